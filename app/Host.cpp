@@ -1,0 +1,76 @@
+#include "Host.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "Registration.h"
+#include "engine/assets/PlayerPrefs.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/core/Time.h"
+#include "framework/GameManager.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+int RunClient(const Options& options) {
+    std::error_code ec;
+    if (!fs::is_directory(options.content / "builtin", ec)) {
+        std::fprintf(stderr, "cvclient: content folder %s is missing or has no builtin/ folder\n", options.content.c_str());
+        return 2;
+    }
+    fs::create_directories(options.data / "persistent", ec);
+    if (ec) {
+        std::fprintf(stderr, "cvclient: cannot create the data folder %s: %s\n", options.data.c_str(), ec.message().c_str());
+        return 2;
+    }
+
+#ifdef NDEBUG
+    engine::Application::set_isDebugBuild(false);
+#endif
+    engine::Application::SetFolders(fs::absolute(options.content), fs::absolute(options.data));
+    engine::Application::ClearQuitRequest();
+    engine::Screen::SetNativeSize(options.screenWidth, options.screenHeight);
+    engine::PlayerPrefs::Open(engine::Application::prefsPath());
+    RegisterAllTypes();
+
+    int exitCode = 0;
+    {
+        engine::Player player;
+        auto* root = engine::GameObject::Create("GameManager");
+        root->AddComponent<CV::GameManager>("Startup");
+        engine::Debug::LogFormat(engine::LogType::Log, "cvclient started on {0}", options.content.string());
+
+        using Clock = std::chrono::steady_clock;
+        auto last = Clock::now();
+        for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+            double dt;
+            if (options.dt) {
+                dt = *options.dt;
+            } else {
+                int rate = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
+                auto next = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+                std::this_thread::sleep_until(next);
+                auto now = Clock::now();
+                dt = std::chrono::duration<double>(now - last).count();
+                last = now;
+            }
+            player.RunFrame(dt);
+            if (engine::Application::quitRequested()) break;
+        }
+        engine::Debug::LogFormat(engine::LogType::Log, "cvclient quits after {0} frames", engine::Time::frameCount());
+        player.DeliverQuit();
+        exitCode = engine::Application::exitCode();
+        player.Shutdown();
+    }
+    engine::Resources::UnloadAll();
+    engine::PlayerPrefs::Close();
+    return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,9 @@
+#include "Registration.h"
+
+#include "framework/FrameworkTypes.h"
+
+namespace app {
+
+void RegisterAllTypes() { CV::RegisterFrameworkTypes(); }
+
+}  // namespace app

@@ -1,0 +1,40 @@
+#pragma once
+// The built-in asset folder: settings assets loaded by path ("Settings/SystemSettings"
+// is builtin/Settings/SystemSettings.json). A loaded asset stays cached until unloaded.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets/ScriptableObject.h"
+
+namespace engine {
+
+class Resources {
+public:
+    // Null when the file is missing, unreadable, names an unknown class, or is not a T.
+    template <typename T>
+    static T* Load(const std::string& path) {
+        return dynamic_cast<T*>(LoadObject(path));
+    }
+    // Every asset of class T (or a subclass) under the folder and its subfolders, in path order.
+    template <typename T>
+    static std::vector<T*> LoadAll(const std::string& folder) {
+        std::vector<T*> out;
+        for (ScriptableObject* o : LoadAllObjects(folder))
+            if (auto* t = dynamic_cast<T*>(o)) out.push_back(t);
+        return out;
+    }
+
+    static ScriptableObject* LoadObject(const std::string& path);
+    static std::vector<ScriptableObject*> LoadAllObjects(const std::string& folder);
+    // Destroys the asset; a later Load reads the file again.
+    static void UnloadAsset(Object* asset);
+    static void UnloadAll();
+    static bool IsLoaded(const Object* asset);
+
+    // Reads one asset from a file without caching it.
+    static ScriptableObject* ReadAssetFile(const std::filesystem::path& file);
+    static std::filesystem::path Root();
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/assets/Serialized.h"
+
+#include <limits>
+
+namespace engine::serialized {
+
+bool Convert(const Json& j, bool& out) {
+    if (!j.is_boolean()) return false;
+    out = j.get<bool>();
+    return true;
+}
+
+bool Convert(const Json& j, long long& out) {
+    if (j.is_number_integer()) {
+        out = j.get<long long>();
+        return true;
+    }
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (d != static_cast<double>(static_cast<long long>(d))) return false;
+        out = static_cast<long long>(d);
+        return true;
+    }
+    return false;
+}
+
+bool Convert(const Json& j, int& out) {
+    long long v;
+    if (!Convert(j, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool Convert(const Json& j, unsigned& out) {
+    long long v;
+    if (!Convert(j, v) || v < 0 || v > std::numeric_limits<unsigned>::max()) return false;
+    out = static_cast<unsigned>(v);
+    return true;
+}
+
+bool Convert(const Json& j, double& out) {
+    if (!j.is_number()) return false;
+    out = j.get<double>();
+    return true;
+}
+
+bool Convert(const Json& j, float& out) {
+    double d;
+    if (!Convert(j, d)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool Convert(const Json& j, std::string& out) {
+    if (!j.is_string()) return false;
+    out = j.get<std::string>();
+    return true;
+}
+
+namespace {
+template <std::size_t N>
+bool Floats(const Json& j, float (&out)[N], const char* const (&names)[N]) {
+    if (j.is_array()) {
+        if (j.size() != N) return false;
+        for (std::size_t i = 0; i < N; ++i)
+            if (!Convert(j[i], out[i])) return false;
+        return true;
+    }
+    if (j.is_object()) {
+        for (std::size_t i = 0; i < N; ++i) {
+            auto it = j.find(names[i]);
+            if (it == j.end() || !Convert(*it, out[i])) return false;
+        }
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool Convert(const Json& j, Vector2& out) {
+    float v[2];
+    if (!Floats(j, v, {"x", "y"})) return false;
+    out = Vector2(v[0], v[1]);
+    return true;
+}
+bool Convert(const Json& j, Vector3& out) {
+    float v[3];
+    if (!Floats(j, v, {"x", "y", "z"})) return false;
+    out = Vector3(v[0], v[1], v[2]);
+    return true;
+}
+bool Convert(const Json& j, Vector4& out) {
+    float v[4];
+    if (!Floats(j, v, {"x", "y", "z", "w"})) return false;
+    out = Vector4(v[0], v[1], v[2], v[3]);
+    return true;
+}
+bool Convert(const Json& j, Quaternion& out) {
+    float v[4];
+    if (!Floats(j, v, {"x", "y", "z", "w"})) return false;
+    out = Quaternion(v[0], v[1], v[2], v[3]);
+    return true;
+}
+bool Convert(const Json& j, Color& out) {
+    float v[4];
+    if (!Floats(j, v, {"r", "g", "b", "a"})) return false;
+    out = Color(v[0], v[1], v[2], v[3]);
+    return true;
+}
+bool Convert(const Json& j, Rect& out) {
+    float v[4];
+    if (!Floats(j, v, {"x", "y", "width", "height"})) return false;
+    out = Rect(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+void ReportMismatch(const char* field, const Json& value) {
+    Debug::LogFormat(LogType::Warning, "serialized field {0} has an unusable value {1}; the default stays", field,
+                     value.dump());
+}
+
+}  // namespace engine::serialized

@@ -1,0 +1,171 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Format.h"
+#include "framework/Startup.h"
+#include "framework/SystemBase.h"
+#include "framework/log/LogFileWriter.h"
+#include "framework/log/LogLevel.h"
+
+namespace CV::Log {
+
+class ILogSystem {
+public:
+    virtual ~ILogSystem() = default;
+    virtual bool logEnabled() const = 0;
+    virtual void set_logEnabled(bool value) = 0;
+    virtual LogLevel logLevel() const = 0;
+    virtual void set_logLevel(LogLevel value) = 0;
+    virtual bool writeLogFile() const = 0;
+    virtual void set_writeLogFile(bool value) = 0;
+    virtual const std::string& logFilePath() const = 0;
+    virtual std::string currentLogPath() const = 0;
+    virtual bool IsLogLevelAllowed(LogLevel level) const = 0;
+    // The message is already filled in; `context` passes through to the console echo.
+    virtual void LogText(LogLevel level, std::string_view text, const engine::Object* context) = 0;
+    virtual void DisposeSystem() = 0;
+};
+
+class LogStartup : public SystemStartup {
+public:
+    ENGINE_TYPE_NAME("CV.Log.LogStartup")
+    bool m_LogEnabled = true;
+    LogLevel m_LogLevel = LogLevel::Error;
+    bool m_WriteLogFile = true;
+    std::string m_LogFilePath = "Log";
+    int m_TotalAmount = 10;
+    int m_ExpireDays = 7;
+
+    void Deserialize(const nlohmann::json& data) override;
+    SystemBase* CreateSystem(GameManager& manager) override;
+};
+
+// Takes over the platform logger: filters, echoes to the console in debug and writes one
+// file per run from its own thread.
+class LogSystem : public SystemBase, public ILogSystem {
+public:
+    static constexpr const char* kFileNameFormat = "yyyyMMddHHmmss";
+    static constexpr const char* kDefaultFormat = "{0}";
+    static constexpr const char* kLogFormat = "[{0}][{1}]{2}";
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    LogSystem();
+    ~LogSystem() override;
+    const char* GetTypeName() const override { return "CV.Log.LogSystem"; }
+
+    void Init(const LogStartup& startup);
+
+    bool logEnabled() const override { return m_LogEnabled.load(std::memory_order_relaxed); }
+    void set_logEnabled(bool v) override { m_LogEnabled.store(v, std::memory_order_relaxed); }
+    LogLevel logLevel() const override { return m_LogLevel.load(std::memory_order_relaxed); }
+    void set_logLevel(LogLevel v) override { m_LogLevel.store(v, std::memory_order_relaxed); }
+    bool writeLogFile() const override { return m_WriteLogFile.load(std::memory_order_relaxed); }
+    void set_writeLogFile(bool v) override;
+    const std::string& logFilePath() const override { return m_LogFilePath; }
+    std::string currentLogPath() const override;
+    bool IsLogLevelAllowed(LogLevel level) const override;
+    void LogText(LogLevel level, std::string_view text, const engine::Object* context) override;
+    void DisposeSystem() override { Dispose(); }
+
+    void OnStart() override;
+    void OnDestroyed() override;
+
+    void CleanOldLogs();
+
+    // Tests fix the clock; it gives the local time of lines and file names.
+    static void SetClock(Clock clock);
+    static std::string FormatLocal(std::chrono::system_clock::time_point t, const char* pattern);
+
+private:
+    class Handler;
+    void WriteLogFile(LogLevel level, std::string_view text);
+    void ReportOwnError(const std::string& text) const;
+    bool debugOn() const { return m_Debug.load(std::memory_order_relaxed); }
+
+    std::atomic<bool> m_LogEnabled{true};
+    std::atomic<LogLevel> m_LogLevel{LogLevel::Error};
+    std::atomic<bool> m_WriteLogFile{true};
+    std::atomic<bool> m_Debug{false};
+    std::string m_LogFilePath;
+    std::string m_CurrentLogPath;
+    int m_TotalAmount = 10;
+    int m_ExpireDays = 7;
+    std::shared_ptr<engine::ILogHandler> m_HostraLogHandler;
+    std::shared_ptr<Handler> m_Handler;
+    mutable std::mutex m_WriterLock;
+    std::unique_ptr<LogFileWriter> m_Writer;
+};
+
+// Static facade of the installed log system; silent while none is installed.
+class LogManager {
+public:
+    static ILogSystem* logSystem() { return s_LogSystem.load(std::memory_order_acquire); }
+    // Installing another system disposes the current one first.
+    static void set_logSystem(ILogSystem* system);
+    // Clears the facade only while it still points at `system`.
+    static void Release(ILogSystem* system);
+
+    static bool logEnabled() { auto* s = logSystem(); return s && s->logEnabled(); }
+    static void set_logEnabled(bool v) { if (auto* s = logSystem()) s->set_logEnabled(v); }
+    static LogLevel logLevel() { auto* s = logSystem(); return s ? s->logLevel() : LogLevel::Info; }
+    static void set_logLevel(LogLevel v) { if (auto* s = logSystem()) s->set_logLevel(v); }
+    static bool writeLogFile() { auto* s = logSystem(); return s && s->writeLogFile(); }
+    static void set_writeLogFile(bool v) { if (auto* s = logSystem()) s->set_writeLogFile(v); }
+    static std::string logFilePath() { auto* s = logSystem(); return s ? s->logFilePath() : std::string(); }
+    static std::string currentLogPath() { auto* s = logSystem(); return s ? s->currentLogPath() : std::string(); }
+
+    static bool IsLogEnabled(LogLevel level) {
+        auto* s = logSystem();
+        return s && s->logEnabled() && s->IsLogLevelAllowed(level);
+    }
+
+    // Nothing is formatted unless the level passes.
+    template <typename... Args>
+    static void LogFormat(LogLevel level, const engine::Object* context, std::string_view format, const Args&... args) {
+        auto* s = logSystem();
+        if (!s || !s->logEnabled() || !s->IsLogLevelAllowed(level)) return;
+        s->LogText(level, engine::Format(format, args...), context);
+    }
+    template <typename T>
+    static void Log(LogLevel level, const T& message, const engine::Object* context) {
+        LogFormat(level, context, "{0}", message);
+    }
+
+    // Debug forms log only with a context.
+    template <typename T>
+    static void Log(const T& message, const engine::Object* context) { Log(LogLevel::Debug, message, context); }
+    template <typename T>
+    static void Log(const T&) {}
+
+#define CV_LOG_FAMILY(Name, Level)                                                                              \
+    template <typename T>                                                                                      \
+    static void Log##Name(const T& message, const engine::Object* context = nullptr) {                          \
+        Log(LogLevel::Level, message, context);                                                                \
+    }                                                                                                          \
+    template <typename... Args>                                                                                \
+    static void Log##Name##Format(std::string_view format, const Args&... args) {                             \
+        LogFormat(LogLevel::Level, nullptr, format, args...);                                                  \
+    }                                                                                                          \
+    template <typename... Args>                                                                                \
+    static void Log##Name##Format(const engine::Object* context, std::string_view format, const Args&... args) { \
+        LogFormat(LogLevel::Level, context, format, args...);                                                  \
+    }
+    CV_LOG_FAMILY(Info, Info)
+    CV_LOG_FAMILY(Warning, Warning)
+    CV_LOG_FAMILY(Error, Error)
+    CV_LOG_FAMILY(Fatal, Fatal)
+#undef CV_LOG_FAMILY
+
+private:
+    static inline std::atomic<ILogSystem*> s_LogSystem{nullptr};
+};
+
+void RegisterLogTypes();
+
+}  // namespace CV::Log

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Application.h"
+#include "engine/device/Permissions.h"
+#include "framework/utility/NativeUtility.h"
+#include "framework/utility/PathUtility.h"
+#include "framework/utility/Permission.h"
+#include "framework/utility/PlatformUtility.h"
+#include "framework/utility/ProfilerScope.h"
+#include "framework/utility/TimeUtility.h"
+#include "engine/core/GameObject.h"
+#include "framework/GameManager.h"
+#include "framework/utility/VersionUtility.h"
+#include "support/TestPlayer.h"
+
+namespace CV {
+namespace {
+
+using testing_support::TestPlayer;
+
+TEST(TimeUtility, FormatTable) {
+    struct Case { float seconds; const char* text; };
+    const Case cases[] = {
+        {0, "0秒"}, {59.2f, "60秒"}, {59.5f, "60秒"}, {60, "1分钟 0秒"}, {125, "2分钟 5秒"},
+        {3599, "59分钟 59秒"}, {3600, "1小时 0分钟"}, {3900, "1小时 5分钟"}, {86399, "23小时 59分钟"},
+        {86400, "1天 0小时"}, {183600, "2天 3小时"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Corvala::TimeUtility::Format(c.seconds), c.text) << c.seconds;
+}
+
+TEST(TimeUtility, ClocksAgree) {
+    auto ms = Corvala::TimeUtility::CurrentMilliseconds();
+    auto s = Corvala::TimeUtility::UnixTimeStamp();
+    EXPECT_LE(std::llabs(s * 1000 - ms), 1000);
+    EXPECT_NEAR(Corvala::TimeUtility::Current(), static_cast<double>(ms) / 1000.0, 1.0);
+}
+
+TEST(VersionUtility, ValidityAndAppVersion) {
+    struct Case { const char* text; bool valid; const char* app; };
+    const Case cases[] = {
+        {"1.2.3.4", true, "1.2.3"},   {"1.2.3", false, ""},          {"v1.2.3.4-rc", true, "v1.2.3"},
+        {"10.0.0.12", true, "10.0.0"}, {"", false, ""},              {"a.b.c.d", false, ""},
+        {"1.2.3.4.5", true, "1.2.3.4"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VersionUtility::IsValid(c.text), c.valid) << c.text;
+        EXPECT_EQ(VersionUtility::GetAppVersion(c.text), c.app) << c.text;
+    }
+}
+
+TEST(PathUtility, IsChildOfComparesWholeComponents) {
+    struct Case { const char* path; const char* parent; bool child; };
+    const Case cases[] = {
+        {"C:\\Data\\Log\\a.log", "c:/data/log", true},
+        {"/data/persistent/remoteabs/x", "/data/persistent/remoteabs", true},
+        {"/data/persistent/remoteabs", "/data/persistent/remoteabs/", true},
+        {"/data/persistent/remoteabs2/x", "/data/persistent/remoteabs", false},
+        {"/data/other/persistent", "persistent", false},
+        {"/data", "/data/persistent", false},
+        {"/x", "", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PathUtility::IsChildOf(c.path, c.parent), c.child) << c.path << " in " << c.parent;
+}
+
+TEST(PathUtility, SafeJoinRefusesEscapes) {
+    struct Case { std::vector<std::string> parts; bool ok; };
+    const std::vector<Case> cases = {
+        {{"Log", "a.log"}, true}, {{"a/b"}, true}, {{".."}, false}, {{"a/../../b"}, false},
+        {{"/etc/passwd"}, false}, {{""}, false}, {{"a\\..\\b"}, false}, {{std::string("a\0b", 3)}, false},
+    };
+    for (const auto& c : cases) {
+        std::optional<std::filesystem::path> out;
+        if (c.parts.size() == 1) out = PathUtility::SafeJoin("/base", {c.parts[0]});
+        else out = PathUtility::SafeJoin("/base", {c.parts[0], c.parts[1]});
+        EXPECT_EQ(out.has_value(), c.ok) << c.parts[0];
+    }
+    for (auto [name, plain] : std::vector<std::pair<std::string, bool>>{
+             {"lua.bundle", true}, {"", false}, {".", false}, {"..", false}, {"a/b", false}, {"a\\b", false}, {"..a", true}})
+        EXPECT_EQ(PathUtility::IsPlainFileName(name), plain) << name;
+}
+
+TEST(PathUtility, PersistentPaths) {
+    TestPlayer player;
+    auto base = engine::Application::persistentDataPath();
+    EXPECT_EQ(PathUtility::GetPersistentDataPath("GameConfig.json"), base / "GameConfig.json");
+    EXPECT_EQ(PathUtility::GetPersistentDataPath("Log", "a.log"), base / "Log" / "a.log");
+    EXPECT_EQ(PathUtility::GetPersistentDataPath("x", "/abs"), std::filesystem::path("/abs"));
+}
+
+TEST(PlatformUtility, NamesAndDeviceId) {
+    using engine::RuntimePlatform;
+    EXPECT_EQ(PlatformUtility::GetPlatformName(RuntimePlatform::Android), "Android");
+    EXPECT_EQ(PlatformUtility::GetPlatformName(RuntimePlatform::LinuxEditor), "Unknown");
+    EXPECT_EQ(PlatformUtility::GetPlatformName(RuntimePlatform::IPhonePlayer), "iOS");
+    TestPlayer player;
+    SystemIdentifier::ResetCache();
+    std::string id = SystemIdentifier::deviceUniqueIdentifier();
+    EXPECT_EQ(id.size(), 36u);
+    SystemIdentifier::ResetCache();
+    EXPECT_EQ(SystemIdentifier::deviceUniqueIdentifier(), id);  // kept in the persistent folder
+    SystemIdentifier::ResetCache();
+}
+
+TEST(Permission, TranslateAndRequest) {
+    EXPECT_EQ(Permission::Translate(1), "android.permission.CAMERA");
+    EXPECT_EQ(Permission::Translate(2), "android.permission.RECORD_AUDIO");
+    EXPECT_EQ(Permission::Translate(3), "");
+    TestPlayer player;
+    engine::device::Permissions::Reset();
+    engine::device::Permissions::SetRequestsGranted(true);
+    auto* go = engine::GameObject::Create("GameManager");
+    go->AddComponent<GameManager>("Startup");
+    std::optional<bool> answer;
+    Permission::RequestUserPermission(1, [&](bool granted) { answer = granted; });
+    EXPECT_FALSE(answer.has_value());
+    player.Step();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_TRUE(*answer);
+    Permission::RequestUserPermission(2, nullptr);  // a null callback is fine
+    player.Step();
+    engine::device::Permissions::Reset();
+}
+
+TEST(NativeUtility, ReadsOnlyInsideTheApplicationFolder) {
+    TestPlayer player;
+    player.WriteFile(engine::Application::dataPath() / "packaged.txt", "bytes");
+    EXPECT_EQ(NativeUtility::LoadAllBytes("packaged.txt").value_or(""), "bytes");
+    EXPECT_FALSE(NativeUtility::LoadAllBytes("missing.txt").has_value());
+    EXPECT_FALSE(NativeUtility::LoadAllBytes("../data/prefs.json").has_value());
+}
+
+TEST(ProfilerScope, DisposeTwiceIsHarmless) {
+    ProfilerScope scope("sample");
+    EXPECT_TRUE(scope.isValid);
+    scope.Dispose();
+    scope.Dispose();
+    EXPECT_FALSE(scope.isValid);
+}
+
+}  // namespace
+}  // namespace CV
