@@ -1,6 +1,5 @@
 #include "engine/core/Debug.h"
 
-#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -27,9 +26,13 @@ void ConsoleLogHandler::LogMessage(LogType type, std::string_view message) {
 }
 
 namespace {
-std::atomic<std::shared_ptr<ILogHandler>>& HandlerSlot() {
-    static std::atomic<std::shared_ptr<ILogHandler>> s_Handler{Debug::DefaultLogHandler()};
-    return s_Handler;
+struct HandlerSlot {
+    std::mutex lock;
+    std::shared_ptr<ILogHandler> handler = Debug::DefaultLogHandler();
+};
+HandlerSlot& Slot() {
+    static HandlerSlot s_Slot;
+    return s_Slot;
 }
 }  // namespace
 
@@ -38,10 +41,17 @@ std::shared_ptr<ILogHandler> Debug::DefaultLogHandler() {
     return s_Console;
 }
 
-std::shared_ptr<ILogHandler> Debug::GetLogHandler() { return HandlerSlot().load(std::memory_order_acquire); }
+std::shared_ptr<ILogHandler> Debug::GetLogHandler() {
+    HandlerSlot& slot = Slot();
+    std::lock_guard lock(slot.lock);
+    return slot.handler;
+}
 
 void Debug::SetLogHandler(std::shared_ptr<ILogHandler> handler) {
-    HandlerSlot().store(handler ? std::move(handler) : DefaultLogHandler(), std::memory_order_release);
+    auto next = handler ? std::move(handler) : DefaultLogHandler();
+    HandlerSlot& slot = Slot();
+    std::lock_guard lock(slot.lock);
+    slot.handler.swap(next);
 }
 
 void Debug::Write(LogType type, std::string_view message) {

@@ -2,7 +2,7 @@
 // Multicast events. Invoke walks a snapshot, so handlers may add or remove handlers
 // while it runs; those changes take effect from the next invoke.
 #include <algorithm>
-#include <atomic>
+#include <mutex>
 #include <memory>
 #include <vector>
 
@@ -50,8 +50,8 @@ private:
     std::shared_ptr<const List> m_Handlers;
 };
 
-// Subscribing and unsubscribing are safe from any thread (copy-on-write with a
-// compare-and-swap on the handler list).
+// Subscribing and unsubscribing are safe from any thread: copy-on-write of the handler
+// list under a short lock; Invoke walks a snapshot outside it.
 template <typename... Args>
 class ConcurrentEvent {
 public:
@@ -69,30 +69,33 @@ public:
             return true;
         });
     }
-    void Clear() { m_Handlers.store(nullptr); }
-    bool empty() const {
-        auto list = m_Handlers.load();
-        return !list || list->empty();
+    void Clear() {
+        std::lock_guard lock(m_Lock);
+        m_Handlers.reset();
     }
+    bool empty() const { return !Snapshot(); }
     void Invoke(Args... args) const {
-        auto snapshot = m_Handlers.load();
+        auto snapshot = Snapshot();
         if (!snapshot) return;
         for (const auto& h : *snapshot) h(args...);
     }
 
 private:
     using List = std::vector<Handler>;
+    std::shared_ptr<const List> Snapshot() const {
+        std::lock_guard lock(m_Lock);
+        return m_Handlers;
+    }
     template <typename F>
     bool Update(F&& change) {
-        auto current = m_Handlers.load();
-        for (;;) {
-            auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
-            if (!change(*next)) return false;
-            std::shared_ptr<const List> desired = next->empty() ? nullptr : std::move(next);
-            if (m_Handlers.compare_exchange_weak(current, desired)) return true;
-        }
+        std::lock_guard lock(m_Lock);
+        auto next = m_Handlers ? std::make_shared<List>(*m_Handlers) : std::make_shared<List>();
+        if (!change(*next)) return false;
+        m_Handlers = next->empty() ? nullptr : std::shared_ptr<const List>(std::move(next));
+        return true;
     }
-    std::atomic<std::shared_ptr<const List>> m_Handlers;
+    mutable std::mutex m_Lock;
+    std::shared_ptr<const List> m_Handlers;
 };
 
 }  // namespace engine

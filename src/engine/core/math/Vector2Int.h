@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -70,9 +71,19 @@ inline constexpr Vector2Int Vector2Int::down{0, -1};
 inline constexpr Vector2Int Vector2Int::left{-1, 0};
 inline constexpr Vector2Int Vector2Int::right{1, 0};
 
-// Mixes both fields so neighbouring cells spread over the buckets.
-constexpr std::size_t HashCombine(std::size_t seed, std::size_t value) {
-    return seed ^ (value + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2));
+// A bijective 64-bit mix: distinct inputs never collide, and neighbouring cells spread
+// over the buckets.
+constexpr std::uint64_t HashMix(std::uint64_t v) {
+    v ^= v >> 30;
+    v *= 0xBF58476D1CE4E5B9ull;
+    v ^= v >> 27;
+    v *= 0x94D049BB133111EBull;
+    v ^= v >> 31;
+    return v;
+}
+
+constexpr std::uint64_t HashPack(int high, int low) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(high)) << 32) | static_cast<std::uint32_t>(low);
 }
 
 }  // namespace engine
@@ -80,6 +91,6 @@ constexpr std::size_t HashCombine(std::size_t seed, std::size_t value) {
 template <>
 struct std::hash<engine::Vector2Int> {
     std::size_t operator()(const engine::Vector2Int& v) const noexcept {
-        return engine::HashCombine(std::hash<int>{}(v.x), std::hash<int>{}(v.y));
+        return static_cast<std::size_t>(engine::HashMix(engine::HashPack(v.x, v.y)));
     }
 };

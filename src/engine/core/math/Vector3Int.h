@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -104,8 +105,7 @@ inline constexpr Vector3Int Vector3Int::back{0, 0, -1};
 template <>
 struct std::hash<engine::Vector3Int> {
     std::size_t operator()(const engine::Vector3Int& v) const noexcept {
-        std::size_t seed = std::hash<int>{}(v.x);
-        seed = engine::HashCombine(seed, std::hash<int>{}(v.y));
-        return engine::HashCombine(seed, std::hash<int>{}(v.z));
+        const std::uint64_t xy = engine::HashMix(engine::HashPack(v.x, v.y));
+        return static_cast<std::size_t>(engine::HashMix(xy ^ static_cast<std::uint32_t>(v.z)));
     }
 };
