@@ -21,6 +21,8 @@ public:
         engine::Debug::SetLogHandler(m_Sink);
     }
     ~LogCapture() { engine::Debug::SetLogHandler(m_Previous); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
 
     std::vector<Line> lines() const {
         std::lock_guard lock(m_Sink->mutex);
@@ -34,6 +36,22 @@ public:
         auto all = lines();
         return static_cast<std::size_t>(
             std::count_if(all.begin(), all.end(), [&](const Line& l) { return l.text.find(part) != std::string::npos; }));
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> out;
+        for (auto& l : lines()) out.push_back(l.text);
+        return out;
+    }
+    std::vector<std::string> Texts(engine::LogType type) const {
+        std::vector<std::string> out;
+        for (auto& l : lines())
+            if (l.type == type) out.push_back(l.text);
+        return out;
+    }
+    // A whole line of that type.
+    bool Contains(engine::LogType type, const std::string& text) const {
+        auto all = lines();
+        return std::any_of(all.begin(), all.end(), [&](const Line& l) { return l.type == type && l.text == text; });
     }
     void Clear() {
         std::lock_guard lock(m_Sink->mutex);

@@ -1,0 +1,67 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Debug.h"
+#include "framework/events/Messenger.h"
+#include "framework/utility/AESCBCCryptor.h"
+
+namespace {
+
+// The bus writes a line per broadcast; measure the delivery, not a console.
+class SilentLogHandler final : public engine::ILogHandler {
+public:
+    void LogMessage(engine::LogType, std::string_view) override {}
+    bool IsEnabled(engine::LogType) const override { return false; }
+};
+
+struct SilentLogs {
+    SilentLogs() { engine::Debug::SetLogHandler(std::make_shared<SilentLogHandler>()); }
+    ~SilentLogs() { engine::Debug::SetLogHandler(nullptr); }
+};
+
+void BM_DirectStdFunction(benchmark::State& state) {
+    int sum = 0;
+    std::function<void(int)> handler = [&sum](int value) { sum += value; };
+    benchmark::DoNotOptimize(handler);
+    for (auto _ : state) {
+        handler(1);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_DirectStdFunction);
+
+void BM_MessengerBroadcast(benchmark::State& state) {
+    SilentLogs silent;
+    int sum = 0;
+    const int listeners = static_cast<int>(state.range(0));
+    for (int i = 0; i < listeners; ++i)
+        CV::Messenger::AddListener<int>("BENCH_EVENT", [&sum](int value) { sum += value; });
+    for (auto _ : state) {
+        CV::Messenger::Broadcast<int>("BENCH_EVENT", 1);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * listeners);
+    CV::Messenger::Cleanup();
+}
+BENCHMARK(BM_MessengerBroadcast)->Arg(1)->Arg(8);
+
+void BM_AesCbcEncrypt1MiB(benchmark::State& state) {
+    CV::AESCBCCryptor cryptor(CV::AESCBCCryptor::Mode::Encrypt, "iv-sixteen-bytes", "K3y-0f-thirty-two-bytes-for-AES!");
+    std::vector<std::uint8_t> plain(1 << 20);
+    for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<std::uint8_t>(i * 31u);
+    for (auto _ : state) {
+        auto cipher = cryptor.Encrypt(plain);
+        benchmark::DoNotOptimize(cipher.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(plain.size()));
+}
+BENCHMARK(BM_AesCbcEncrypt1MiB);
+
+}  // namespace
+
+BENCHMARK_MAIN();
