@@ -3,6 +3,7 @@
 #include "engine/assets/AssetTypes.h"
 #include "framework/Startup.h"
 #include "framework/SystemSettings.h"
+#include "framework/fps/FrameRateCounter.h"
 #include "framework/log/LogSystem.h"
 
 namespace CV {
@@ -15,6 +16,7 @@ void RegisterFrameworkTypes() {
     AssetTypes::RegisterAbstract<SystemStartup, StartupBase>();
     AssetTypes::RegisterAbstract<ProcedureBase, StartupBase>();
     Log::RegisterLogTypes();
+    FrameRateCounter::RegisterFrameRateCounterTypes();
 }
 
 }  // namespace CV

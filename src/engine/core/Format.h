@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// Replaces "{N}" with the N-th argument; "{{" and "}}" write one brace. An index
+// Replaces "{N}" (or "{N:spec}", the spec ignored) with the N-th argument; "{{" and "}}" write one brace. An index
 // without an argument, or a brace that opens no index, is kept as written.
 std::string FormatArgsSpan(std::string_view format, const std::string_view* args, std::size_t count);
 inline std::string FormatArgs(std::string_view format, std::initializer_list<std::string_view> args) {
@@ -18,6 +18,8 @@ inline std::string FormatArgs(std::string_view format, std::initializer_list<std
 }
 
 std::string ToString(double value);
+// Fixed-point text with `decimals` digits after the point, "." whatever the locale.
+std::string ToFixed(double value, int decimals);
 std::string ToString(float value);
 inline std::string ToString(const std::string& value) { return value; }
 inline std::string ToString(std::string_view value) { return std::string(value); }
