@@ -13,9 +13,9 @@ bool Guarded(F&& fn) {
         std::forward<F>(fn)();
         return true;
     } catch (const std::exception& e) {
-        Debug::LogException(e);
+        Debug::LogError(e.what());
     } catch (...) {
-        Debug::LogException(std::string_view("unknown exception"));
+        Debug::LogError("unknown exception");
     }
     return false;
 }

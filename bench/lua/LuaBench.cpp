@@ -1,0 +1,207 @@
+// The binding layer against the raw Lua C API doing the same work, in the same run.
+// Each benchmark alternates a raw batch and a bound batch and reports ratio = bound / raw.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/lua/Env.h"
+
+namespace {
+
+using engine::lua::Env;
+using engine::lua::Function;
+
+constexpr int kBatch = 2000;
+
+struct Point {
+    int value = 3;
+    int Get() const { return value; }
+};
+// Methods only: the raw form indexes a methods table directly.
+struct Tag {
+    int value = 4;
+    int Get() const { return value; }
+};
+
+// ---- the raw C API versions ------------------------------------------------------------
+
+int RawAdd(lua_State* L) {
+    lua_Integer a = luaL_checkinteger(L, 1);
+    lua_Integer b = luaL_checkinteger(L, 2);
+    lua_pushinteger(L, a + b);
+    return 1;
+}
+
+constexpr const char* kRawPoint = "RawPoint";
+constexpr const char* kRawTag = "RawTag";
+
+int RawGet(lua_State* L) {
+    auto* p = static_cast<Point*>(luaL_checkudata(L, 1, kRawPoint));
+    lua_pushinteger(L, p->Get());
+    return 1;
+}
+
+int RawTagGet(lua_State* L) {
+    auto* t = static_cast<Tag*>(luaL_checkudata(L, 1, kRawTag));
+    lua_pushinteger(L, t->Get());
+    return 1;
+}
+
+int RawIndex(lua_State* L) {
+    auto* p = static_cast<Point*>(luaL_checkudata(L, 1, kRawPoint));
+    const char* key = lua_tostring(L, 2);
+    if (key && std::strcmp(key, "value") == 0) {
+        lua_pushinteger(L, p->value);
+        return 1;
+    }
+    lua_pushvalue(L, 2);
+    lua_rawget(L, lua_upvalueindex(1));
+    return 1;
+}
+
+// Userdata the way a hand-written binding makes them: a methods table as __index, or
+// an __index function that serves the fields and falls back to the methods.
+void PushRawPoint(lua_State* L) {
+    new (lua_newuserdatauv(L, sizeof(Point), 0)) Point();
+    if (luaL_newmetatable(L, kRawPoint)) {
+        lua_newtable(L);
+        lua_pushcfunction(L, RawGet);
+        lua_setfield(L, -2, "Get");
+        lua_pushcclosure(L, RawIndex, 1);
+        lua_setfield(L, -2, "__index");
+    }
+    lua_setmetatable(L, -2);
+}
+
+void PushRawTag(lua_State* L) {
+    new (lua_newuserdatauv(L, sizeof(Tag), 0)) Tag();
+    if (luaL_newmetatable(L, kRawTag)) {
+        lua_newtable(L);
+        lua_pushcfunction(L, RawTagGet);
+        lua_setfield(L, -2, "Get");
+        lua_setfield(L, -2, "__index");
+    }
+    lua_setmetatable(L, -2);
+}
+
+class Fixture {
+public:
+    Fixture() {
+        env.Class<Point>("Bench.Point")
+            .Constructor<>()
+            .Method("Get", &Point::Get)
+            .Field("value", &Point::value)
+            .Function("Add", [](int a, int b) { return a + b; });
+        env.Class<Tag>("Bench.Tag").Constructor<>().Method("Get", &Tag::Get);
+        lua_State* L = env.State();
+        lua_pushcfunction(L, RawAdd);
+        lua_setglobal(L, "RawAdd");
+        PushRawPoint(L);
+        lua_setglobal(L, "rawPoint");
+        PushRawTag(L);
+        lua_setglobal(L, "rawTag");
+        env.DoString("boundPoint = Bench.Point() boundTag = Bench.Tag() BoundAdd = Bench.Point.Add");
+    }
+    Function<int(int)> Loop(const std::string& body) {
+        return env.Load<Function<int(int)>>(
+                      "return function(n) local acc = 0 for i = 1, n do " + body + " end return acc end")();
+    }
+    Env env;
+};
+
+template <typename RawFn, typename BoundFn>
+void Compare(benchmark::State& state, RawFn&& raw, BoundFn&& bound) {
+    using Clock = std::chrono::steady_clock;
+    double rawNs = 0;
+    double boundNs = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        raw();
+        auto t1 = Clock::now();
+        bound();
+        auto t2 = Clock::now();
+        rawNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        double b = std::chrono::duration<double, std::nano>(t2 - t1).count();
+        boundNs += b;
+        state.SetIterationTime(b * 1e-9);
+    }
+    double calls = static_cast<double>(state.iterations()) * kBatch;
+    state.counters["raw_ns"] = rawNs / calls;
+    state.counters["bound_ns"] = boundNs / calls;
+    state.counters["ratio"] = boundNs / rawNs;
+}
+
+void BM_LuaCallsStaticFunction(benchmark::State& state) {
+    Fixture f;
+    auto raw = f.Loop("acc = acc + RawAdd(i, 2)");
+    auto bound = f.Loop("acc = acc + BoundAdd(i, 2)");
+    Compare(state, [&] { benchmark::DoNotOptimize(raw(kBatch)); }, [&] { benchmark::DoNotOptimize(bound(kBatch)); });
+}
+
+void BM_LuaCallsMethodOnUserdata(benchmark::State& state) {
+    Fixture f;
+    auto raw = f.Loop("acc = acc + rawTag:Get()");
+    auto bound = f.Loop("acc = acc + boundTag:Get()");
+    Compare(state, [&] { benchmark::DoNotOptimize(raw(kBatch)); }, [&] { benchmark::DoNotOptimize(bound(kBatch)); });
+}
+
+void BM_LuaCallsMethodOnUserdataWithFields(benchmark::State& state) {
+    Fixture f;
+    auto raw = f.Loop("acc = acc + rawPoint:Get()");
+    auto bound = f.Loop("acc = acc + boundPoint:Get()");
+    Compare(state, [&] { benchmark::DoNotOptimize(raw(kBatch)); }, [&] { benchmark::DoNotOptimize(bound(kBatch)); });
+}
+
+void BM_LuaReadsProperty(benchmark::State& state) {
+    Fixture f;
+    auto raw = f.Loop("acc = acc + rawPoint.value");
+    auto bound = f.Loop("acc = acc + boundPoint.value");
+    Compare(state, [&] { benchmark::DoNotOptimize(raw(kBatch)); }, [&] { benchmark::DoNotOptimize(bound(kBatch)); });
+}
+
+int RawTraceback(lua_State* L) {
+    luaL_traceback(L, L, lua_tostring(L, 1), 1);
+    return 1;
+}
+
+void BM_CppCallsLuaFunction(benchmark::State& state) {
+    Fixture f;
+    f.env.DoString("function add(a, b) return a + b end");
+    lua_State* L = f.env.State();
+    lua_getglobal(L, "add");
+    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    auto add = f.env.GetFunction<int(int, int)>("add");
+    auto raw = [&] {
+        lua_Integer acc = 0;
+        for (int i = 0; i < kBatch; ++i) {
+            int base = lua_gettop(L);
+            lua_pushcfunction(L, RawTraceback);
+            lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+            lua_pushinteger(L, i);
+            lua_pushinteger(L, 2);
+            if (lua_pcall(L, 2, 1, base + 1) == LUA_OK) acc += lua_tointeger(L, -1);
+            lua_settop(L, base);
+        }
+        benchmark::DoNotOptimize(acc);
+    };
+    auto bound = [&] {
+        int acc = 0;
+        for (int i = 0; i < kBatch; ++i) acc += add(i, 2);
+        benchmark::DoNotOptimize(acc);
+    };
+    Compare(state, raw, bound);
+    luaL_unref(L, LUA_REGISTRYINDEX, ref);
+}
+
+BENCHMARK(BM_LuaCallsStaticFunction)->UseManualTime();
+BENCHMARK(BM_LuaCallsMethodOnUserdata)->UseManualTime();
+BENCHMARK(BM_LuaCallsMethodOnUserdataWithFields)->UseManualTime();
+BENCHMARK(BM_LuaReadsProperty)->UseManualTime();
+BENCHMARK(BM_CppCallsLuaFunction)->UseManualTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
