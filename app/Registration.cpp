@@ -1,9 +1,13 @@
 #include "Registration.h"
 
 #include "framework/FrameworkTypes.h"
+#include "lua/LuaSystem.h"
 
 namespace app {
 
-void RegisterAllTypes() { CV::RegisterFrameworkTypes(); }
+void RegisterAllTypes() {
+    CV::RegisterFrameworkTypes();
+    CV::Lua::RegisterLuaTypes();
+}
 
 }  // namespace app

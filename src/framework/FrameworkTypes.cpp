@@ -17,6 +17,7 @@ void RegisterFrameworkTypes() {
     AssetTypes::RegisterAbstract<ProcedureBase, StartupBase>();
     Log::RegisterLogTypes();
     FrameRateCounter::RegisterFrameRateCounterTypes();
+    RegisterFrameworkLua();
 }
 
 }  // namespace CV
