@@ -1,0 +1,83 @@
+// Opening a 4,000-entry text bundle and reading every asset, against reading the same file
+// into memory and touching every byte (the floor any reader pays).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "engine/content/Bundle.h"
+#include "engine/content/BundleWriter.h"
+
+namespace {
+
+constexpr int kAssets = 4000;
+
+const std::filesystem::path& BundlePath() {
+    static const std::filesystem::path s_Path = [] {
+        auto path = std::filesystem::temp_directory_path() / ("cv_bench_" + std::to_string(::getpid()) + ".bundle");
+        engine::content::BundleWriter writer("texts");
+        std::string error;
+        for (int i = 0; i < kAssets; ++i) {
+            // Lua-chunk-sized texts: 200 bytes to 2 KiB.
+            std::string text(200 + (i * 37) % 1848, static_cast<char>('a' + i % 26));
+            writer.Add("lua/module_" + std::to_string(i), "text", text, error);
+        }
+        writer.WriteFile(path, error);
+        std::atexit([] { std::filesystem::remove(BundlePath()); });
+        return path;
+    }();
+    return s_Path;
+}
+
+std::uint64_t Touch(std::span<const std::byte> bytes) {
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < bytes.size(); i += 64) sum += static_cast<std::uint8_t>(bytes[i]);
+    return sum;
+}
+
+void BM_BundleOpenAndReadAll(benchmark::State& state) {
+    const auto& path = BundlePath();
+    std::size_t peak = 0;
+    std::size_t held = 0;
+    std::size_t fileSize = 0;
+    for (auto _ : state) {
+        bench::ResetPeakHeapBytes();
+        std::size_t before = bench::LiveHeapBytes();
+        std::string error;
+        auto bundle = engine::content::Bundle::Open(path, error);
+        if (!bundle) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        std::uint64_t sum = 0;
+        for (const auto& asset : bundle->assets()) sum += Touch(bundle->View(asset));
+        benchmark::DoNotOptimize(sum);
+        held = bench::LiveHeapBytes() - before;
+        peak = bench::PeakHeapBytes() - before;
+        fileSize = bundle->fileSize();
+    }
+    state.counters["assets"] = kAssets;
+    state.counters["fileMiB"] = static_cast<double>(fileSize) / (1024.0 * 1024.0);
+    state.counters["heldPerFileByte"] = static_cast<double>(held) / static_cast<double>(fileSize);
+    state.counters["peakPerFileByte"] = static_cast<double>(peak) / static_cast<double>(fileSize);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileSize));
+}
+BENCHMARK(BM_BundleOpenAndReadAll)->Unit(benchmark::kMillisecond);
+
+void BM_RawFileReadBaseline(benchmark::State& state) {
+    const auto& path = BundlePath();
+    std::size_t fileSize = 0;
+    for (auto _ : state) {
+        engine::content::BundleFileBytes bytes;
+        std::string error;
+        engine::content::ReadBundleFileBytes(path, bytes, error);
+        benchmark::DoNotOptimize(Touch(bytes.span()));
+        fileSize = bytes.size;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileSize));
+}
+BENCHMARK(BM_RawFileReadBaseline)->Unit(benchmark::kMillisecond);
+
+}  // namespace

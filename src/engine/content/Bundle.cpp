@@ -1,0 +1,137 @@
+#include "engine/content/Bundle.h"
+
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "engine/content/BundleManifestReader.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Format.h"
+
+namespace engine::content {
+
+namespace {
+
+std::uint32_t ReadU32LittleEndian(const std::byte* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::string Refusal(std::string_view source, std::string_view reason) {
+    return Format("bundle '{0}' is refused: {1}", source, reason);
+}
+
+}  // namespace
+
+std::shared_ptr<const Bundle> Bundle::Open(const std::filesystem::path& path, std::string& error) {
+    std::shared_ptr<Bundle> bundle(new Bundle());
+    bundle->m_Source = path.string();
+    std::string reason;
+    if (!ReadBundleFileBytes(path, bundle->m_File, reason)) {
+        error = Refusal(bundle->m_Source, reason);
+        return nullptr;
+    }
+    bundle->m_Bytes = bundle->m_File.span();
+    return Parse(std::move(bundle), error);
+}
+
+std::shared_ptr<const Bundle> Bundle::Open(const std::filesystem::path& path) {
+    std::string error;
+    auto bundle = Open(path, error);
+    if (!bundle) Debug::LogError(error);
+    return bundle;
+}
+
+std::shared_ptr<const Bundle> Bundle::FromMemory(std::vector<std::byte> bytes, std::string source, std::string& error) {
+    std::shared_ptr<Bundle> bundle(new Bundle());
+    bundle->m_Source = std::move(source);
+    bundle->m_Memory = std::move(bytes);
+    bundle->m_Bytes = bundle->m_Memory;
+    return Parse(std::move(bundle), error);
+}
+
+std::shared_ptr<const Bundle> Bundle::FromMemory(std::vector<std::byte> bytes, std::string source) {
+    std::string error;
+    auto bundle = FromMemory(std::move(bytes), std::move(source), error);
+    if (!bundle) Debug::LogError(error);
+    return bundle;
+}
+
+std::shared_ptr<const Bundle> Bundle::Parse(std::shared_ptr<Bundle> bundle, std::string& error) {
+    auto bytes = bundle->m_Bytes;
+    auto refuse = [&](std::string_view reason) {
+        error = Refusal(bundle->m_Source, reason);
+        return nullptr;
+    };
+    if (bytes.size() < kBundleHeaderSize) {
+        return refuse(Format("truncated: {0} bytes, the header alone takes {1}", bytes.size(), kBundleHeaderSize));
+    }
+    if (std::memcmp(bytes.data(), kBundleMagic.data(), kBundleMagic.size()) != 0) return refuse("not a bundle (bad magic)");
+    std::uint32_t manifestLength = ReadU32LittleEndian(bytes.data() + kBundleMagic.size());
+    if (manifestLength > kMaxBundleManifestBytes) {
+        return refuse(Format("manifest length {0} exceeds the limit of {1} bytes", manifestLength, kMaxBundleManifestBytes));
+    }
+    if (manifestLength > bytes.size() - kBundleHeaderSize) {
+        return refuse(Format("truncated: manifest of {0} bytes runs past the end of the {1}-byte file", manifestLength, bytes.size()));
+    }
+    bundle->m_PayloadOffset = kBundleHeaderSize + manifestLength;
+    std::string_view json(reinterpret_cast<const char*>(bytes.data() + kBundleHeaderSize), manifestLength);
+    std::string reason;
+    if (!bundle->ReadManifest(json, bytes.size() - bundle->m_PayloadOffset, reason)) return refuse(reason);
+    return bundle;
+}
+
+bool Bundle::ReadManifest(std::string_view text, std::uint64_t payloadSize, std::string& reason) {
+    BundleManifest manifest;
+    if (!ReadBundleManifest(text, payloadSize, manifest, reason)) return false;
+    m_Name = std::move(manifest.bundleName);
+    m_Assets = std::move(manifest.assets);
+    m_Index.reserve(m_Assets.size());
+    for (std::size_t i = 0; i < m_Assets.size(); ++i) {
+        if (!m_Index.emplace(m_Assets[i].name, i).second) {
+            reason = Format("asset name '{0}' appears twice", m_Assets[i].name);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::uint32_t Bundle::crc() const {
+    std::call_once(m_CrcOnce, [this] { m_Crc = BundleCrc32(m_Bytes); });
+    return m_Crc;
+}
+
+const BundleAsset* Bundle::Find(std::string_view name) const {
+    auto it = m_Index.find(name);
+    return it == m_Index.end() ? nullptr : &m_Assets[it->second];
+}
+
+std::span<const std::byte> Bundle::View(const BundleAsset& asset) const {
+    return m_Bytes.subspan(m_PayloadOffset + static_cast<std::size_t>(asset.offset), static_cast<std::size_t>(asset.size));
+}
+
+std::span<const std::byte> Bundle::View(std::string_view name) const {
+    const auto* asset = Find(name);
+    return asset ? View(*asset) : std::span<const std::byte>{};
+}
+
+std::string_view Bundle::Text(std::string_view name) const {
+    auto view = View(name);
+    return {reinterpret_cast<const char*>(view.data()), view.size()};
+}
+
+std::vector<std::byte> Bundle::Copy(std::string_view name) const {
+    auto view = View(name);
+    return {view.begin(), view.end()};
+}
+
+std::string Bundle::ManifestJson(int indent) const {
+    nlohmann::ordered_json manifest;
+    manifest["bundleName"] = m_Name;
+    auto& assets = manifest["assets"] = nlohmann::ordered_json::array();
+    for (const auto& a : m_Assets) {
+        assets.push_back({{"name", a.name}, {"type", a.type}, {"offset", a.offset}, {"size", a.size}});
+    }
+    return manifest.dump(indent);
+}
+
+}  // namespace engine::content

@@ -1,0 +1,35 @@
+#pragma once
+// Writes the body to a temporary file beside the target and renames it into place only
+// when the whole body arrived with a success status, so the target is never half-written.
+// An error status never touches the disk.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/web/DownloadHandler.h"
+
+namespace engine::web {
+
+class DownloadHandlerFile final : public DownloadHandler {
+public:
+    explicit DownloadHandlerFile(std::filesystem::path target);
+    ~DownloadHandlerFile() override;
+    DownloadHandlerFile(const DownloadHandlerFile&) = delete;
+    DownloadHandlerFile& operator=(const DownloadHandlerFile&) = delete;
+
+    bool ReceiveResponse(const ResponseInfo& response) override;
+    bool ReceiveData(std::span<const std::byte> data) override;
+    bool CompleteContent(bool success) override;
+
+    const std::filesystem::path& target() const { return m_Target; }
+    const std::filesystem::path& temporaryPath() const { return m_Temp; }
+
+private:
+    void Discard();
+
+    std::filesystem::path m_Target;
+    std::filesystem::path m_Temp;
+    std::FILE* m_File = nullptr;
+};
+
+}  // namespace engine::web
