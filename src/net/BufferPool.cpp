@@ -1,0 +1,55 @@
+#include "net/BufferPool.h"
+
+#include <algorithm>
+
+namespace Kestrune {
+
+BufferPool::BufferPool(std::size_t maxSize) {
+    maxSize = std::max<std::size_t>(maxSize, 1);
+    // Classes at powers of two and half-way between, so a buffer wastes at most a third of itself.
+    for (std::size_t size = kSmallestClass; size < maxSize; size *= 2) {
+        m_ClassSizes.push_back(size);
+        if (size + size / 2 < maxSize) m_ClassSizes.push_back(size + size / 2);
+    }
+    m_ClassSizes.push_back(maxSize);
+    m_Classes.reserve(m_ClassSizes.size());
+    for (std::size_t size : m_ClassSizes) {
+        const std::size_t maxIdle = std::max(kMinIdlePerClass, kIdleBytesPerClass / size);
+        m_Classes.emplace_back([size] { return ByteBuffer::Allocate(size); }, maxIdle);
+    }
+}
+
+std::size_t BufferPool::ClassOf(std::size_t count) const {
+    return static_cast<std::size_t>(std::lower_bound(m_ClassSizes.begin(), m_ClassSizes.end(), count) -
+                                    m_ClassSizes.begin());
+}
+
+ByteBuffer BufferPool::Take(std::size_t count) {
+    const std::size_t index = ClassOf(count);
+    if (index >= m_Classes.size()) return ByteBuffer::Allocate(count);
+    return m_Classes[index].Take();
+}
+
+void BufferPool::Return(ByteBuffer buffer) {
+    const std::size_t index = ClassOf(buffer.capacity);
+    if (index >= m_Classes.size() || m_ClassSizes[index] != buffer.capacity || !buffer.bytes) return;
+    m_Classes[index].Return(std::move(buffer));
+}
+
+std::size_t BufferPool::Count() const {
+    std::size_t count = 0;
+    for (const auto& pool : m_Classes) count += pool.Count();
+    return count;
+}
+
+std::size_t BufferPool::IdleBytes() const {
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < m_Classes.size(); ++i) bytes += m_Classes[i].Count() * m_ClassSizes[i];
+    return bytes;
+}
+
+void BufferPool::Clear() {
+    for (auto& pool : m_Classes) pool.Clear();
+}
+
+}  // namespace Kestrune

@@ -1,0 +1,38 @@
+#pragma once
+// A stack of idle objects with a generator. The idle stack is bounded so a burst does
+// not pin its memory for the life of the owner. No lock: the owner guards it.
+#include <cstddef>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace Kestrune {
+
+template <typename T>
+class Pool {
+public:
+    Pool(std::function<T()> generator, std::size_t maxIdle) : m_Generator(std::move(generator)), m_MaxIdle(maxIdle) {}
+
+    T Take() {
+        if (m_Idle.empty()) return m_Generator();
+        T item = std::move(m_Idle.back());
+        m_Idle.pop_back();
+        return item;
+    }
+    // Answers false when the pool is full and the item was dropped.
+    bool Return(T item) {
+        if (m_Idle.size() >= m_MaxIdle) return false;
+        m_Idle.push_back(std::move(item));
+        return true;
+    }
+    std::size_t Count() const { return m_Idle.size(); }
+    std::size_t MaxIdle() const { return m_MaxIdle; }
+    void Clear() { m_Idle.clear(); }
+
+private:
+    std::function<T()> m_Generator;
+    std::size_t m_MaxIdle;
+    std::vector<T> m_Idle;
+};
+
+}  // namespace Kestrune

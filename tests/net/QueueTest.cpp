@@ -1,0 +1,158 @@
+// The two pipes: what they hold, their limits, and sends reaching the server in order.
+#include <gtest/gtest.h>
+
+#include "NetTestSupport.h"
+#include "net/MagnificentReceivePipe.h"
+#include "net/MagnificentSendPipe.h"
+#include "support/LogCapture.h"
+
+namespace Kestrune::testing {
+namespace {
+
+constexpr int kMaxMessageSize = 102400;
+
+TEST(Queue, ThousandSendsArriveByteForByteInOrder) {
+    std::vector<Bytes> messages;
+    for (int i = 0; i < 1000; ++i) {
+        messages.push_back(BodyMessage(static_cast<std::size_t>(i * 37 % 2000), static_cast<std::uint8_t>(i)));
+    }
+    const Bytes expected = Join(messages);
+    ScriptServer server({{step::Read(expected.size())}});
+    Client client(kMaxMessageSize);
+    client.Connect("127.0.0.1", server.port());
+    ASSERT_TRUE(PumpUntil(client, [&] { return client.Connected(); }));
+    for (const Bytes& m : messages) ASSERT_TRUE(client.Send(m));
+    ASSERT_TRUE(WaitUntil([&] { return server.ReceivedSize() >= expected.size(); }));
+    EXPECT_TRUE(server.Received() == expected);
+}
+
+TEST(Queue, TheSendLimitRefusesTheNextMessageAndClosesTheConnection) {
+    testing_support::LogCapture log;
+    // A small receive window and a server that never reads.
+    ScriptServer server({{}}, ServerOptions{8, 4096});
+    Client client(kMaxMessageSize);
+    client.SendTimeout = 60000;
+    Recorder recorder(client);
+    client.Connect("127.0.0.1", server.port());
+    ASSERT_TRUE(PumpUntil(client, [&] { return client.Connected(); }));
+    // The socket buffers fill, the send thread blocks in its write, and the pipe grows.
+    const Bytes small = BodyMessage(8);
+    auto& pipe = client.state()->sendPipe;
+    int before = 0;
+    for (int sends = 0;; ++sends) {
+        ASSERT_LT(sends, 2000000) << "the send thread never blocked";
+        before = pipe.Count();
+        if (!client.Send(small)) break;
+    }
+    // The pipe only grows by these sends, so the refused one met exactly the limit.
+    EXPECT_EQ(before, 10000);
+    EXPECT_LT(pipe.QueuedBytes(), 10000u * 1024u) << "small messages hold small buffers";
+    EXPECT_TRUE(log.Contains(
+        "Client.Send: sendPipe reached limit of 10000. This can happen if we call send faster than the network can "
+        "process messages. Disconnecting to avoid ever growing memory & latency."));
+    EXPECT_FALSE(client.Connected());
+    ASSERT_TRUE(PumpUntilDisconnected(client, recorder));
+    EXPECT_EQ(recorder.Sequence(), "CX");
+}
+
+TEST(Queue, TheReceiveLimitEndsTheConnectionWhileTickIsNeverCalled) {
+    testing_support::LogCapture log;
+    std::vector<Bytes> messages;
+    for (int i = 0; i < 12000; ++i) messages.push_back(BodyMessage(8, static_cast<std::uint8_t>(i)));
+    ScriptServer server({{step::Write(Join(messages))}});
+    Client client(kMaxMessageSize);
+    Recorder recorder(client);
+    client.Connect("127.0.0.1", server.port());
+    auto& pipe = client.state()->receivePipe;
+    // Connected plus 9,999 messages reach the limit; Disconnected follows.
+    ASSERT_TRUE(WaitUntil([&] { return client.state()->Finished(); }));
+    EXPECT_EQ(pipe.TotalCount(), 10001);
+    EXPECT_LT(pipe.QueuedBytes(), 10000u * 1024u) << "small messages hold small buffers";
+    EXPECT_TRUE(log.Contains(
+        "receivePipe reached limit of 10000 for connectionId 0. This can happen if network messages come in way "
+        "faster than we manage to process them. Disconnecting this connection for load balancing."));
+
+    EXPECT_EQ(client.Tick(100000), 0);
+    ASSERT_EQ(recorder.items.size(), 10001u);
+    EXPECT_EQ(recorder.Count(EventType::Data), 9999);
+    EXPECT_EQ(recorder.items.front().type, EventType::Connected);
+    EXPECT_EQ(recorder.items.back().type, EventType::Disconnected);
+    EXPECT_EQ(recorder.items[9999].bytes, messages[9998]);
+    EXPECT_EQ(pipe.QueuedBytes(), 0u);
+    EXPECT_LE(pipe.PoolCount(), 1024) << "the idle pool is bounded";
+}
+
+TEST(ReceivePipe, CountsEntriesPerConnectionAndPeeksWithoutRemoving) {
+    MagnificentReceivePipe pipe(1000);
+    const Bytes data = BodyMessage(10);
+    pipe.Enqueue(0, EventType::Connected, {}, false);
+    pipe.Enqueue(7, EventType::Data, data, true);
+    EXPECT_EQ(pipe.Count(0), 1);
+    EXPECT_EQ(pipe.Count(7), 1);
+    EXPECT_EQ(pipe.Count(3), 0);
+    EXPECT_EQ(pipe.TotalCount(), 2);
+
+    int id = -1;
+    EventType type = EventType::Data;
+    std::span<const std::uint8_t> view;
+    ASSERT_TRUE(pipe.TryPeek(id, type, view));
+    EXPECT_EQ(type, EventType::Connected);
+    ASSERT_TRUE(pipe.TryDequeue());
+    ASSERT_TRUE(pipe.TryPeek(id, type, view));
+    EXPECT_EQ(id, 7);
+    EXPECT_EQ(Bytes(view.begin(), view.end()), data);
+    ASSERT_TRUE(pipe.TryDequeue());
+    EXPECT_EQ(pipe.Count(7), 0);
+    EXPECT_EQ(pipe.PoolCount(), 1);
+
+    EXPECT_FALSE(pipe.TryPeek(id, type, view));
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(type, EventType::Disconnected);
+    EXPECT_TRUE(view.empty());
+    EXPECT_FALSE(pipe.TryDequeue());
+}
+
+TEST(ReceivePipe, ClearReturnsPooledBuffersAndEmptiesTheCounts) {
+    MagnificentReceivePipe pipe(1000);
+    for (int i = 0; i < 5; ++i) pipe.Enqueue(0, EventType::Data, BodyMessage(10), true);
+    pipe.Enqueue(0, EventType::Data, BodyMessage(2000), false);
+    pipe.Clear();
+    EXPECT_EQ(pipe.TotalCount(), 0);
+    EXPECT_EQ(pipe.Count(0), 0);
+    EXPECT_EQ(pipe.PoolCount(), 5) << "pooled buffers go back, the oversized one does not";
+    EXPECT_EQ(pipe.QueuedBytes(), 0u);
+}
+
+TEST(SendPipe, JoinsEveryQueuedMessageInOrderIntoOnePayload) {
+    MagnificentSendPipe pipe(1000);
+    const std::vector<Bytes> messages = {BodyMessage(0, 1), BodyMessage(976, 2), BodyMessage(977, 3), BodyMessage(3, 4)};
+    for (const Bytes& m : messages) pipe.Enqueue(m);
+    ByteBuffer payload;
+    std::size_t size = 0;
+    ASSERT_TRUE(pipe.DequeueAndSerializeAll(payload, size));
+    const Bytes expected = Join(messages);
+    ASSERT_EQ(size, expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), payload.data()));
+    EXPECT_EQ(pipe.Count(), 0);
+    EXPECT_EQ(pipe.PoolCount(), 3) << "the message longer than the maximum is not pooled";
+
+    EXPECT_FALSE(pipe.DequeueAndSerializeAll(payload, size));
+    EXPECT_EQ(size, 0u);
+}
+
+TEST(BufferPool, SizesBuffersByClassUpToTheMaximumExactly) {
+    BufferPool pool(102400);
+    EXPECT_EQ(pool.Take(1).capacity, 256u);
+    EXPECT_EQ(pool.Take(257).capacity, 384u);
+    EXPECT_EQ(pool.Take(1048).capacity, 1536u);
+    EXPECT_EQ(pool.Take(98305).capacity, 102400u);
+    EXPECT_EQ(pool.Take(102400).capacity, 102400u);
+    for (int i = 0; i < 10; ++i) pool.Return(pool.Take(102400));
+    for (int i = 0; i < 10; ++i) pool.Return(ByteBuffer::Allocate(102400));
+    EXPECT_EQ(pool.Count(), BufferPool::kMinIdlePerClass);
+    pool.Return(ByteBuffer::Allocate(300));
+    EXPECT_EQ(pool.Count(), BufferPool::kMinIdlePerClass) << "a buffer of no class is dropped";
+}
+
+}  // namespace
+}  // namespace Kestrune::testing
