@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Event.h"
 #include "engine/core/math/Rect.h"
 
 namespace engine {
@@ -57,6 +58,11 @@ public:
     static NetworkReachability internetReachability() { return s_Reachability; }
     static void set_internetReachability(NetworkReachability r) { s_Reachability = r; }
     static bool isFocused() { return s_Focused; }
+    // Raised once by the quit path, after the behaviours heard OnApplicationQuit.
+    static Event<>& quitting() {
+        static Event<> s_Quitting;
+        return s_Quitting;
+    }
     static void set_isFocused(bool v) { s_Focused = v; }
 
 private:

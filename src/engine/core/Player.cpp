@@ -81,6 +81,7 @@ void Player::DeliverQuit() {
     if (m_QuitDelivered) return;
     m_QuitDelivered = true;
     BehaviourList::ForEachQuit();
+    Guarded([] { Application::quitting().Invoke(); });
 }
 
 Player::StepId Player::AddStep(PlayerPhase phase, std::string name, std::function<void()> step) {

@@ -14,7 +14,7 @@ public:
     // that reaches Instance() again finds the stored object.
     static T& Instance() {
         if (!instance) {
-            instance.reset(new T());
+            instance = std::shared_ptr<T>(new T());
             instance->Initialize();
         }
         return *instance;
@@ -36,7 +36,8 @@ protected:
     Singleton& operator=(const Singleton&) = delete;
 
 private:
-    static inline std::unique_ptr<T> instance;
+    // Shared, so a T that derives enable_shared_from_this can hand itself to the scripts.
+    static inline std::shared_ptr<T> instance;
 };
 
 }  // namespace CV::Common
