@@ -1,0 +1,95 @@
+#pragma once
+// The components an object template may name in "$type", each with a reader for its fields
+// and optionally a copier so a live object tree can be cloned. Data never chooses a class
+// outside this registry.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+
+namespace engine::content {
+
+// Resolves {"$ref": ID} values to the objects and components of the same instantiation
+// that carry "$id": ID.
+class TemplateResolver {
+public:
+    virtual ~TemplateResolver() = default;
+    // Null for a value that is not a reference or names no marked object.
+    virtual Object* Resolve(const nlohmann::json& value) const = 0;
+
+    template <typename T>
+    ObjRef<T> Get(const nlohmann::json& value) const {
+        return ObjRef<T>(dynamic_cast<T*>(Resolve(value)));
+    }
+    // Reads data[field] as a reference; a missing field leaves out unchanged.
+    template <typename T>
+    bool Read(const nlohmann::json& data, const char* field, ObjRef<T>& out) const {
+        auto it = data.find(field);
+        if (it == data.end()) return false;
+        out = Get<T>(*it);
+        return true;
+    }
+};
+
+// Maps objects of a cloned tree to their copies, so references inside the tree follow it.
+class CloneMap {
+public:
+    virtual ~CloneMap() = default;
+    // The copy of original when it lies in the cloned tree, else original itself.
+    virtual Object* Map(Object* original) const = 0;
+    template <typename T>
+    ObjRef<T> Map(const ObjRef<T>& original) const {
+        return ObjRef<T>(dynamic_cast<T*>(Map(static_cast<Object*>(original.Get()))));
+    }
+};
+
+class ComponentTypes {
+public:
+    using AddFn = std::function<Component*(GameObject&)>;
+    using ReadFn = std::function<void(Component&, const nlohmann::json&, const TemplateResolver&)>;
+    using CopyFn = std::function<void(const Component& source, Component& target, const CloneMap&)>;
+
+    struct Info {
+        std::string name;
+        AddFn add;
+        ReadFn read;
+        CopyFn copy;
+    };
+
+    // T may offer Deserialize(json, resolver) and CopyFrom(const T&, const CloneMap&); the
+    // hooks given here win over them.
+    template <typename T>
+    static void Register(std::string name,
+                         std::function<void(T&, const nlohmann::json&, const TemplateResolver&)> read = nullptr,
+                         std::function<void(const T&, T&, const CloneMap&)> copy = nullptr) {
+        Info info;
+        info.name = name;
+        info.add = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
+        if (read) {
+            info.read = [read](Component& c, const nlohmann::json& j, const TemplateResolver& r) { read(static_cast<T&>(c), j, r); };
+        } else if constexpr (requires(T& t, const nlohmann::json& j, const TemplateResolver& r) { t.Deserialize(j, r); }) {
+            info.read = [](Component& c, const nlohmann::json& j, const TemplateResolver& r) { static_cast<T&>(c).Deserialize(j, r); };
+        }
+        if (copy) {
+            info.copy = [copy](const Component& s, Component& t, const CloneMap& m) { copy(static_cast<const T&>(s), static_cast<T&>(t), m); };
+        } else if constexpr (requires(T& t, const T& s, const CloneMap& m) { t.CopyFrom(s, m); }) {
+            info.copy = [](const Component& s, Component& t, const CloneMap& m) { static_cast<T&>(t).CopyFrom(static_cast<const T&>(s), m); };
+        }
+        Add(std::move(info));
+    }
+
+    static const Info* Find(std::string_view name);
+    static bool IsKnown(std::string_view name) { return Find(name) != nullptr; }
+    static void Unregister(std::string_view name);
+
+private:
+    static void Add(Info info);
+};
+
+}  // namespace engine::content

@@ -1,0 +1,162 @@
+// Building object trees from templates, and cloning live trees.
+#include <map>
+#include <unordered_map>
+
+#include "engine/content/ComponentTypes.h"
+#include "engine/content/GameObjectTemplate.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Transform.h"
+
+namespace engine::content {
+
+namespace {
+
+std::string IdKey(const nlohmann::json& id) { return id.dump(); }
+
+class MarkedObjects final : public TemplateResolver {
+public:
+    Object* Resolve(const nlohmann::json& value) const override {
+        if (!value.is_object()) return nullptr;
+        auto ref = value.find("$ref");
+        if (ref == value.end()) return nullptr;
+        auto it = m_Objects.find(IdKey(*ref));
+        return it == m_Objects.end() ? nullptr : it->second.Get();
+    }
+    void Mark(const nlohmann::json& id, Object* object, const std::string& templateName) {
+        if (id.is_null()) return;
+        if (!m_Objects.emplace(IdKey(id), ObjRef<Object>(object)).second)
+            Debug::LogFormat(LogType::Warning, "Template {0} uses \"$id\" {1} twice; the first one is kept.", templateName, id.dump());
+    }
+
+private:
+    std::unordered_map<std::string, ObjRef<Object>> m_Objects;
+};
+
+struct PendingRead {
+    Component* component;
+    const ComponentTypes::Info* info;
+    const nlohmann::json* data;
+};
+
+struct Builder {
+    const GameObjectTemplate& source;
+    MarkedObjects marked;
+    std::vector<PendingRead> reads;
+    std::vector<std::pair<GameObject*, bool>> activation;
+
+    GameObject* Build(const GameObjectTemplate::Node& node, Transform* parent) {
+        GameObject* go = GameObject::Create(node.name);
+        // Built inactive so nothing wakes before its fields are read.
+        go->SetActive(false);
+        if (parent) go->transform()->SetParent(parent, false);
+        go->set_layer(node.layer);
+        go->set_tag(node.tag);
+        marked.Mark(node.id, go, source.name());
+        for (const auto& data : node.components) AddComponent(*go, data);
+        for (const auto& child : node.children) Build(child, go->transform());
+        activation.emplace_back(go, node.active);
+        return go;
+    }
+
+    void AddComponent(GameObject& go, const nlohmann::json& data) {
+        const std::string& type = data["$type"].get_ref<const std::string&>();
+        const ComponentTypes::Info* info = ComponentTypes::Find(type);
+        if (!info) {
+            Debug::LogFormat(LogType::Warning, "Template {0}: unknown component type {1} on {2}; skipped.", source.name(), type,
+                             go.name());
+            return;
+        }
+        Component* component = nullptr;
+        if (!Guarded([&] { component = info->add(go); }) || !component) return;
+        if (auto id = data.find("$id"); id != data.end()) marked.Mark(*id, component, source.name());
+        reads.push_back({component, info, &data});
+    }
+};
+
+class TreeCloneMap final : public CloneMap {
+public:
+    Object* Map(Object* original) const override {
+        auto it = m_Map.find(original);
+        return it == m_Map.end() ? original : it->second;
+    }
+    void Add(Object* original, Object* copy) { m_Map[original] = copy; }
+
+private:
+    std::unordered_map<Object*, Object*> m_Map;
+};
+
+struct Cloner {
+    TreeCloneMap map;
+    std::vector<std::tuple<const Component*, Component*, const ComponentTypes::Info*>> copies;
+    std::vector<std::pair<GameObject*, bool>> activation;
+
+    GameObject* Clone(const GameObject& original, Transform* parent) {
+        GameObject* go = GameObject::Create(original.name());
+        go->SetActive(false);
+        if (parent) go->transform()->SetParent(parent, false);
+        go->set_layer(original.layer());
+        go->set_tag(original.tag());
+        map.Add(const_cast<GameObject*>(&original), go);
+        for (Component* c : original.components()) {
+            if (c->IsDestroying()) continue;
+            const ComponentTypes::Info* info = ComponentTypes::Find(c->GetTypeName());
+            if (!info || !info->copy) {
+                Debug::LogFormat(LogType::Warning, "Instantiate: component type {0} on {1} cannot be cloned; skipped.",
+                                 c->GetTypeName(), original.name());
+                continue;
+            }
+            Component* copy = nullptr;
+            if (!Guarded([&] { copy = info->add(*go); }) || !copy) continue;
+            map.Add(c, copy);
+            copies.emplace_back(c, copy, info);
+        }
+        for (Transform* child : original.transform()->children()) Clone(*child->gameObject(), go->transform());
+        activation.emplace_back(go, original.activeSelf());
+        return go;
+    }
+};
+
+void Activate(std::vector<std::pair<GameObject*, bool>>& activation) {
+    // Children were recorded before their parents: the root wakes last, with the tree complete.
+    for (auto& [go, active] : activation) {
+        if (active) go->SetActive(true);
+    }
+}
+
+void Place(GameObject* root, Transform* parent, bool worldPositionStays) {
+    if (parent && worldPositionStays) {
+        Vector3 p = root->transform()->localPosition();
+        Quaternion r = root->transform()->localRotation();
+        root->transform()->SetParent(nullptr, false);
+        root->transform()->SetPositionAndRotation(p, r);
+        root->transform()->SetParent(parent, true);
+    }
+}
+
+}  // namespace
+
+GameObject* Instantiate(const GameObjectTemplate& source, Transform* parent, bool worldPositionStays) {
+    Builder builder{source, {}, {}, {}};
+    GameObject* root = builder.Build(source.root(), parent);
+    for (const auto& read : builder.reads) {
+        if (!read.info->read) continue;
+        Guarded([&] { read.info->read(*read.component, *read.data, builder.marked); });
+    }
+    Place(root, parent, worldPositionStays);
+    Activate(builder.activation);
+    return root;
+}
+
+GameObject* Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+    Cloner cloner;
+    GameObject* root = cloner.Clone(original, parent);
+    for (const auto& [source, copy, info] : cloner.copies)
+        Guarded([&, s = source, c = copy, i = info] { i->copy(*s, *c, cloner.map); });
+    Place(root, parent, worldPositionStays);
+    Activate(cloner.activation);
+    return root;
+}
+
+}  // namespace engine::content
