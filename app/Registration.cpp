@@ -3,6 +3,7 @@
 #include "framework/FrameworkTypes.h"
 #include "lua/LuaSystem.h"
 #include "net/handler/NetHandler.h"
+#include "startup/procedures/StartupProcedures.h"
 
 namespace app {
 
@@ -10,6 +11,7 @@ void RegisterAllTypes() {
     CV::RegisterFrameworkTypes();
     CV::Lua::RegisterLuaTypes();
     CV::RegisterNetLua();
+    CV::RegisterProcedureTypes();
 }
 
 }  // namespace app

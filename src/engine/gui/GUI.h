@@ -47,3 +47,20 @@ public:
 std::string StripRichText(const std::string& text);
 
 }  // namespace engine::gui
+
+namespace engine::gui {
+
+// The engine's splash screen; the host has no display, so it counts what was asked of it.
+class SplashScreen {
+public:
+    static void Begin() { ++s_Begun; }
+    static void Draw() { ++s_Drawn; }
+    static int begun() { return s_Begun; }
+    static int drawn() { return s_Drawn; }
+
+private:
+    static inline int s_Begun = 0;
+    static inline int s_Drawn = 0;
+};
+
+}  // namespace engine::gui

@@ -1,0 +1,21 @@
+-- The sample game's entry: answers the frame call and the client's messages, logs through
+-- the client, and quits after the number of frames its settings module gives.
+local settings = require 'sample_settings'
+
+local frames = 0
+
+LoopManager = {}
+function LoopManager.update(time, frameCount, unscaledTime)
+    frames = frames + 1
+    if frames == settings.quitAfterFrames then
+        CV.LogManager.LogError(string.format("sample: quitting after %d frames (%.2f s)", frames, unscaledTime))
+        CV.GameManager.Quit()
+    end
+end
+
+Event = {}
+function Event.dispatch(name, ...)
+    CV.LogManager.LogInfo("sample: message " .. tostring(name))
+end
+
+CV.LogManager.LogError("sample: main started")
