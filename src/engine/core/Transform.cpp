@@ -25,6 +25,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Debug::LogError("A transform cannot become a child of itself or of its own children.");
         return;
     }
+    OnBeforeParentChange(parent, worldPositionStays);
     GameObject* go = gameObject();
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();

@@ -74,6 +74,8 @@ protected:
     virtual void OnTransformChanged() {}
     // This transform's parent changed (after the hierarchy was updated).
     virtual void OnParentChanged() {}
+    // About to change parent (before the hierarchy is touched); rect transforms need the flag.
+    virtual void OnBeforeParentChange(Transform* /*newParent*/, bool /*worldPositionStays*/) {}
     // Copies pose and hierarchy when a derived transform replaces this one.
     virtual void CopyFrom(Transform& other);
     void DestroyInternal() override;

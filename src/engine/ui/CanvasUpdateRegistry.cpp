@@ -1,0 +1,149 @@
+#include "engine/ui/CanvasUpdateRegistry.h"
+
+#include <algorithm>
+
+#include "engine/core/Debug.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Transform.h"
+
+namespace engine::ui {
+
+CanvasUpdateRegistry& CanvasUpdateRegistry::instance() {
+    static CanvasUpdateRegistry s_Instance;
+    return s_Instance;
+}
+
+bool CanvasUpdateRegistry::Queue::Add(ICanvasElement* element) {
+    const void* key = element->canvasElementIdentity();
+    if (!keys.insert(key).second) {
+        // The same identity may belong to a dead element whose memory was reused.
+        for (Entry& old : items) {
+            if (old.identity != key || Valid(old)) continue;
+            if (old.element && !old.owned) old.element->LayoutComplete();
+            old = Entry{};
+            old.identity = key;
+            old.element = element;
+            if (Object* o = element->canvasElementOwner()) {
+                old.owner = ObjRef<Object>(o);
+                old.owned = true;
+            }
+            return true;
+        }
+        return false;
+    }
+    Entry e;
+    e.element = element;
+    if (Object* o = element->canvasElementOwner()) {
+        e.owner = ObjRef<Object>(o);
+        e.owned = true;
+    }
+    e.identity = key;
+    items.push_back(e);
+    return true;
+}
+
+void CanvasUpdateRegistry::Queue::Remove(ICanvasElement* element, bool tombstone) {
+    const void* key = element->canvasElementIdentity();
+    if (!keys.erase(key)) return;
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (it->identity != key) continue;
+        if (tombstone) {
+            it->element = nullptr;
+        } else {
+            items.erase(it);
+        }
+        return;
+    }
+}
+
+bool CanvasUpdateRegistry::Valid(const Entry& e) {
+    if (!e.element) return false;
+    if (e.owned && !e.owner) return false;
+    return !e.element->IsDestroyed();
+}
+
+void CanvasUpdateRegistry::RegisterCanvasElementForLayoutRebuild(ICanvasElement* element) {
+    TryRegisterCanvasElementForLayoutRebuild(element);
+}
+
+bool CanvasUpdateRegistry::TryRegisterCanvasElementForLayoutRebuild(ICanvasElement* element) {
+    if (!element) return false;
+    return instance().m_Layout.Add(element);
+}
+
+void CanvasUpdateRegistry::RegisterCanvasElementForGraphicRebuild(ICanvasElement* element) {
+    TryRegisterCanvasElementForGraphicRebuild(element);
+}
+
+bool CanvasUpdateRegistry::TryRegisterCanvasElementForGraphicRebuild(ICanvasElement* element) {
+    if (!element) return false;
+    auto& self = instance();
+    if (self.m_PerformingGraphicUpdate) {
+        Debug::LogError("Trying to add an element for graphic rebuild while already inside a graphic rebuild loop. This is not supported.");
+        return false;
+    }
+    return self.m_Graphic.Add(element);
+}
+
+void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(ICanvasElement* element) {
+    if (!element) return;
+    auto& self = instance();
+    // Inside a loop the entry stays in place, emptied, so indexes hold.
+    self.m_Layout.Remove(element, self.m_PerformingLayoutUpdate);
+    self.m_Graphic.Remove(element, self.m_PerformingGraphicUpdate);
+}
+
+namespace {
+int ParentCount(Transform* t) {
+    int n = 0;
+    for (Transform* p = t ? t->parent() : nullptr; p; p = p->parent()) ++n;
+    return n;
+}
+}  // namespace
+
+void CanvasUpdateRegistry::PerformUpdate() {
+    if (m_PerformingLayoutUpdate || m_PerformingGraphicUpdate) return;
+
+    m_PerformingLayoutUpdate = true;
+    std::erase_if(m_Layout.items, [](const Entry& e) { return !Valid(e); });
+    std::stable_sort(m_Layout.items.begin(), m_Layout.items.end(), [](const Entry& a, const Entry& b) {
+        return ParentCount(a.element->canvasElementTransform()) < ParentCount(b.element->canvasElementTransform());
+    });
+    // Elements queued during the loop join it (the count is read again each step).
+    for (int phase = 0; phase <= static_cast<int>(CanvasUpdate::PostLayout); ++phase) {
+        for (std::size_t j = 0; j < m_Layout.items.size(); ++j) {
+            Entry e = m_Layout.items[j];
+            if (Valid(e)) Guarded([&] { e.element->Rebuild(static_cast<CanvasUpdate>(phase)); });
+        }
+    }
+    std::vector<Entry> done;
+    done.swap(m_Layout.items);
+    m_Layout.keys.clear();
+    for (Entry& e : done)
+        if (e.element && (!e.owned || e.owner)) Guarded([&] { e.element->LayoutComplete(); });
+    m_PerformingLayoutUpdate = false;
+
+    m_PerformingGraphicUpdate = true;
+    for (int phase = static_cast<int>(CanvasUpdate::PreRender); phase < static_cast<int>(CanvasUpdate::MaxUpdateValue);
+         ++phase) {
+        for (std::size_t k = 0; k < m_Graphic.items.size(); ++k) {
+            Entry e = m_Graphic.items[k];
+            if (Valid(e)) Guarded([&] { e.element->Rebuild(static_cast<CanvasUpdate>(phase)); });
+        }
+    }
+    done.clear();
+    done.swap(m_Graphic.items);
+    m_Graphic.keys.clear();
+    for (Entry& e : done)
+        if (e.element && (!e.owned || e.owner)) Guarded([&] { e.element->GraphicUpdateComplete(); });
+    m_PerformingGraphicUpdate = false;
+}
+
+void CanvasUpdateRegistry::Clear() {
+    m_Layout.items.clear();
+    m_Layout.keys.clear();
+    m_Graphic.items.clear();
+    m_Graphic.keys.clear();
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,73 @@
+#pragma once
+// The queues of layout and graphic rebuilds that run once per frame before the canvases
+// render: layout first (Prelayout, Layout, PostLayout, parents before children), then
+// graphics (PreRender, LatePreRender).
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace engine::ui {
+
+enum class CanvasUpdate { Prelayout = 0, Layout = 1, PostLayout = 2, PreRender = 3, LatePreRender = 4, MaxUpdateValue = 5 };
+
+class ICanvasElement {
+public:
+    virtual ~ICanvasElement() = default;
+    virtual void Rebuild(CanvasUpdate executing) = 0;
+    virtual Transform* canvasElementTransform() const = 0;
+    virtual void LayoutComplete() {}
+    virtual void GraphicUpdateComplete() {}
+    virtual bool IsDestroyed() const { return false; }
+    // The object whose death ends this element (a component); null for elements that own
+    // themselves. Two elements with the same identity are one queue entry.
+    virtual Object* canvasElementOwner() const = 0;
+    virtual const void* canvasElementIdentity() const { return this; }
+};
+
+class CanvasUpdateRegistry {
+public:
+    static CanvasUpdateRegistry& instance();
+
+    static void RegisterCanvasElementForLayoutRebuild(ICanvasElement* element);
+    static bool TryRegisterCanvasElementForLayoutRebuild(ICanvasElement* element);
+    static void RegisterCanvasElementForGraphicRebuild(ICanvasElement* element);
+    static bool TryRegisterCanvasElementForGraphicRebuild(ICanvasElement* element);
+    static void UnRegisterCanvasElementForRebuild(ICanvasElement* element);
+    static bool IsRebuildingLayout() { return instance().m_PerformingLayoutUpdate; }
+    static bool IsRebuildingGraphics() { return instance().m_PerformingGraphicUpdate; }
+
+    // Runs both queues. A call from inside a rebuild returns at once.
+    void PerformUpdate();
+
+    std::size_t layoutQueueCount() const { return m_Layout.items.size(); }
+    std::size_t graphicQueueCount() const { return m_Graphic.items.size(); }
+    // Drops every queued element (tests, shutdown).
+    void Clear();
+
+private:
+    struct Entry {
+        ICanvasElement* element = nullptr;  // null once removed
+        ObjRef<Object> owner;
+        bool owned = false;
+        const void* identity = nullptr;
+    };
+    struct Queue {
+        std::vector<Entry> items;
+        std::unordered_set<const void*> keys;
+        bool Add(ICanvasElement* element);
+        void Remove(ICanvasElement* element, bool tombstone);
+    };
+    static bool Valid(const Entry& e);
+
+    Queue m_Layout;
+    Queue m_Graphic;
+    bool m_PerformingLayoutUpdate = false;
+    bool m_PerformingGraphicUpdate = false;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,96 @@
+#include "engine/ui/Texture2D.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/core/Debug.h"
+
+namespace engine::ui {
+
+bool Texture2D::SetPixels(std::vector<Color> pixels) {
+    if (pixels.size() != static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height)) return false;
+    m_Pixels = std::move(pixels);
+    return true;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    if (m_Pixels.empty()) throw std::runtime_error("Texture '" + name() + "' is not readable.");
+    auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
+    x = wrap(x, m_Width);
+    y = wrap(y, m_Height);
+    return m_Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)];
+}
+
+Color Texture2D::GetPixelBilinear(float u, float v) const {
+    if (m_Pixels.empty()) throw std::runtime_error("Texture '" + name() + "' is not readable.");
+    if (!std::isfinite(u) || !std::isfinite(v)) return Color::clear;
+    // Texel centres sit at half-pixel offsets.
+    const float x = u * static_cast<float>(m_Width) - 0.5f;
+    const float y = v * static_cast<float>(m_Height) - 0.5f;
+    const int x0 = static_cast<int>(std::floor(x));
+    const int y0 = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(x0);
+    const float fy = y - static_cast<float>(y0);
+    const Color c00 = GetPixel(x0, y0), c10 = GetPixel(x0 + 1, y0);
+    const Color c01 = GetPixel(x0, y0 + 1), c11 = GetPixel(x0 + 1, y0 + 1);
+    return Color::LerpUnclamped(Color::LerpUnclamped(c00, c10, fx), Color::LerpUnclamped(c01, c11, fx), fy);
+}
+
+Sprite* Sprite::Create(Texture2D* texture, const Rect& rect, const Vector2& pivot, float pixelsPerUnit,
+                       const Vector4& border) {
+    auto* s = Object::Create<Sprite>();
+    s->m_Texture = ObjRef<Texture2D>(texture);
+    s->m_Rect = rect;
+    s->m_Pivot = pivot;
+    s->m_PixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f;
+    s->m_Border = border;
+    s->OverrideGeometry({Vector2(0, 0), Vector2(0, rect.height()), Vector2(rect.width(), rect.height()), Vector2(rect.width(), 0)},
+                        {0, 1, 2, 2, 3, 0});
+    return s;
+}
+
+bool Sprite::OverrideGeometry(const std::vector<Vector2>& pixelVertices, const std::vector<std::uint16_t>& triangles) {
+    const float w = m_Rect.width(), h = m_Rect.height();
+    for (const Vector2& v : pixelVertices)
+        if (!(v.x >= 0 && v.x <= w && v.y >= 0 && v.y <= h)) {
+            Debug::LogError("Sprite.OverrideGeometry: a vertex lies outside the sprite's rect.");
+            return false;
+        }
+    if (triangles.size() % 3 != 0) {
+        Debug::LogError("Sprite.OverrideGeometry: the index count is not a multiple of three.");
+        return false;
+    }
+    for (std::uint16_t i : triangles)
+        if (i >= pixelVertices.size()) {
+            Debug::LogError("Sprite.OverrideGeometry: an index is out of range.");
+            return false;
+        }
+    Texture2D* t = texture();
+    const float tw = t && t->width() > 0 ? static_cast<float>(t->width()) : w;
+    const float th = t && t->height() > 0 ? static_cast<float>(t->height()) : h;
+    m_Vertices.clear();
+    m_UV.clear();
+    for (const Vector2& v : pixelVertices) {
+        m_Vertices.emplace_back((v.x - m_Pivot.x * w) / m_PixelsPerUnit, (v.y - m_Pivot.y * h) / m_PixelsPerUnit);
+        m_UV.emplace_back(tw > 0 ? (m_Rect.x() + v.x) / tw : 0.0f, th > 0 ? (m_Rect.y() + v.y) / th : 0.0f);
+    }
+    m_Triangles = triangles;
+    return true;
+}
+
+Vector4 Sprite::outerUV() const {
+    Texture2D* t = texture();
+    if (!t || t->width() == 0 || t->height() == 0) return {0, 0, 1, 1};
+    const float w = static_cast<float>(t->width()), h = static_cast<float>(t->height());
+    return {m_Rect.xMin() / w, m_Rect.yMin() / h, m_Rect.xMax() / w, m_Rect.yMax() / h};
+}
+
+Vector4 Sprite::innerUV() const {
+    Texture2D* t = texture();
+    if (!t || t->width() == 0 || t->height() == 0) return {0, 0, 1, 1};
+    const float w = static_cast<float>(t->width()), h = static_cast<float>(t->height());
+    return {(m_Rect.xMin() + m_Border.x) / w, (m_Rect.yMin() + m_Border.y) / h, (m_Rect.xMax() - m_Border.z) / w,
+            (m_Rect.yMax() - m_Border.w) / h};
+}
+
+}  // namespace engine::ui

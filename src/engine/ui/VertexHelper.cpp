@@ -1,0 +1,89 @@
+#include "engine/ui/VertexHelper.h"
+
+#include "engine/core/Debug.h"
+
+namespace engine::ui {
+
+namespace {
+constexpr Vector3 kDefaultNormal{0.0f, 0.0f, -1.0f};
+constexpr Vector4 kDefaultTangent{1.0f, 0.0f, 0.0f, -1.0f};
+}  // namespace
+
+bool VertexHelper::PopulateUIVertex(UIVertex& vertex, int i) const {
+    if (i < 0 || i >= currentVertCount()) return false;
+    vertex = m_Vertices[static_cast<std::size_t>(i)];
+    return true;
+}
+
+bool VertexHelper::SetUIVertex(const UIVertex& vertex, int i) {
+    if (i < 0 || i >= currentVertCount()) return false;
+    m_Vertices[static_cast<std::size_t>(i)] = vertex;
+    return true;
+}
+
+void VertexHelper::AddVert(const Vector3& position, const Color32& color, const Vector4& uv0, const Vector4& uv1,
+                           const Vector4& uv2, const Vector4& uv3, const Vector3& normal, const Vector4& tangent) {
+    UIVertex v;
+    v.position = position;
+    v.color = color;
+    v.uv0 = uv0;
+    v.uv1 = uv1;
+    v.uv2 = uv2;
+    v.uv3 = uv3;
+    v.normal = normal;
+    v.tangent = tangent;
+    m_Vertices.push_back(v);
+}
+
+void VertexHelper::AddVert(const Vector3& position, const Color32& color, const Vector4& uv0, const Vector4& uv1,
+                           const Vector3& normal, const Vector4& tangent) {
+    AddVert(position, color, uv0, uv1, Vector4(), Vector4(), normal, tangent);
+}
+
+void VertexHelper::AddVert(const Vector3& position, const Color32& color, const Vector4& uv0) {
+    AddVert(position, color, uv0, Vector4(), kDefaultNormal, kDefaultTangent);
+}
+
+void VertexHelper::AddTriangle(int idx0, int idx1, int idx2) {
+    m_Indices.push_back(idx0);
+    m_Indices.push_back(idx1);
+    m_Indices.push_back(idx2);
+}
+
+void VertexHelper::AddUIVertexQuad(const UIVertex (&verts)[4]) {
+    const int start = currentVertCount();
+    for (const UIVertex& v : verts) m_Vertices.push_back(v);
+    AddTriangle(start, start + 1, start + 2);
+    AddTriangle(start + 2, start + 3, start);
+}
+
+void VertexHelper::AddUIVertexStream(const std::vector<UIVertex>& verts, const std::vector<int>& indices) {
+    m_Vertices.insert(m_Vertices.end(), verts.begin(), verts.end());
+    m_Indices.insert(m_Indices.end(), indices.begin(), indices.end());
+}
+
+void VertexHelper::AddUIVertexTriangleStream(const std::vector<UIVertex>& verts) {
+    m_Vertices = verts;
+    m_Indices.resize(verts.size());
+    for (std::size_t i = 0; i < verts.size(); ++i) m_Indices[i] = static_cast<int>(i);
+}
+
+void VertexHelper::GetUIVertexStream(std::vector<UIVertex>& stream) const {
+    stream.clear();
+    stream.reserve(m_Indices.size());
+    for (int i : m_Indices)
+        if (i >= 0 && i < currentVertCount()) stream.push_back(m_Vertices[static_cast<std::size_t>(i)]);
+}
+
+bool VertexHelper::FillMesh(UIMesh& mesh) const {
+    mesh.Clear();
+    if (currentVertCount() >= kMaxVertices) {
+        Debug::LogError("Mesh can not have more than 65000 vertices");
+        return false;
+    }
+    mesh.vertices = m_Vertices;
+    mesh.indices = m_Indices;
+    return true;
+}
+
+}  // namespace engine::ui

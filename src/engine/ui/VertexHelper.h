@@ -1,0 +1,53 @@
+#pragma once
+// Builds a graphic's mesh: vertices and triangle indices.
+#include <vector>
+
+#include "engine/ui/UIVertex.h"
+
+namespace engine::ui {
+
+class VertexHelper {
+public:
+    static constexpr int kMaxVertices = 65000;
+
+    VertexHelper() = default;
+    explicit VertexHelper(const UIMesh& mesh) : m_Vertices(mesh.vertices), m_Indices(mesh.indices) {}
+
+    void Clear() {
+        m_Vertices.clear();
+        m_Indices.clear();
+    }
+    int currentVertCount() const { return static_cast<int>(m_Vertices.size()); }
+    int currentIndexCount() const { return static_cast<int>(m_Indices.size()); }
+
+    // Out-of-range indices leave the vertex untouched and return false.
+    bool PopulateUIVertex(UIVertex& vertex, int i) const;
+    bool SetUIVertex(const UIVertex& vertex, int i);
+
+    void AddVert(const Vector3& position, const Color32& color, const Vector4& uv0, const Vector4& uv1,
+                 const Vector4& uv2, const Vector4& uv3, const Vector3& normal, const Vector4& tangent);
+    void AddVert(const Vector3& position, const Color32& color, const Vector4& uv0, const Vector4& uv1,
+                 const Vector3& normal, const Vector4& tangent);
+    void AddVert(const Vector3& position, const Color32& color, const Vector4& uv0);
+    void AddVert(const UIVertex& v) { m_Vertices.push_back(v); }
+    void AddTriangle(int idx0, int idx1, int idx2);
+    // Four vertices and the two triangles (0, 1, 2) and (2, 3, 0) after the current ones.
+    void AddUIVertexQuad(const UIVertex (&verts)[4]);
+    void AddUIVertexStream(const std::vector<UIVertex>& verts, const std::vector<int>& indices);
+    // Replaces the content by a triangle list (three vertices per triangle).
+    void AddUIVertexTriangleStream(const std::vector<UIVertex>& verts);
+    // The triangle list: one vertex per index.
+    void GetUIVertexStream(std::vector<UIVertex>& stream) const;
+
+    // Fails (false, logged) when the builder holds more vertices than a mesh can take.
+    bool FillMesh(UIMesh& mesh) const;
+
+    const std::vector<UIVertex>& vertices() const { return m_Vertices; }
+    const std::vector<int>& indices() const { return m_Indices; }
+
+private:
+    std::vector<UIVertex> m_Vertices;
+    std::vector<int> m_Indices;
+};
+
+}  // namespace engine::ui
