@@ -465,11 +465,16 @@ TEST_F(VersionProcedureTest, StalledServerAbortsEverySendThenShowsTheDialog) {
     for (int i = 0; i < 400 && !shown; ++i) {
         player.player().RunFrame(0.1);
         shown = panel.dialogShown();
+        // Wall time for each send to reach the server before the frame clock aborts it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
     }
     ASSERT_TRUE(shown);
     EXPECT_GE(engine::Time::time(), 15.0f);
     EXPECT_LE(engine::Time::time(), 15.6f);
-    EXPECT_TRUE(StepUntil([this] { return server.Requests() == 3; }, 100));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (server.Requests() < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(server.Requests(), 3);
     ASSERT_EQ(requestEnds.size(), 1u);
     EXPECT_EQ(requestEnds[0].result, engine::web::WebRequestResult::ConnectionError);
     EXPECT_EQ(panel.current()->body, "[Login_Errors1]");
