@@ -3,7 +3,11 @@
 #include "framework/FrameworkTypes.h"
 #include "lua/LuaSystem.h"
 #include "net/handler/NetHandler.h"
+#include "startup/pool/PooledInstanceTypes.h"
+#include "startup/update/ApplicationUpdateRoad.h"
 #include "startup/procedures/StartupProcedures.h"
+#include "startup/version/VersionTypes.h"
+#include "net/services/ServicesTypes.h"
 
 namespace app {
 
@@ -12,6 +16,10 @@ void RegisterAllTypes() {
     CV::Lua::RegisterLuaTypes();
     CV::RegisterNetLua();
     CV::RegisterProcedureTypes();
+    CV::RegisterVersionTypes();
+    CV::RegisterServicesTypes();
+    Corvane::Addressable::RegisterPooledInstanceTypes();
+    CV::ApplicationUpdateRoad::Install();
 }
 
 }  // namespace app
