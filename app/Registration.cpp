@@ -4,6 +4,7 @@
 #include "lua/LuaSystem.h"
 #include "net/handler/NetHandler.h"
 #include "startup/pool/PooledInstanceTypes.h"
+#include "startup/remote/RemoteLua.h"
 #include "startup/update/ApplicationUpdateRoad.h"
 #include "startup/procedures/StartupProcedures.h"
 #include "startup/version/VersionTypes.h"
@@ -20,6 +21,7 @@ void RegisterAllTypes() {
     CV::RegisterServicesTypes();
     Corvane::Addressable::RegisterPooledInstanceTypes();
     CV::ApplicationUpdateRoad::Install();
+    Corvane::Addressable::RegisterRemoteLua();
 }
 
 }  // namespace app

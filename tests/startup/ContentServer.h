@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -52,6 +53,19 @@ public:
         std::lock_guard lock(m_Mutex);
         return m_Counts[path];
     }
+    // Ends the stalls of one path (for this and later requests).
+    void Release(const std::string& path) {
+        {
+            std::lock_guard lock(m_Mutex);
+            m_ReleasedPaths.insert(path);
+        }
+        m_Wake.notify_all();
+    }
+    // Requests of the path that are stalled right now.
+    int Stalled(const std::string& path) {
+        std::lock_guard lock(m_Mutex);
+        return m_Stalled[path];
+    }
     // Ends every stall.
     void Release() {
         {
@@ -82,7 +96,9 @@ private:
         }
         if (file.stall) {
             std::unique_lock lock(m_Mutex);
-            m_Wake.wait_for(lock, std::chrono::seconds(20), [this] { return m_Released; });
+            ++m_Stalled[req.path];
+            m_Wake.wait_for(lock, std::chrono::seconds(20), [&] { return m_Released || m_ReleasedPaths.count(req.path) > 0; });
+            --m_Stalled[req.path];
         }
         std::string body = file.truncateTo == std::string::npos ? file.body : file.body.substr(0, file.truncateTo);
         if (file.dropLength || file.truncateTo != std::string::npos) {
@@ -113,6 +129,8 @@ private:
     bool m_Released = false;
     std::map<std::string, File> m_Files;
     std::map<std::string, int> m_Counts;
+    std::map<std::string, int> m_Stalled;
+    std::set<std::string> m_ReleasedPaths;
 };
 
 }  // namespace startup_testing

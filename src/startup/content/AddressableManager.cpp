@@ -9,6 +9,7 @@
 #include "startup/content/AssetBundlePriorityProvider.h"
 #include "startup/content/BundledAssetPriorityProvider.h"
 #include "startup/content/VersionedContentCatalogProvider.h"
+#include "startup/remote/RemoteBundleProviders.h"
 
 namespace Corvane::Addressable {
 
@@ -122,11 +123,13 @@ std::string AddressableManager::GetRemoteAssetBundleUrlPrefix(const std::string&
 
 void AddressableManager::InstallContentHooks() {
     RegisterPriorityOptionReaders();
+    RegisterRemoteOptionReaders();
     Content::Hooks hooks;
     hooks.registerProviders = [](ResourceManager& rm, const RuntimeSettings& settings) {
         if (!rm.FindProvider<VersionedContentCatalogProvider>()) rm.AddProvider(std::make_shared<VersionedContentCatalogProvider>(rm));
         if (!rm.FindProvider(AssetBundlePriorityProvider::kProviderId)) rm.AddProvider(std::make_shared<AssetBundlePriorityProvider>());
         if (!rm.FindProvider(BundledAssetPriorityProvider::kProviderId)) rm.AddProvider(std::make_shared<BundledAssetPriorityProvider>());
+        RegisterRemoteBundleProviders(rm);
         // The flags belong to the versioned provider, found by its exact class.
         for (const auto& p : rm.ResourceProviders()) {
             if (auto* v = dynamic_cast<VersionedContentCatalogProvider*>(p.get()); v && typeid(*v) == typeid(VersionedContentCatalogProvider)) {
@@ -171,6 +174,7 @@ void AddressableManager::Reset() {
     m_Version.clear();
     m_ResVersion.clear();
     m_RemoteAssetBundleLocalPath.clear();
+    ms_RemoteAssets.clear();
 }
 
 }  // namespace Corvane::Addressable

@@ -2,8 +2,11 @@
 // Static access to the content catalog: application and content versions with their
 // placeholders in location ids, the remote-content switch, known addresses, and the folder of
 // downloaded bundles ("remoteabs"). Main thread only; every call is a plain static function.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "engine/content/AsyncOperation.h"
@@ -12,6 +15,8 @@
 #include "startup/content/VersionedContentCatalogData.h"
 
 namespace Corvane::Addressable {
+
+class RemoteBaseProvider;
 
 class AddressableManager {
 public:
@@ -48,6 +53,26 @@ public:
     static std::filesystem::path GetRemoteAssetBundleLocalPath(const std::string& fileName);
     static std::string GetRemoteAssetBundleUrlPrefix(const std::string& remoteUrl, const std::string& appVersion);
 
+    // Remote content by label, downloaded ahead into "remoteabs". While UseRemoteAsset is false
+    // each call does nothing and answers its default ("", 0, false; callbacks never run).
+    using RemoteCallback = std::function<void(const std::string& label, bool ok)>;
+    static void InitRemoteAssetHttpWebQueueParams(int maxRequest, int bufferSize, int sleepTime, int timeOut);
+    static void SetParamsString(const std::string& label, const std::string& param);
+    static std::string GetFeatureString(const std::string& label);
+    static void CheckRemoteAssetSizeAsync(const std::string& label, RemoteCallback callback);
+    static std::int64_t GetRemoteAssetByteSize(const std::string& label);
+    static void DownloadRemoteAssetAsync(const std::string& label, RemoteCallback callback);
+    static float GetDownloadRemoteAssetProgress(const std::string& label);
+    static bool IsDownloadRemoteAssetHanderActive(const std::string& label);
+    static int GetDownloadRemoteAssetCount(const std::string& label);
+    static int GetDownloadRemoteAssetCompletedCount(const std::string& label);
+    static std::int64_t GetDownloadRemoteAssetCompletedSize(const std::string& label);
+    static std::string GetDownloadRemoteAssetFailedMessage(const std::string& label);
+    static void ClearDownloadRemoteAsset(const std::string& label);
+    static void ClearRemoteAssetHttpWebRequest();
+    // The label's provider, created on first use (whatever UseRemoteAsset says).
+    static std::shared_ptr<RemoteBaseProvider> GetRemoteAssetProvider(const std::string& label);
+
     // Registers the client's providers and catalog hooks with the content system.
     static void InstallContentHooks();
     // Forgets the process-wide state (tests).
@@ -57,6 +82,7 @@ private:
     static inline std::string m_Version;
     static inline std::string m_ResVersion;
     static inline std::filesystem::path m_RemoteAssetBundleLocalPath;
+    static inline std::map<std::string, std::shared_ptr<RemoteBaseProvider>> ms_RemoteAssets;
 };
 
 }  // namespace Corvane::Addressable

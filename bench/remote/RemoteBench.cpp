@@ -1,0 +1,124 @@
+// 200 files of 256 KiB from a loopback server through the HttpWebRequestQueue, against a plain
+// libcurl loop writing the same files in the same run. Besides throughput, the queue run
+// reports the main thread's longest frame (the completion steps that run there).
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "engine/core/MainThread.h"
+#include "startup/remote/HttpWebRequestQueue.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Corvane::Addressable::DownloadResult;
+using Corvane::Addressable::HttpWebRequestQueue;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFiles = 200;
+constexpr std::size_t kFileSize = 256 * 1024;
+
+class Server {
+public:
+    Server() : m_Body(kFileSize, 'x') {
+        m_Server.Get(R"(/file/(\d+)\.bundle)", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(m_Body, "application/octet-stream");
+        });
+        m_Port = m_Server.bind_to_any_port("127.0.0.1");
+        m_Thread = std::thread([this] { m_Server.listen_after_bind(); });
+        while (!m_Server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~Server() {
+        m_Server.stop();
+        m_Thread.join();
+    }
+    std::string Url(int i) const { return "http://127.0.0.1:" + std::to_string(m_Port) + "/file/" + std::to_string(i) + ".bundle"; }
+
+private:
+    std::string m_Body;
+    httplib::Server m_Server;
+    std::thread m_Thread;
+    int m_Port = 0;
+};
+
+Server& TheServer() {
+    static Server s_Server;
+    return s_Server;
+}
+
+fs::path Folder(const char* name) {
+    fs::path dir = fs::temp_directory_path() / ("cv_remote_bench_" + std::to_string(::getpid())) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+void BM_QueueDownload(benchmark::State& state) {
+    auto& server = TheServer();
+    engine::MainThread::MarkCurrent();
+    const int maxRequest = static_cast<int>(state.range(0));
+    double longestFrameUs = 0;
+    int failures = 0;
+    for (auto _ : state) {
+        fs::path dir = Folder("queue");
+        HttpWebRequestQueue::Reset();
+        HttpWebRequestQueue::Init(maxRequest, 131072, 0, 100000);
+        int done = 0;
+        for (int i = 0; i < kFiles; ++i)
+            HttpWebRequestQueue::QueueRequest("bench", server.Url(i), dir / (std::to_string(i) + ".bundle"), [&](const DownloadResult& r) {
+                ++done;
+                if (!r.Successed()) ++failures;
+            });
+        while (done < kFiles) {
+            auto start = Clock::now();
+            engine::MainThread::Drain();
+            longestFrameUs = std::max(longestFrameUs, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    }
+    HttpWebRequestQueue::Reset();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFiles * static_cast<std::int64_t>(kFileSize));
+    state.counters["longest_frame_us"] = longestFrameUs;
+    state.counters["failures"] = failures;
+}
+BENCHMARK(BM_QueueDownload)->Arg(1)->Arg(8)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+std::size_t WriteToFile(char* data, std::size_t size, std::size_t count, void* file) {
+    return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
+}
+
+void BM_PlainCurlLoop(benchmark::State& state) {
+    auto& server = TheServer();
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    CURL* easy = curl_easy_init();
+    int failures = 0;
+    for (auto _ : state) {
+        fs::path dir = Folder("curl");
+        for (int i = 0; i < kFiles; ++i) {
+            fs::path path = dir / (std::to_string(i) + ".bundle");
+            std::FILE* file = std::fopen(path.c_str(), "wb");
+            std::string url = server.Url(i);
+            curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteToFile);
+            curl_easy_setopt(easy, CURLOPT_WRITEDATA, file);
+            if (curl_easy_perform(easy) != CURLE_OK) ++failures;
+            std::fclose(file);
+        }
+    }
+    curl_easy_cleanup(easy);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFiles * static_cast<std::int64_t>(kFileSize));
+    state.counters["failures"] = failures;
+}
+BENCHMARK(BM_PlainCurlLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,87 @@
+#include "startup/remote/RemoteFileTransfer.h"
+
+#include <chrono>
+#include <fstream>
+
+#include "engine/core/Format.h"
+#include "startup/remote/HttpWebRequestQueue.h"
+
+namespace Corvane::Addressable {
+
+namespace fs = std::filesystem;
+using engine::Format;
+
+namespace {
+// Returns the read buffer to the pool on every way out.
+struct PooledBuffer {
+    ReadBufferPool::Buffer bytes = HttpWebRequestQueue::GetBuffer();
+    ~PooledBuffer() { HttpWebRequestQueue::ReleaseBuffer(std::move(bytes)); }
+};
+}  // namespace
+
+RemoteModuleDownloadHandler::Transfer::Transfer(std::string url, fs::path tempPath, int sleepTime, int timeOut,
+                                                std::int64_t expectedBytes)
+    : m_Url(std::move(url)), m_TempPath(std::move(tempPath)), m_SleepTime(sleepTime), m_TimeOut(timeOut), m_ExpectedBytes(expectedBytes) {
+    engine::web::BlockingRequest::Options options;
+    options.readTimeoutMs = timeOut > 0 ? timeOut : 0;
+    m_Request = std::make_unique<engine::web::BlockingRequest>(m_Url, std::move(options));
+}
+
+void RemoteModuleDownloadHandler::Transfer::Cancel() {
+    m_Cancel.store(true, std::memory_order_release);
+    std::lock_guard lock(m_Mutex);
+    if (m_Request) m_Request->Cancel();
+    m_Wake.notify_all();
+}
+
+DownloadResult RemoteModuleDownloadHandler::Transfer::Failure(DownloadCode code, std::string error) const {
+    return DownloadResult{static_cast<int>(code), std::move(error), m_Url};
+}
+
+DownloadResult RemoteModuleDownloadHandler::Transfer::Run() {
+    DownloadResult result = cancelled() ? Failure(DownloadCode::UserCancel, kUserCancelText) : Receive(*m_Request);
+    std::lock_guard lock(m_Mutex);
+    m_Request.reset();
+    return result;
+}
+
+DownloadResult RemoteModuleDownloadHandler::Transfer::Receive(engine::web::BlockingRequest& request) {
+    auto webFailure = [&] { return Failure(DownloadCodeOf(request.cause()), request.error()); };
+    if (!request.Open()) return webFailure();
+    totalBytes.store(request.contentLength(), std::memory_order_release);
+
+    PooledBuffer buffer;
+    std::error_code ec;
+    fs::create_directories(m_TempPath.parent_path(), ec);
+    std::ofstream out(m_TempPath, std::ios::binary | std::ios::trunc);
+    if (!out) return Failure(DownloadCode::UnknownError, "cannot write " + m_TempPath.string());
+    while (!cancelled()) {
+        std::size_t n = request.Read(buffer.bytes);
+        if (n == 0) break;
+        downloadBytes.fetch_add(static_cast<std::int64_t>(n), std::memory_order_acq_rel);
+        out.write(reinterpret_cast<const char*>(buffer.bytes.data()), static_cast<std::streamsize>(n));
+        if (!out) return Failure(DownloadCode::UnknownError, "cannot write " + m_TempPath.string());
+        Pace();
+    }
+    out.close();
+    if (cancelled()) return Failure(DownloadCode::UserCancel, kUserCancelText);
+    if (!out) return Failure(DownloadCode::UnknownError, "cannot write " + m_TempPath.string());
+    if (request.failed()) return webFailure();
+
+    std::int64_t received = downloadBytes.load(std::memory_order_acquire);
+    std::int64_t announced = request.contentLength();
+    // A short body never becomes the final file, whoever announced the length.
+    if (announced >= 0 && received < announced)
+        return Failure(DownloadCode::ReceiveFailure, Format("body ended after {0} of {1} bytes", received, announced));
+    if (m_ExpectedBytes >= 0 && received < m_ExpectedBytes)
+        return Failure(DownloadCode::ReceiveFailure, Format("body ended after {0} of the {1} bytes listed", received, m_ExpectedBytes));
+    return DownloadResult{0, std::string(), m_Url};
+}
+
+void RemoteModuleDownloadHandler::Transfer::Pace() {
+    if (m_SleepTime <= 0) return;
+    std::unique_lock lock(m_Mutex);
+    m_Wake.wait_for(lock, std::chrono::milliseconds(m_SleepTime), [this] { return cancelled(); });
+}
+
+}  // namespace Corvane::Addressable

@@ -1,0 +1,47 @@
+#pragma once
+// The worker side of a remote file download: a blocking GET whose body goes to a temporary
+// file, paced by a sleep after each chunk. Counters and the cancel flag are atomics the main
+// thread reads and sets while the worker runs; everything else stays on the worker.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/web/BlockingRequest.h"
+#include "startup/remote/DownloadResult.h"
+#include "startup/remote/RemoteModuleDownloadHandler.h"
+
+namespace Corvane::Addressable {
+
+struct RemoteModuleDownloadHandler::Transfer {
+    Transfer(std::string url, std::filesystem::path tempPath, int sleepTime, int timeOut, std::int64_t expectedBytes);
+
+    // Worker thread: runs the whole transfer and returns its result.
+    DownloadResult Run();
+    // Any thread: ends a blocked read or the pacing sleep soon.
+    void Cancel();
+    bool cancelled() const { return m_Cancel.load(std::memory_order_acquire); }
+
+    std::atomic<std::int64_t> totalBytes{-1};
+    std::atomic<std::int64_t> downloadBytes{0};
+
+private:
+    DownloadResult Receive(engine::web::BlockingRequest& request);
+    DownloadResult Failure(DownloadCode code, std::string error) const;
+    void Pace();
+
+    const std::string m_Url;
+    const std::filesystem::path m_TempPath;
+    const int m_SleepTime;
+    const int m_TimeOut;
+    const std::int64_t m_ExpectedBytes;
+    std::atomic<bool> m_Cancel{false};
+    std::mutex m_Mutex;  // guards m_Request's lifetime against Cancel, and the pacing wait
+    std::condition_variable m_Wake;
+    std::unique_ptr<engine::web::BlockingRequest> m_Request;
+};
+
+}  // namespace Corvane::Addressable
