@@ -5,6 +5,10 @@
 #include "net/handler/NetHandler.h"
 #include "startup/pool/PooledInstanceTypes.h"
 #include "startup/remote/RemoteLua.h"
+#include "engine/rig/RigTypes.h"
+#include "startup/localization/ByteFormatter.h"
+#include "startup/localization/Localization_lua.h"
+#include "startup/scenes/Scenes_lua.h"
 #include "startup/update/ApplicationUpdateRoad.h"
 #include "startup/procedures/StartupProcedures.h"
 #include "startup/version/VersionTypes.h"
@@ -22,6 +26,10 @@ void RegisterAllTypes() {
     Corvane::Addressable::RegisterPooledInstanceTypes();
     CV::ApplicationUpdateRoad::Install();
     Corvane::Addressable::RegisterRemoteLua();
+    engine::rig::RegisterRigTypes();
+    CV::RegisterLocalizeFormatter();
+    CV::RegisterLocalizationLua();
+    CV::RegisterScenesLua();
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include "framework/events/MessengerType.h"
 #include "startup/content/AddressableManager.h"
 #include "startup/content/BuiltinConfig.h"
+#include "startup/procedures/PreloadProcedure.h"
 
 namespace CV {
 
@@ -104,6 +105,8 @@ engine::Routine AddressableProcedure::Execute(GameManager&) {
 void RegisterProcedureTypes() {
     engine::AssetTypes::Register<LogoProcedure, ProcedureBase>();
     engine::AssetTypes::Register<AddressableProcedure, ProcedureBase>();
+    engine::AssetTypes::Register<PreloadProcedure, ProcedureBase>();
+    engine::AssetTypes::Register<HTAssemblyInfo, engine::ScriptableObject>();
     engine::AssetTypes::Register<Corvane::Addressable::BuiltinConfig, engine::ScriptableObject>();
 }
 

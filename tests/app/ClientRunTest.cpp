@@ -1,0 +1,78 @@
+// The client as a user runs it: from the command line, on a content folder, to the end.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ClientResult {
+    int exit = -1;
+    std::string output;
+};
+
+ClientResult Client(const std::string& arguments) {
+    ClientResult run;
+    FILE* pipe = popen((std::string(CV_CLIENT_PATH) + " " + arguments + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+    int status = pclose(pipe);
+    run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string LogText(const fs::path& data) {
+    std::string all;
+    for (auto& entry : fs::directory_iterator(data / "persistent" / "Log")) {
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        all += text.str();
+    }
+    return all;
+}
+
+TEST(ClientRun, SampleBootsToTheScriptsAndQuitsThroughThem) {
+    testing_support::TempDir data;
+    ClientResult run = Client("--content '" + std::string(CV_SAMPLE_CONTENT) + "' --data '" + data.path().string() +
+                     "' --frames 1000 --dt 0.0166667");
+    EXPECT_EQ(run.exit, 0) << run.output;
+    std::string log = LogText(data.path());
+    EXPECT_NE(log.find("sample: main started"), std::string::npos) << log;
+    // The scripts quit after their 120 frames, long before the frame budget.
+    EXPECT_NE(log.find("sample: quitting after 120 frames"), std::string::npos) << log;
+    EXPECT_EQ(log.find("wakeup error"), std::string::npos) << log;
+}
+
+TEST(ClientRun, SignedChunksThatWereTamperedDoNotStart) {
+    testing_support::TempDir root;
+    fs::copy(CV_SAMPLE_CONTENT, root / "content", fs::copy_options::recursive);
+    fs::path bundle = root / "content" / "content" / "lua.bundle";
+    std::fstream file(bundle, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(-3, std::ios::end);
+    file.put('\x5a');
+    file.close();
+    ClientResult run = Client("--content '" + (root / "content").string() + "' --data '" + (root / "data").string() +
+                     "' --frames 60 --dt 0.0166667");
+    EXPECT_EQ(run.exit, 0) << run.output;
+    EXPECT_EQ(LogText(root / "data").find("sample: main started"), std::string::npos);
+}
+
+TEST(ClientRun, MissingContentFolderExitsWithOneLine) {
+    testing_support::TempDir data;
+    ClientResult run = Client("--content /nonexistent/cvclient --data '" + data.path().string() + "'");
+    EXPECT_EQ(run.exit, 2);
+    EXPECT_NE(run.output.find("/nonexistent/cvclient"), std::string::npos);
+    ClientResult bad = Client("--frames many");
+    EXPECT_EQ(bad.exit, 2);
+}
+
+}  // namespace
