@@ -64,7 +64,9 @@ engine::Routine PreloadProcedure::Execute(GameManager&) {
     engine::content::AsyncOperationHandle<std::shared_ptr<engine::content::DataAsset>> infoHandle;
     if (!m_HTAssemblyInfoAddress.empty() && AddressableManager::HasStringKeyAsset(m_HTAssemblyInfoAddress)) {
         infoHandle = engine::content::Content::LoadAssetAsync<engine::content::DataAsset>(m_HTAssemblyInfoAddress);
-        co_await engine::WaitUntil([&infoHandle] { return !infoHandle.IsValid() || infoHandle.IsDone(); });
+        // Named awaiters: GCC 12 may destroy a temporary of a co_await expression twice.
+        engine::WaitUntil loaded([&infoHandle] { return !infoHandle.IsValid() || infoHandle.IsDone(); });
+        co_await loaded;
         auto asset = infoHandle.Status() == engine::content::AsyncOperationStatus::Succeeded ? infoHandle.Result() : nullptr;
         m_htAssemblyInfo = asset ? asset->objectAs<HTAssemblyInfo>() : nullptr;
         if (!m_htAssemblyInfo) engine::Debug::Log("load ht as info failed with " + m_HTAssemblyInfoAddress);
@@ -76,10 +78,11 @@ engine::Routine PreloadProcedure::Execute(GameManager&) {
         PreloadProcessor::Instance().ProcessPreloadAsync(
             m_Labels, [this](const std::string& label, PreloadProcessor::ObjectMap& objs) { ProcessPreloadObjects(label, &objs); });
     }
-    co_await engine::WaitUntil([this] {
+    engine::WaitUntil preloaded([this] {
         UpdateProgress(GetPreloadProgress());
         return IsPreloadDone();
     });
+    co_await preloaded;
     if (infoHandle.IsValid()) infoHandle.Release();
     UpdateProgress(1);
     MessengerEvent<MessengerEventCallback>::Broadcast(MessengerType::ON_PRELOAD_END);

@@ -11,6 +11,7 @@
 #include "engine/gui/GUI.h"
 #include "framework/events/MessengerEvents.h"
 #include "framework/events/MessengerType.h"
+#include "net/services/BuglyManager.h"
 #include "startup/content/AddressableManager.h"
 #include "startup/content/BuiltinConfig.h"
 #include "startup/procedures/PreloadProcedure.h"
@@ -95,7 +96,10 @@ engine::Routine AddressableProcedure::Execute(GameManager&) {
     MessengerEvent<MessengerEventCallback>::Broadcast(MessengerType::ON_ADDRESSABLE_INIT_START);
     DetermineOverlayPackage();
     auto handle = AddressableManager::InitializeAsync(false);
-    co_await engine::WaitUntil([&handle] { return !handle.IsValid() || handle.IsDone(); });
+    // A named awaiter: GCC 12 may destroy a temporary of a co_await expression twice.
+    engine::WaitUntil initialised([&handle] { return !handle.IsValid() || handle.IsDone(); });
+    co_await initialised;
+    Bugly::BuglyManager::SetUserData(Bugly::BuglyManager::RESOURCE_VERSION, AddressableManager::ResVersion());
     MessengerEvent<AddressableInitEndCallback>::Broadcast(MessengerType::ON_ADDRESSABLE_INIT_END, handle.Status(),
                                                           handle.OperationException());
     MessengerEvent<MessengerEventCallback>::Broadcast(MessengerType::ON_LOAD_AUDIO_MANAGER);

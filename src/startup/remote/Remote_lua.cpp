@@ -26,6 +26,10 @@ AddressableManager::RemoteCallback FromLua(LuaCallback fn) {
 
 void BindRemote(Env& env) {
     env.Class<AddressableManager>("Corvane.Addressable.AddressableManager")
+        .StaticProperty("Version", [] { return AddressableManager::Version(); })
+        .StaticProperty("ResVersion", [] { return AddressableManager::ResVersion(); })
+        .StaticProperty("UseRemoteAsset", [] { return AddressableManager::UseRemoteAsset; })
+        .Function("HasStringKeyAsset", [](const std::string& key) { return AddressableManager::HasStringKeyAsset(key); })
         .Function("InitRemoteAssetHttpWebQueueParams",
                   [](int maxRequest, int bufferSize, int sleepTime, int timeOut) {
                       AddressableManager::InitRemoteAssetHttpWebQueueParams(maxRequest, bufferSize, sleepTime, timeOut);
