@@ -102,7 +102,8 @@ void GameManager::Start() { StartCoroutine(StartSequence()); }
 engine::Routine GameManager::StartSequence() {
     while (!m_Procedures.empty()) {
         ProcedureBase* procedure = m_Procedures.front();
-        co_await procedure->Execute(*this);
+        engine::Routine routine = procedure->Execute(*this);  // named: see the awaiter note in Routine.h
+        co_await routine;
         m_Procedures.erase(m_Procedures.begin());
         engine::Resources::UnloadAsset(procedure);
     }
@@ -169,7 +170,7 @@ engine::Routine GameManager::DoReset() {
         if (!callback) continue;
         engine::Routine routine;
         engine::Guarded([&] { routine = callback(); });
-        if (routine.valid()) co_await std::move(routine);
+        if (routine.valid()) co_await routine;
     }
     for (std::size_t i = 0; i < m_Systems.size(); ++i)
         if (m_Systems[i]->state == GameState::Game) {

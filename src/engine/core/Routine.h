@@ -87,7 +87,8 @@ private:
 };
 
 // Awaitables. Each suspends the routine until the frame loop finds its condition met,
-// checked once per frame after the updates.
+// checked once per frame after the updates. Await named objects (`WaitUntil ready(...);
+// co_await ready;`): GCC 12 can destroy a temporary of a co_await expression twice.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
