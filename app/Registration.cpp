@@ -5,6 +5,8 @@
 #include "net/handler/NetHandler.h"
 #include "startup/pool/PooledInstanceTypes.h"
 #include "startup/remote/RemoteLua.h"
+#include "startup/loading/LoginPanelTypes.h"
+#include "ui/UiTypes.h"
 #include "engine/rig/RigTypes.h"
 #include "startup/localization/ByteFormatter.h"
 #include "startup/localization/Localization_lua.h"
@@ -30,6 +32,9 @@ void RegisterAllTypes() {
     CV::RegisterLocalizeFormatter();
     CV::RegisterLocalizationLua();
     CV::RegisterScenesLua();
+    CV::UISystem::RegisterUiTypes();
+    CV::UISystem::RegisterUiLua();
+    CV::RegisterLoginToolLua();
 }
 
 }  // namespace app

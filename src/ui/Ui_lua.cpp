@@ -1,0 +1,119 @@
+// The UI framework's face to the scripts: the view stack's facade, views and panels, the
+// root's click blocker and the full-screen fitter's state.
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/lua/Binders.h"
+#include "engine/lua/Env.h"
+#include "ui/UiTypes.h"
+#include "ui/adapt/AspectFullFitter.h"
+#include "ui/view/UICanvasLayer.h"
+#include "ui/view/UIManager.h"
+#include "ui/view/UIPanel.h"
+#include "ui/view/UIRoot.h"
+#include "ui/view/UIView.h"
+
+namespace CV::UISystem {
+
+namespace {
+
+using engine::lua::Env;
+
+std::string NameOf(const engine::Component& c) { return c.gameObject() ? c.gameObject()->name() : std::string(); }
+
+// Lua gets the views open at the time of the call, bottom to top; nil for a type without layer.
+std::optional<std::vector<UIView*>> AllViews(UICanvasType type) {
+    const auto* list = UIManager::GetAllViews(type);
+    if (!list) return std::nullopt;
+    std::vector<UIView*> views;
+    for (const auto& ref : *list)
+        if (UIView* view = ref.Get()) views.push_back(view);
+    return views;
+}
+
+void BindEnums(Env& env) {
+    env.Enum<UICanvasType>("CV.UISystem.UICanvasType")
+        .Value("Follow", UICanvasType::Follow)
+        .Value("Auto", UICanvasType::Auto)
+        .Value("Fixed", UICanvasType::Fixed)
+        .Value("GM", UICanvasType::GM);
+    env.Enum<UIMaskType>("CV.UISystem.UIMaskType")
+        .Value("None", UIMaskType::None)
+        .Value("Default", UIMaskType::Default)
+        .Value("Transparency", UIMaskType::Transparency)
+        .Value("Blur", UIMaskType::Blur);
+}
+
+void BindViews(Env& env) {
+    env.Class<UIView>("CV.UISystem.UIView")
+        .Property("name", [](const UIView& v) { return NameOf(v); })
+        .Property("IsVisible", &UIView::IsVisible)
+        .Property("CanvasType", [](const UIView& v) { return v.CanvasType(); })
+        .Property("m_AutoClose", &UIView::autoClose, &UIView::set_autoClose)
+        .Method("Show", [](UIView& v, bool withoutAnim) { v.Show(withoutAnim); })
+        .Method("Hide", [](UIView& v, bool withoutAnim) { v.Hide(withoutAnim); })
+        .Method("Destroy", [](UIView& v) { v.Destroy(); })
+        .Event("OnVisibleChanged", &UIView::m_OnVisibleChanged);
+
+    env.Class<UIPanel>("CV.UISystem.UIPanel")
+        .Base<UIView>()
+        .Property("SortingOrder", [](UIPanel& p) { return p.SortingOrder(); }, [](UIPanel& p, int order) { p.set_SortingOrder(order); })
+        .Property("IsSkipAnim", &UIPanel::IsSkipAnim, &UIPanel::set_IsSkipAnim)
+        .Property("m_Order", [](const UIPanel& p) { return p.m_Order; })
+        .Property("m_Transparent", [](const UIPanel& p) { return p.m_Transparent; })
+        .Method("Release", [](UIPanel& p) { p.Release(); })
+        .Event("OnMaskClick", &UIPanel::m_OnMaskClick);
+
+    env.Class<UICanvasLayer>("CV.UISystem.UICanvasLayer")
+        .Property("CanvasType", &UICanvasLayer::CanvasType)
+        .Property("BaseOrder", &UICanvasLayer::BaseOrder, &UICanvasLayer::set_BaseOrder)
+        .Property("CurrentOrder", &UICanvasLayer::CurrentOrder);
+
+    env.Class<UIRoot>("CV.UISystem.UIRoot")
+        .Method("BlockClick", [](UIRoot& r, bool isBlock) { r.BlockClick(isBlock); })
+        .Method("SetVisualBlock", [](UIRoot& r, bool isBlock) { r.SetVisualBlock(isBlock); })
+        .Method("GetCanvasLayer", [](UIRoot& r, UICanvasType type) { return r.GetCanvasLayer(type); });
+}
+
+void BindManager(Env& env) {
+    env.Class<UIManager>("CV.UISystem.UIManager")
+        .StaticProperty("root", [] { return UIManager::root(); })
+        .Function("FindView", [](const std::string& name) { return UIManager::FindView(name); })
+        .Function("GetAllViews", &AllViews)
+        .Function("StoreAllViews", &UIManager::StoreAllViews)
+        .Function("RestoreAllViews", &UIManager::RestoreAllViews)
+        .Function("ShowAllViews", &UIManager::ShowAllViews)
+        .Function("HideAllViews", &UIManager::HideAllViews)
+        .Function("SetInteractable", &UIManager::SetInteractable)
+        .Function("DestroyAllViews", &UIManager::DestroyAllViews)
+        .Function("HideAllLayer", &UIManager::HideAllLayer)
+        .Function("ShowAllLayer", &UIManager::ShowAllLayer)
+        .Function("HideCanvasLayer", &UIManager::HideCanvasLayer)
+        .Function("SetCanvasLayerHide", &UIManager::SetCanvasLayerHide)
+        .Function("SetCanvasLayerShow", &UIManager::SetCanvasLayerShow)
+        .Function("SetVisualBlock", &UIManager::SetVisualBlock)
+        .Function("IsMaskOpened", &UIManager::IsMaskOpened);
+}
+
+void BindFitters(Env& env) {
+    env.Class<AspectFullFitter>("CV.UISystem.AspectFullFitter")
+        .StaticProperty("IsFull", [] { return AspectFullFitter::IsFull(); })
+        .Method("IsComponentValidOnObject", [](const AspectFullFitter& f) { return f.IsComponentValidOnObject(); })
+        .Method("SetLayoutHorizontal", [](AspectFullFitter& f) { f.SetLayoutHorizontal(); })
+        .Method("SetLayoutVertical", [](AspectFullFitter& f) { f.SetLayoutVertical(); })
+        .Event("StateChangeEvent", &AspectFullFitter::m_StateChangeEvent);
+}
+
+void BindUi(Env& env) {
+    BindEnums(env);
+    BindViews(env);
+    BindManager(env);
+    BindFitters(env);
+}
+
+}  // namespace
+
+void RegisterUiLua() { engine::lua::Binders::Add(&BindUi); }
+
+}  // namespace CV::UISystem
