@@ -7,6 +7,7 @@
 #include "startup/remote/RemoteLua.h"
 #include "startup/loading/LoginPanelTypes.h"
 #include "ui/UiTypes.h"
+#include "luabind/BindingTypes.h"
 #include "engine/rig/RigTypes.h"
 #include "startup/localization/ByteFormatter.h"
 #include "startup/localization/Localization_lua.h"
@@ -35,6 +36,8 @@ void RegisterAllTypes() {
     CV::UISystem::RegisterUiTypes();
     CV::UISystem::RegisterUiLua();
     CV::RegisterLoginToolLua();
+    CV::Lua::RegisterBindingTypes();
+    CV::Lua::RegisterBindingLua();
 }
 
 }  // namespace app

@@ -1,0 +1,133 @@
+// Invoking a LuaEvent<int> with 1 and 8 resolved listeners (runtime listeners, and stored
+// calls resolved against a binding's instance table), next to calling the same Lua function
+// directly through Function<>. Counts C++ heap allocations with a replaced global operator
+// new and the Lua heap's growth, per invoke.
+#include <benchmark/benchmark.h>
+
+#include "AllocationCount.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
+#include "engine/lua/Binders.h"
+#include "engine/lua/Env.h"
+#include "lua/LuaSystem.h"
+#include "luabind/BindingTypes.h"
+#include "luabind/binding/LuaBinding.h"
+#include "luabind/binding/LuaBindingPool.h"
+#include "luabind/events/LuaEvent.h"
+
+namespace {
+
+using CV::Lua::LuaEvent;
+using engine::lua::Ref;
+using engine::lua::Table;
+
+const char* kModule = R"(
+local Counter = {}
+Counter.__index = Counter
+function Counter:onValue(v) self.n = self.n + v end
+return Counter
+)";
+
+// The Lua host seen by the bindings: one environment with the module above.
+class BenchLuaSystem final : public CV::Lua::ILuaSystem {
+public:
+    BenchLuaSystem() {
+        CV::Lua::RegisterBindingTypes();
+        CV::Lua::RegisterBindingLua();
+        engine::lua::Binders::ApplyAll(env);
+        env.AddLoader([](std::string_view name) -> std::optional<engine::lua::Chunk> {
+            if (name != "bench.Counter") return std::nullopt;
+            return engine::lua::Chunk{kModule, ""};
+        });
+        env.DoString("Counter = require 'bench.Counter'; target = setmetatable({ n = 0 }, Counter)");
+    }
+    Table global() const override { return env.Global(); }
+    Table NewTable() override { return env.NewTable(); }
+    std::vector<Ref> DoString(std::string_view chunk, std::string_view name, const Table& e) override { return env.DoString(chunk, name, e); }
+    engine::lua::Env* luaEnv() override { return &env; }
+    void DisposeSystem() override {}
+    engine::lua::Env env;
+};
+
+struct World {
+    World() { CV::Lua::LuaManager::set_luaSystem(&lua); }
+    ~World() {
+        CV::Lua::LuaManager::Release(&lua);
+        player.Shutdown();
+        CV::Lua::LuaBindingPool::Clear();
+    }
+    engine::Player player;
+    BenchLuaSystem lua;
+};
+
+World& TheWorld() {
+    static World* s_World = new World();
+    return *s_World;
+}
+
+void Report(benchmark::State& state, std::size_t news, double luaKb) {
+    const double invokes = static_cast<double>(state.iterations());
+    state.counters["cpp_allocs_per_invoke"] = static_cast<double>(news) / invokes;
+    state.counters["lua_bytes_per_invoke"] = luaKb * 1024.0 / invokes;
+}
+
+double LuaKb(engine::lua::Env& env) {
+    lua_State* L = env.State();
+    return lua_gc(L, LUA_GCCOUNT, 0) + lua_gc(L, LUA_GCCOUNTB, 0) / 1024.0;
+}
+
+template <typename Body>
+void Measure(benchmark::State& state, engine::lua::Env& env, Body&& body) {
+    body();  // the first invoke resolves and builds the list
+    lua_gc(env.State(), LUA_GCSTOP, 0);
+    const double kb = LuaKb(env);
+    const std::size_t news = bench::AllocationCount();
+    for (auto _ : state) body();
+    Report(state, bench::AllocationCount() - news, LuaKb(env) - kb);
+    lua_gc(env.State(), LUA_GCRESTART, 0);
+}
+
+void BM_DirectFunctionCalls(benchmark::State& state) {
+    World& world = TheWorld();
+    auto& env = world.lua.env;
+    Table target = env.GetTable("target");
+    auto fn = target.GetFunction<void(const Table&, const int&)>("onValue");
+    const int n = static_cast<int>(state.range(0));
+    Measure(state, env, [&] {
+        for (int i = 0; i < n; ++i) fn(target, 1);
+    });
+}
+
+void BM_LuaEventRuntimeListeners(benchmark::State& state) {
+    World& world = TheWorld();
+    auto& env = world.lua.env;
+    Table target = env.GetTable("target");
+    LuaEvent<int> event;
+    for (int i = 0; i < state.range(0); ++i) event.AddListener(target.Get<Ref>("onValue"), target);
+    Measure(state, env, [&] { event.Invoke(1); });
+}
+
+void BM_LuaEventStoredCalls(benchmark::State& state) {
+    World& world = TheWorld();
+    auto& env = world.lua.env;
+    engine::GameObject* go = engine::GameObject::Create("Counter");
+    go->SetActive(false);  // wakes once its script path is set
+    auto* binding = go->AddComponent<CV::Lua::LuaBinding>();
+    binding->set_LuaScriptPath("bench.Counter");
+    go->SetActive(true);
+    binding->Init();
+    Table instance = binding->Table().Clone();
+    instance.RawSet("n", 0);
+    LuaEvent<int> event;
+    for (int i = 0; i < state.range(0); ++i) event.AddPersistentListener(binding, "onValue");
+    Measure(state, env, [&] { event.Invoke(1); });
+    engine::Object::DestroyImmediate(go);
+}
+
+BENCHMARK(BM_DirectFunctionCalls)->Arg(1)->Arg(8);
+BENCHMARK(BM_LuaEventRuntimeListeners)->Arg(1)->Arg(8);
+BENCHMARK(BM_LuaEventStoredCalls)->Arg(1)->Arg(8);
+
+}  // namespace
+
+BENCHMARK_MAIN();

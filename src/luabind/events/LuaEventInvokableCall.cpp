@@ -1,0 +1,30 @@
+#include "luabind/events/LuaEventInvokableCall.h"
+
+#include "luabind/binding/LuaBinding.h"
+#include "luabind/events/LuaEventBase.h"
+
+namespace CV::Lua {
+
+void LuaEventBaseInvokableCall::MarkDynamic(LuaBinding* owner, std::string methodName, LuaEventListenerMode mode) {
+    m_Owner = engine::ObjRef<LuaBinding>(owner);
+    m_MethodName = std::move(methodName);
+    m_Mode = mode;
+}
+
+LuaBinding* LuaEventBaseInvokableCall::owner() const { return m_Owner.Get(); }
+
+void LuaEventBaseInvokableCall::Validate(LuaEventBase& event) {
+    LuaBinding* binding = m_Owner.Get();
+    if (!binding) return;
+    const LuaTable& controller = binding->Controller();
+    if (controller == m_Target) return;
+    m_Target = controller.Clone();
+    SetMethod(m_Target ? event.FindMethod(m_Target, m_MethodName, m_Mode) : engine::lua::Ref());
+}
+
+bool LuaEventBaseInvokableCall::Find(const LuaTable& target, const engine::lua::Ref& function) const {
+    if (function.Type() != LUA_TFUNCTION || method().Type() != LUA_TFUNCTION) return false;
+    return m_Target == target && method() == function;
+}
+
+}  // namespace CV::Lua

@@ -1,0 +1,151 @@
+#pragma once
+// Bound calls: a Lua function and the table passed to it first. LuaEventInvokableCall<> calls
+// fn(table); LuaEventInvokableCall<Ts...> calls fn(table, values...); the cached kind always
+// passes its stored value.
+#include <any>
+#include <memory>
+#include <span>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "engine/core/Format.h"
+#include "engine/core/Object.h"
+#include "engine/lua/Table.h"
+#include "luabind/Errors.h"
+#include "luabind/events/LuaEventListenerMode.h"
+#include "luabind/events/LuaEventTypeName.h"
+
+namespace CV::Lua {
+
+using LuaTable = engine::lua::Table;
+class LuaBinding;
+class LuaEventBase;
+
+// How a value sits in the untyped array: move-only values (tables) are shared.
+template <typename T>
+using LuaEventSlot = std::conditional_t<std::is_copy_constructible_v<T>, T, std::shared_ptr<const T>>;
+
+template <typename T>
+std::any LuaEventHold(const T& value) {
+    if constexpr (std::is_copy_constructible_v<T>) return std::any(value);
+    else return std::any(std::make_shared<const T>(value.Clone()));
+}
+
+class LuaEventBaseInvokableCall {
+public:
+    LuaEventBaseInvokableCall(LuaTable target) : m_Target(std::move(target)) {}
+    virtual ~LuaEventBaseInvokableCall() = default;
+    LuaEventBaseInvokableCall(const LuaEventBaseInvokableCall&) = delete;
+    LuaEventBaseInvokableCall& operator=(const LuaEventBaseInvokableCall&) = delete;
+
+    // The untyped call: checks the values against the call's types.
+    virtual void Invoke(std::span<const std::any> args) = 0;
+
+    // Follows the owner's controller: the method is looked up again by name and mode when
+    // the controller changes.
+    void MarkDynamic(LuaBinding* owner, std::string methodName, LuaEventListenerMode mode);
+    void Validate(LuaEventBase& event);
+    // Same target table and same function; a call without a function matches nothing.
+    bool Find(const LuaTable& target, const engine::lua::Ref& function) const;
+
+    const LuaTable& target() const { return m_Target; }
+    virtual const engine::lua::Ref& method() const = 0;
+    LuaBinding* owner() const;
+
+    // The kind of typed call this is (shared by a typed call and its cached kind).
+    virtual const void* TypedKind() const = 0;
+
+protected:
+    virtual void SetMethod(engine::lua::Ref function) = 0;
+    LuaTable m_Target;
+    engine::ObjRef<LuaBinding> m_Owner;
+    std::string m_MethodName;
+    LuaEventListenerMode m_Mode = LuaEventListenerMode::EventDefined;
+};
+
+template <typename... Ts>
+class LuaEventInvokableCall : public LuaEventBaseInvokableCall {
+public:
+    using Fn = engine::lua::Function<void(const LuaTable&, const Ts&...)>;
+    static const void* Kind() {
+        static const char s_Kind = 0;
+        return &s_Kind;
+    }
+
+    LuaEventInvokableCall(LuaTable target, engine::lua::Ref function)
+        : LuaEventBaseInvokableCall(std::move(target)), m_Fn(std::move(function)), m_HasMethod(static_cast<bool>(m_Fn)) {}
+
+    void Invoke(std::span<const std::any> args) override {
+        if constexpr (sizeof...(Ts) == 0) {
+            (void)args;
+            InvokeTyped();
+        } else {
+            if (args.size() != sizeof...(Ts))
+                throw ArgumentError(engine::Format("Passed argument 'args' is invalid size. Expected size is {0}", sizeof...(Ts)), "");
+            CheckTypes(args, std::index_sequence_for<Ts...>{});
+            CallWith(args, std::index_sequence_for<Ts...>{});
+        }
+    }
+    virtual void InvokeTyped(const Ts&... values) {
+        if (Callable()) m_Fn(m_Target, values...);
+    }
+
+    const engine::lua::Ref& method() const override { return m_Fn.ref(); }
+    const void* TypedKind() const override { return Kind(); }
+
+protected:
+    void SetMethod(engine::lua::Ref function) override {
+        m_Fn = Fn(std::move(function));
+        m_HasMethod = static_cast<bool>(m_Fn);
+    }
+    // Holds a function (a value's type never changes) of a living environment.
+    bool Callable() const { return m_HasMethod && m_Fn.ref().Valid(); }
+    Fn m_Fn;
+    bool m_HasMethod;
+
+private:
+    template <std::size_t... I>
+    static void CheckTypes(std::span<const std::any> args, std::index_sequence<I...>) {
+        (CheckType<Ts>(args[I], I), ...);
+    }
+    template <typename T>
+    static void CheckType(const std::any& value, std::size_t index) {
+        if (!value.has_value() || value.type() == typeid(LuaEventSlot<T>)) return;
+        throw ArgumentError(engine::Format("Passed argument 'args[{0}]' is of the wrong type. Type: {1} Expected: {2}", index,
+                                           std::string(value.type().name()), LuaEventTypeName<T>::Get()),
+                            "");
+    }
+    template <typename T>
+    static T ValueOf(const std::any& value) {
+        if (const auto* v = std::any_cast<LuaEventSlot<T>>(&value)) {
+            if constexpr (std::is_copy_constructible_v<T>) return *v;
+            else return (*v)->Clone();
+        }
+        return T{};
+    }
+    template <std::size_t... I>
+    void CallWith(std::span<const std::any> args, std::index_sequence<I...>) {
+        InvokeTyped(ValueOf<Ts>(args[I])...);
+    }
+};
+
+// A call that always passes its stored argument, whatever the event gives.
+template <typename T>
+class LuaEventCachedInvokableCall final : public LuaEventInvokableCall<T> {
+public:
+    LuaEventCachedInvokableCall(LuaTable target, engine::lua::Ref function, T argument)
+        : LuaEventInvokableCall<T>(std::move(target), std::move(function)), m_Arg(std::move(argument)) {}
+
+    void Invoke(std::span<const std::any>) override { Call(); }
+    void InvokeTyped(const T&) override { Call(); }
+
+private:
+    void Call() {
+        if (this->Callable()) this->m_Fn(this->m_Target, m_Arg);
+    }
+    T m_Arg;
+};
+
+}  // namespace CV::Lua
