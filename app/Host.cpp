@@ -1,11 +1,15 @@
 #include "Host.h"
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <cstdio>
 #include <thread>
 
 #include "Registration.h"
+#include "engine/assets/AtomicFile.h"
 #include "engine/assets/PlayerPrefs.h"
+#include "engine/content/GameObjectTemplate.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
@@ -17,6 +21,30 @@
 namespace app {
 
 namespace fs = std::filesystem;
+
+namespace {
+// The objects of the start scene (the UI root): every object template under builtin/Scene, in
+// name order.
+void LoadStartScene() {
+    fs::path folder = engine::Application::builtinPath() / "Scene";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return;
+    std::vector<fs::path> files;
+    for (auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& file : files) {
+        std::string text, error;
+        auto tpl = engine::ReadFile(file, text) ? engine::content::GameObjectTemplate::Parse(text, file.string(), error) : nullptr;
+        if (!tpl) {
+            engine::Debug::LogFormat(engine::LogType::Error, "start scene object {0} refused: {1}", file.string(), error);
+            continue;
+        }
+        // Like the application object, the start scene's objects outlive scene changes.
+        if (engine::GameObject* object = engine::content::Instantiate(*tpl)) engine::GameObject::DontDestroyOnLoad(object);
+    }
+}
+}  // namespace
 
 int RunClient(const Options& options) {
     std::error_code ec;
@@ -42,6 +70,7 @@ int RunClient(const Options& options) {
     int exitCode = 0;
     {
         engine::Player player;
+        LoadStartScene();
         auto* root = engine::GameObject::Create("GameManager");
         root->AddComponent<CV::GameManager>("Startup");
         engine::Debug::LogFormat(engine::LogType::Log, "cvclient started on {0}", options.content.string());

@@ -13,6 +13,7 @@
 #include "startup/localization/Localization_lua.h"
 #include "startup/scenes/Scenes_lua.h"
 #include "startup/update/ApplicationUpdateRoad.h"
+#include "startup/hotupdate/ContentUpdateRoad.h"
 #include "startup/procedures/StartupProcedures.h"
 #include "startup/version/VersionTypes.h"
 #include "net/services/ServicesTypes.h"
@@ -28,6 +29,7 @@ void RegisterAllTypes() {
     CV::RegisterServicesTypes();
     Corvane::Addressable::RegisterPooledInstanceTypes();
     CV::ApplicationUpdateRoad::Install();
+    CV::ContentUpdateRoad::Install();
     Corvane::Addressable::RegisterRemoteLua();
     engine::rig::RegisterRigTypes();
     CV::RegisterLocalizeFormatter();
@@ -35,7 +37,7 @@ void RegisterAllTypes() {
     CV::RegisterScenesLua();
     CV::UISystem::RegisterUiTypes();
     CV::UISystem::RegisterUiLua();
-    CV::RegisterLoginToolLua();
+    CV::RegisterLoginPanel();
     CV::Lua::RegisterBindingTypes();
     CV::Lua::RegisterBindingLua();
 }

@@ -19,3 +19,6 @@ function Event.dispatch(name, ...)
 end
 
 CV.LogManager.LogError("sample: main started")
+
+-- The login panel from the content opens on the scene's UI root.
+CV.LoginTool.ShowLoginPanel("sample", Corvane.Addressable.AddressableManager.ResVersion)

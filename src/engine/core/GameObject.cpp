@@ -85,12 +85,13 @@ void GameObject::DestroyInternal() {
     if (m_Destroying) return;
     m_Destroying = true;
     MarkDestroying();
+    // Children first: a parent's components (a UI root, a pool) still serve their children's teardown.
+    for (Transform* child : std::vector<Transform*>(m_Transform->children())) child->gameObject()->DestroyInternal();
     for (Component* c : std::vector<Component*>(m_Components)) {
         if (c->m_GameObject != this) continue;
         c->MarkDestroying();
         c->OnComponentDestroy();
     }
-    for (Transform* child : std::vector<Transform*>(m_Transform->children())) child->gameObject()->DestroyInternal();
     if (Transform* parent = m_Transform->parent()) {
         parent->RemoveChild(m_Transform);
         m_Transform->m_Parent = nullptr;
