@@ -129,13 +129,13 @@ protected:
     UIRoot* MakeRoot(const std::vector<LayerSpec>& layers = DefaultLayers(), bool optimize = false) {
         GameObject* go = GameObject::Create<engine::ui::RectTransform>("UIRoot");
         go->AddComponent<engine::ui::Canvas>();
-        for (const LayerSpec& spec : layers) {
-            GameObject* child = GameObject::Create<engine::ui::RectTransform>(CanvasTypeName(spec.type));
+        for (const LayerSpec& wanted : layers) {
+            GameObject* child = GameObject::Create<engine::ui::RectTransform>(CanvasTypeName(wanted.type));
             child->transform()->SetParent(go->transform(), false);
             auto* layer = child->AddComponent<UICanvasLayer>();
-            layer->set_CanvasType(spec.type);
-            layer->set_BaseOrder(spec.baseOrder);
-            m_Layers[spec.type] = layer;
+            layer->set_CanvasType(wanted.type);
+            layer->set_BaseOrder(wanted.baseOrder);
+            m_Layers[wanted.type] = layer;
         }
         auto mask = [&](const char* name) {
             GameObject* child = GameObject::Create<engine::ui::RectTransform>(name);
@@ -157,15 +157,15 @@ protected:
 
     UICanvasLayer* Layer(UICanvasType type) { return m_Layers.at(type); }
 
-    UIPanel* MakePanel(const std::string& name, PanelSpec spec = {}) {
+    UIPanel* MakePanel(const std::string& name, PanelSpec wanted = {}) {
         GameObject* go = GameObject::Create<engine::ui::RectTransform>(name);
         go->AddComponent<engine::ui::CanvasGroup>();
         go->AddComponent<engine::ui::Canvas>();
         auto* panel = go->AddComponent<UIPanel>();
-        panel->m_CanvasType = spec.type;
-        panel->m_Transparent = spec.transparent;
-        panel->m_MaskType = spec.mask;
-        panel->m_Order = spec.order;
+        panel->m_CanvasType = wanted.type;
+        panel->m_Transparent = wanted.transparent;
+        panel->m_MaskType = wanted.mask;
+        panel->m_Order = wanted.order;
         return panel;
     }
 

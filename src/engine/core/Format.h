@@ -10,7 +10,7 @@
 
 namespace engine {
 
-// Replaces "{N}" (or "{N:spec}", the spec ignored) with the N-th argument; "{{" and "}}" write one brace. An index
+// Replaces "{N}" (or "{N:format}", the format ignored) with the N-th argument; "{{" and "}}" write one brace. An index
 // without an argument, or a brace that opens no index, is kept as written.
 std::string FormatArgsSpan(std::string_view format, const std::string_view* args, std::size_t count);
 inline std::string FormatArgs(std::string_view format, std::initializer_list<std::string_view> args) {
