@@ -1,6 +1,7 @@
 // Loading protected chunks through the client's loader chain (decrypt, then verify the
 // signature) against handing out a plain copy of the same source bytes.
 #include <benchmark/benchmark.h>
+#include <lua.hpp>
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
@@ -38,8 +39,8 @@ std::string MakeSource(int index, std::size_t size) {
         source += "function M.f" + std::to_string(n) + "(a, b)\n  local t = { x = a * " + std::to_string(n % 97) +
                   ", y = \"value " + std::to_string(n) + "\" }\n  return t.x + (b or 0)\nend\n";
     }
-    source.resize(size - 9);
-    return source + "\nreturn M";
+    // Whole functions only, so the source also compiles (about `size` bytes).
+    return source + "return M\n";
 }
 
 std::string Sign(EVP_PKEY* key, std::string_view chunk) {
@@ -157,9 +158,41 @@ void BM_ChainOverCopy(benchmark::State& state) {
     state.counters["copy_MB_per_s"] = megabytes / copySeconds;
 }
 
+// What the chain adds to loading a module: compile the plain source, against the chain's
+// output compiled the same way, alternating in one run.
+void CompileAll(lua_State* L, const CV::Lua::LuaLoader& loader, const Store& names) {
+    for (const auto& [name, unused] : names) {
+        std::optional<std::string> chunk = loader(name);
+        if (!chunk || luaL_loadbufferx(L, chunk->data(), chunk->size(), name.c_str(), "t") != LUA_OK)
+            throw std::runtime_error("cannot compile " + name);
+        lua_pop(L, 1);
+    }
+}
+
+void BM_ChainOverCompile(benchmark::State& state) {
+    const Fixture& f = TheFixture();
+    CV::Lua::LuaLoader copy = CopyFrom(f.plain);
+    CV::Lua::LuaLoader chain = ProtectedChain(f);
+    std::unique_ptr<lua_State, decltype(&lua_close)> L(luaL_newstate(), lua_close);
+    using Clock = std::chrono::steady_clock;
+    double compileSeconds = 0, chainSeconds = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        CompileAll(L.get(), copy, f.plain);
+        auto t1 = Clock::now();
+        CompileAll(L.get(), chain, f.plain);
+        auto t2 = Clock::now();
+        compileSeconds += std::chrono::duration<double>(t1 - t0).count();
+        chainSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["added_over_compile"] = chainSeconds / compileSeconds - 1.0;
+    state.counters["compile_us_per_chunk"] = compileSeconds / (static_cast<double>(state.iterations()) * kChunkCount) * 1e6;
+}
+
 BENCHMARK(BM_ChainFreeCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ProtectedChain)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ChainOverCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ChainOverCompile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
