@@ -20,6 +20,8 @@ BufferPool::BufferPool(std::size_t maxSize) {
 }
 
 std::size_t BufferPool::ClassOf(std::size_t count) const {
+    // Small messages are the common case.
+    if (count <= m_ClassSizes.front()) return 0;
     return static_cast<std::size_t>(std::lower_bound(m_ClassSizes.begin(), m_ClassSizes.end(), count) -
                                     m_ClassSizes.begin());
 }
@@ -30,10 +32,28 @@ ByteBuffer BufferPool::Take(std::size_t count) {
     return m_Classes[index].Take();
 }
 
+ByteBuffer BufferPool::TakeIdle(std::size_t count) {
+    ByteBuffer buffer;
+    const std::size_t index = ClassOf(count);
+    if (index < m_Classes.size()) m_Classes[index].TryTake(buffer);
+    return buffer;
+}
+
+ByteBuffer BufferPool::Make(std::size_t count) const {
+    const std::size_t index = ClassOf(count);
+    return ByteBuffer::Allocate(index < m_ClassSizes.size() ? m_ClassSizes[index] : count);
+}
+
 void BufferPool::Return(ByteBuffer buffer) {
     const std::size_t index = ClassOf(buffer.capacity);
     if (index >= m_Classes.size() || m_ClassSizes[index] != buffer.capacity || !buffer.bytes) return;
     m_Classes[index].Return(std::move(buffer));
+}
+
+bool BufferPool::Keep(ByteBuffer& buffer) {
+    const std::size_t index = ClassOf(buffer.capacity);
+    if (index >= m_Classes.size() || m_ClassSizes[index] != buffer.capacity || !buffer.bytes) return false;
+    return m_Classes[index].TryKeep(buffer);
 }
 
 std::size_t BufferPool::Count() const {

@@ -22,8 +22,14 @@ public:
     std::size_t maxSize() const { return m_ClassSizes.back(); }
     // count <= maxSize(): a buffer of the smallest class that holds count bytes.
     ByteBuffer Take(std::size_t count);
+    // An idle buffer for count bytes, or an empty one when its class has none idle.
+    ByteBuffer TakeIdle(std::size_t count);
+    // A new buffer of the class for count bytes; touches no pool state, so needs no lock.
+    ByteBuffer Make(std::size_t count) const;
     // Buffers not made by Take (or beyond the idle bound) are dropped.
     void Return(ByteBuffer buffer);
+    // As Return, but a buffer that is not kept stays in place for the caller to drop.
+    bool Keep(ByteBuffer& buffer);
     std::size_t Count() const;
     std::size_t IdleBytes() const;
     void Clear();

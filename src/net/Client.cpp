@@ -95,7 +95,8 @@ bool Client::Send(std::span<const std::uint8_t> message) {
         Log::Warning("Client.Send: not connected!");
         return false;
     }
-    if (m_State->sendPipe.Count() >= SendQueueLimit) {
+    const int before = m_State->sendPipe.EnqueueWithin(message, SendQueueLimit);
+    if (before < 0) {
         Log::Warning(engine::Format(
             "Client.Send: sendPipe reached limit of {0}. This can happen if we call send faster than the network can "
             "process messages. Disconnecting to avoid ever growing memory & latency.",
@@ -103,8 +104,9 @@ bool Client::Send(std::span<const std::uint8_t> message) {
         m_State->client.Shutdown();
         return false;
     }
-    m_State->sendPipe.Enqueue(message);
-    m_State->sendPending.Set();
+    // Into a non-empty queue: the send for its first message already woke the thread, and
+    // the thread takes the whole queue at once.
+    if (before == 0) m_State->sendPending.Set();
     return true;
 }
 
@@ -114,24 +116,42 @@ int Client::Tick(int processLimit, const std::function<bool()>& checkEnabled) {
     if (m_State->Connecting.load() && ClientConnectionState::Clock::now() > m_State->connectDeadline) {
         m_State->Dispose();
     }
-    for (int i = 0; i < processLimit; ++i) {
-        if (checkEnabled && !checkEnabled()) break;
-        // Held across the callback: a Connect inside it replaces m_State, yet the entry
-        // must leave the queue it came from.
+    // Entries are peeked a batch at a time under one lock and removed together once
+    // delivered; they stay queued (and counted) while their callbacks run.
+    std::vector<MagnificentReceivePipe::View> views;
+    int left = processLimit;
+    bool stopped = false;
+    while (left > 0 && !stopped) {
+        // Held across the callbacks: a Connect inside one replaces m_State, yet the entries
+        // must leave the queue they came from.
         std::shared_ptr<ClientConnectionState> source = m_State;
-        int connectionId = 0;
-        EventType type = EventType::Disconnected;
-        std::span<const std::uint8_t> data;
-        if (!source->receivePipe.TryPeek(connectionId, type, data)) break;
-        if (type == EventType::Disconnected) source->disconnectDelivered = true;
-        try {
-            Deliver(type, data);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("lua process net message exception: ") + e.what());
-        } catch (...) {
-            Log::Error("lua process net message exception: unknown error");
+        const std::uint64_t clears = source->receivePipe.Clears();
+        const std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(left), kTickBatch);
+        if (source->receivePipe.PeekMany(views, want) == 0) break;
+        std::size_t delivered = 0;
+        for (const auto& view : views) {
+            if (checkEnabled && !checkEnabled()) {
+                stopped = true;
+                break;
+            }
+            if (view.eventType == EventType::Disconnected) source->disconnectDelivered = true;
+            try {
+                Deliver(view.eventType, view.data);
+            } catch (const std::exception& e) {
+                Log::Error(std::string("lua process net message exception: ") + e.what());
+            } catch (...) {
+                Log::Error("lua process net message exception: unknown error");
+            }
+            ++delivered;
+            --left;
+            // A Clear dropped the rest of the batch; a Connect moved on to a new queue.
+            if (source->receivePipe.Clears() != clears) {
+                delivered = 0;
+                break;
+            }
+            if (m_State != source) break;
         }
-        source->receivePipe.TryDequeue();
+        source->receivePipe.DequeueMany(delivered);
     }
     return m_State->receivePipe.TotalCount();
 }

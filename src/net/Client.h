@@ -1,6 +1,7 @@
 #pragma once
 // The game-server connection: Connect, Send and Disconnect, and Tick to deliver what the
 // connection's threads queued. Every member is for the main thread.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,8 @@ class Client : public Common {
 public:
     static constexpr int kDefaultQueueLimit = 10000;
     static constexpr int kConnectionId = 0;
+    // Entries Tick peeks under one lock.
+    static constexpr std::size_t kTickBatch = 256;
 
     explicit Client(int maxMessageSize);
     // Ends the connection and joins its threads.

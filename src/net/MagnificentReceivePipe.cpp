@@ -5,13 +5,121 @@
 
 namespace Kestrune {
 
+namespace {
+
+// The pipe's critical sections are a few copies long: a contended caller spins briefly
+// rather than sleeping in the kernel and paying for a wake-up on every unlock.
+std::unique_lock<std::mutex> Acquire(std::mutex& mutex) {
+    for (int spin = 0; spin < 2048; ++spin) {
+        if (mutex.try_lock()) return std::unique_lock<std::mutex>(mutex, std::adopt_lock);
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    return std::unique_lock<std::mutex>(mutex);
+}
+
+}  // namespace
+
 MagnificentReceivePipe::MagnificentReceivePipe(int maxMessageSize)
     : m_Pool(static_cast<std::size_t>(std::max(maxMessageSize, 1))) {}
 
 int MagnificentReceivePipe::Enqueue(int connectionId, EventType eventType, std::span<const std::uint8_t> data,
                                      bool usePool) {
-    std::lock_guard lock(m_Lock);
-    Entry entry;
+    auto lock = Acquire(m_Lock);
+    return Append(connectionId, eventType, data, usePool);
+}
+
+int MagnificentReceivePipe::EnqueueData(int connectionId, std::span<const std::span<const std::uint8_t>> messages,
+                                        std::size_t poolLimit, int queueLimit, std::size_t& queued) {
+    queued = 0;
+    if (messages.empty()) return Count(connectionId);
+    // Idle buffers are taken under the lock; missing ones are made and everything is copied
+    // outside it, so the main thread never waits on an allocation or a copy.
+    std::vector<Entry> entries(messages.size());
+    {
+        auto lock = Acquire(m_Lock);
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            Entry& entry = entries[i];
+            entry.usePool = !messages[i].empty() && messages[i].size() <= poolLimit &&
+                            messages[i].size() <= m_Pool.maxSize();
+            if (entry.usePool) entry.buffer = m_Pool.TakeIdle(messages[i].size());
+        }
+    }
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        Entry& entry = entries[i];
+        entry.connectionId = connectionId;
+        entry.eventType = EventType::Data;
+        entry.count = messages[i].size();
+        if (messages[i].empty()) continue;
+        if (!entry.buffer.bytes) {
+            entry.buffer = entry.usePool ? m_Pool.Make(entry.count) : ByteBuffer::Allocate(entry.count);
+        }
+        std::memcpy(entry.buffer.data(), messages[i].data(), entry.count);
+    }
+    auto lock = Acquire(m_Lock);
+    int& count = m_QueueCounter[connectionId];
+    for (Entry& entry : entries) {
+        if (queued > 0 && count >= queueLimit) {
+            // Past the limit: the pool takes its buffers back.
+            if (entry.usePool && entry.buffer.bytes) m_Pool.Keep(entry.buffer);
+            continue;
+        }
+        m_QueuedBytes += entry.buffer.capacity;
+        m_Queue.push_back(std::move(entry));
+        ++count;
+        ++queued;
+    }
+    return count;
+}
+
+std::size_t MagnificentReceivePipe::PeekMany(std::vector<View>& views, std::size_t max) const {
+    auto lock = Acquire(m_Lock);
+    views.clear();
+    const std::size_t count = std::min(max, m_Queue.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry& entry = m_Queue[i];
+        views.push_back({entry.connectionId, entry.eventType, {entry.buffer.data(), entry.count}});
+    }
+    return count;
+}
+
+void MagnificentReceivePipe::DequeueMany(std::size_t count) {
+    // Buffers the pool has no room for are freed after the lock is released.
+    std::vector<ByteBuffer> dropped;
+    auto lock = Acquire(m_Lock);
+    count = std::min(count, m_Queue.size());
+    dropped.reserve(count);
+    // The counts are settled once per run of one connection's entries.
+    std::size_t i = 0;
+    while (i < count) {
+        const int connectionId = m_Queue[i].connectionId;
+        int run = 0;
+        for (; i < count && m_Queue[i].connectionId == connectionId; ++i, ++run) {
+            Entry& entry = m_Queue[i];
+            m_QueuedBytes -= entry.buffer.capacity;
+            if (entry.buffer.bytes && !(entry.usePool && m_Pool.Keep(entry.buffer))) {
+                dropped.push_back(std::move(entry.buffer));
+            }
+        }
+        auto it = m_QueueCounter.find(connectionId);
+        if (it != m_QueueCounter.end() && (it->second -= run) <= 0) m_QueueCounter.erase(it);
+    }
+    m_Queue.erase(m_Queue.begin(), m_Queue.begin() + static_cast<std::ptrdiff_t>(count));
+    lock.unlock();
+}
+
+// Caller holds the lock.
+int MagnificentReceivePipe::Append(int connectionId, EventType eventType, std::span<const std::uint8_t> data,
+                                    bool usePool) {
+    Store(connectionId, eventType, data, usePool);
+    return ++m_QueueCounter[connectionId];
+}
+
+// Caller holds the lock; the connection's count is the caller's.
+void MagnificentReceivePipe::Store(int connectionId, EventType eventType, std::span<const std::uint8_t> data,
+                                   bool usePool) {
+    Entry& entry = m_Queue.emplace_back();
     entry.connectionId = connectionId;
     entry.eventType = eventType;
     if (!data.empty()) {
@@ -21,13 +129,11 @@ int MagnificentReceivePipe::Enqueue(int connectionId, EventType eventType, std::
         entry.count = data.size();
         m_QueuedBytes += entry.buffer.capacity;
     }
-    m_Queue.push_back(std::move(entry));
-    return ++m_QueueCounter[connectionId];
 }
 
 bool MagnificentReceivePipe::TryPeek(int& connectionId, EventType& eventType,
                                      std::span<const std::uint8_t>& data) const {
-    std::lock_guard lock(m_Lock);
+    auto lock = Acquire(m_Lock);
     if (m_Queue.empty()) {
         connectionId = 0;
         eventType = EventType::Disconnected;
@@ -49,7 +155,7 @@ void MagnificentReceivePipe::Release(Entry& entry) {
 }
 
 bool MagnificentReceivePipe::TryDequeue() {
-    std::lock_guard lock(m_Lock);
+    auto lock = Acquire(m_Lock);
     if (m_Queue.empty()) return false;
     Release(m_Queue.front());
     m_Queue.pop_front();
@@ -57,32 +163,33 @@ bool MagnificentReceivePipe::TryDequeue() {
 }
 
 int MagnificentReceivePipe::Count(int connectionId) const {
-    std::lock_guard lock(m_Lock);
+    auto lock = Acquire(m_Lock);
     auto it = m_QueueCounter.find(connectionId);
     return it == m_QueueCounter.end() ? 0 : it->second;
 }
 
 int MagnificentReceivePipe::TotalCount() const {
-    std::lock_guard lock(m_Lock);
+    auto lock = Acquire(m_Lock);
     return static_cast<int>(m_Queue.size());
 }
 
 int MagnificentReceivePipe::PoolCount() const {
-    std::lock_guard lock(m_Lock);
+    auto lock = Acquire(m_Lock);
     return static_cast<int>(m_Pool.Count());
 }
 
 std::size_t MagnificentReceivePipe::QueuedBytes() const {
-    std::lock_guard lock(m_Lock);
+    auto lock = Acquire(m_Lock);
     return m_QueuedBytes;
 }
 
 void MagnificentReceivePipe::Clear() {
-    std::lock_guard lock(m_Lock);
+    auto lock = Acquire(m_Lock);
     for (Entry& entry : m_Queue) Release(entry);
     m_Queue.clear();
     m_QueueCounter.clear();
     m_QueuedBytes = 0;
+    m_Clears.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace Kestrune

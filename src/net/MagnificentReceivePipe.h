@@ -1,11 +1,13 @@
 #pragma once
 // Queue of connection events from the receive thread to the main thread.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "net/BufferPool.h"
 #include "net/EventType.h"
@@ -22,11 +24,27 @@ public:
         bool usePool = false;
     };
 
+    // What Peek hands the main thread: the entry stays queued, and its bytes valid, until dequeued.
+    struct View {
+        int connectionId = 0;
+        EventType eventType = EventType::Disconnected;
+        std::span<const std::uint8_t> data;
+    };
+
     explicit MagnificentReceivePipe(int maxMessageSize);
 
     // Copies data: into a pooled buffer when usePool (and it fits), else into one of exactly
     // its size. Answers the connection's count of queued entries.
     int Enqueue(int connectionId, EventType eventType, std::span<const std::uint8_t> data, bool usePool);
+    // Data entries for a run of messages, appended in one locked step, each pooled when no
+    // longer than poolLimit. Stops after the entry that brings the connection's count to
+    // queueLimit; answers the count and how many were queued.
+    int EnqueueData(int connectionId, std::span<const std::span<const std::uint8_t>> messages,
+                    std::size_t poolLimit, int queueLimit, std::size_t& queued);
+    // Views of up to max leading entries, without removing them.
+    std::size_t PeekMany(std::vector<View>& views, std::size_t max) const;
+    // Removes up to count leading entries, as TryDequeue would one by one.
+    void DequeueMany(std::size_t count);
     // The data stays valid until the entry is dequeued.
     bool TryPeek(int& connectionId, EventType& eventType, std::span<const std::uint8_t>& data) const;
     bool TryDequeue();
@@ -36,15 +54,20 @@ public:
     // Bytes held by queued entries.
     std::size_t QueuedBytes() const;
     void Clear();
+    // Counts Clear calls, so a reader holding views knows they were dropped.
+    std::uint64_t Clears() const { return m_Clears.load(std::memory_order_relaxed); }
 
 private:
     void Release(Entry& entry);
+    void Store(int connectionId, EventType eventType, std::span<const std::uint8_t> data, bool usePool);
+    int Append(int connectionId, EventType eventType, std::span<const std::uint8_t> data, bool usePool);
 
     mutable std::mutex m_Lock;
     std::deque<Entry> m_Queue;
     BufferPool m_Pool;
     std::unordered_map<int, int> m_QueueCounter;
     std::size_t m_QueuedBytes = 0;
+    std::atomic<std::uint64_t> m_Clears{0};
 };
 
 }  // namespace Kestrune

@@ -19,8 +19,22 @@ public:
         m_Idle.pop_back();
         return item;
     }
+    // An idle item only, never a generated one: false when none is idle.
+    bool TryTake(T& item) {
+        if (m_Idle.empty()) return false;
+        item = std::move(m_Idle.back());
+        m_Idle.pop_back();
+        return true;
+    }
     // Answers false when the pool is full and the item was dropped.
     bool Return(T item) {
+        if (m_Idle.size() >= m_MaxIdle) return false;
+        m_Idle.push_back(std::move(item));
+        return true;
+    }
+    // Moves the item in unless the pool is full; a refused item stays with the caller,
+    // who may then drop it outside any lock.
+    bool TryKeep(T& item) {
         if (m_Idle.size() >= m_MaxIdle) return false;
         m_Idle.push_back(std::move(item));
         return true;

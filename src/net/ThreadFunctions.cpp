@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "engine/core/Format.h"
 #include "net/Log.h"
@@ -21,28 +22,93 @@ std::int32_t ThreadFunctions::BodyLength(std::span<const std::uint8_t, HEADER_LE
     return static_cast<std::int32_t>(sum);
 }
 
+namespace {
+
+// The receive thread's read-ahead: reads of at least this size bypass the socket's own buffer.
+constexpr std::size_t kReadChunkBytes = 64 * 1024;
+// Messages queued per lock: the main thread can take and return buffers between runs,
+// so steady traffic keeps cycling pooled buffers.
+constexpr std::size_t kEnqueueRun = 256;
+
+void LogQueueLimit(int queueLimit, int connectionId) {
+    Log::Warning(engine::Format(
+        "receivePipe reached limit of {0} for connectionId {1}. This can happen if network messages come "
+        "in way faster than we manage to process them. Disconnecting this connection for load balancing.",
+        queueLimit, connectionId));
+}
+
+}  // namespace
+
 void ThreadFunctions::ReceiveLoop(int connectionId, TcpClient& client, int maxMessageSize, int maxBodyLength,
                                   MagnificentReceivePipe& receivePipe, int queueLimit) {
     try {
-        ByteBuffer receiveBuffer = ByteBuffer::Allocate(static_cast<std::size_t>(std::max(maxMessageSize, 1)));
-        std::array<std::uint8_t, HEADER_LENGTH> header{};
-        ByteBuffer large;
+        const auto poolLimit = static_cast<std::size_t>(std::max(maxMessageSize, 0));
+        // Room for one whole message of up to a read's size plus a full read behind it.
+        const std::size_t capacity = 2 * kReadChunkBytes;
+        ByteBuffer buffer = ByteBuffer::Allocate(capacity);
+        std::vector<std::span<const std::uint8_t>> batch;
+        const int ceiling = std::clamp(maxBodyLength, 0, INT_MAX - HEADER_LENGTH);
+        std::size_t begin = 0, end = 0;
         receivePipe.Enqueue(connectionId, EventType::Connected, {}, false);
         for (;;) {
-            std::span<std::uint8_t> payload(receiveBuffer.data(), receiveBuffer.capacity);
-            int size = 0;
-            if (!ReadMessageBlocking(client, header, payload, large, size, maxBodyLength)) break;
-            const int queued = receivePipe.Enqueue(connectionId, EventType::Data,
-                                                   payload.first(static_cast<std::size_t>(size)),
-                                                   size <= maxMessageSize);
-            large = {};
-            if (queued >= queueLimit) {
-                Log::Warning(engine::Format(
-                    "receivePipe reached limit of {0} for connectionId {1}. This can happen if network messages come "
-                    "in way faster than we manage to process them. Disconnecting this connection for load balancing.",
-                    queueLimit, connectionId));
+            // Every whole message already read goes to the pipe in one locked batch.
+            batch.clear();
+            bool refused = false;
+            std::size_t total = 0;
+            while (end - begin >= HEADER_LENGTH && batch.size() < kEnqueueRun) {
+                const std::int32_t bodyLength =
+                    BodyLength(std::span<const std::uint8_t, HEADER_LENGTH>(buffer.data() + begin, HEADER_LENGTH));
+                if (bodyLength < 0 || bodyLength > ceiling) {
+                    refused = true;
+                    total = 0;
+                    Log::Warning("ReadMessageBlocking: possible header attack with a header of: " +
+                                 std::to_string(bodyLength) + " bytes.");
+                    break;
+                }
+                total = HEADER_LENGTH + static_cast<std::size_t>(bodyLength);
+                if (end - begin < total) break;
+                batch.emplace_back(buffer.data() + begin, total);
+                begin += total;
+                total = 0;
+            }
+            if (!batch.empty()) {
+                std::size_t queued = 0;
+                const int count = receivePipe.EnqueueData(connectionId, batch, poolLimit, queueLimit, queued);
+                if (count >= queueLimit) {
+                    LogQueueLimit(queueLimit, connectionId);
+                    break;
+                }
+            }
+            if (refused) break;
+            // A full run: queue the rest of what is already read before reading more.
+            if (batch.size() == kEnqueueRun) continue;
+            const std::size_t held = end - begin;
+            if (total > kReadChunkBytes) {
+                // A long message: its own array, read straight into.
+                ByteBuffer large = ByteBuffer::Allocate(total);
+                std::memcpy(large.data(), buffer.data() + begin, held);
+                begin = end = 0;
+                if (!NetworkStreamExtensions::ReadExactly(client, large.data() + held, total - held)) break;
+                const int count = receivePipe.Enqueue(connectionId, EventType::Data,
+                                                      std::span<const std::uint8_t>(large.data(), total),
+                                                      total <= poolLimit);
+                if (count >= queueLimit) {
+                    LogQueueLimit(queueLimit, connectionId);
+                    break;
+                }
+                continue;
+            }
+            if (begin > 0) {
+                if (held) std::memmove(buffer.data(), buffer.data() + begin, held);
+                begin = 0;
+                end = held;
+            }
+            const std::size_t n = NetworkStreamExtensions::ReadSafely(client, buffer.data(), end, capacity - end);
+            if (n == 0) {
+                if (end < HEADER_LENGTH) Log::Warning("ReadMessageBlocking: ReadExactly Error");
                 break;
             }
+            end += n;
         }
     } catch (const std::exception& e) {
         Log::Warning("ReceiveLoop: finished receive function for connectionId=" + std::to_string(connectionId) +

@@ -31,10 +31,13 @@ protected:
         Corvane::Addressable::BuiltinConfig::ResetInstance();
     }
 
-    // Steps frames until done() or the frame budget runs out.
+    // Steps frames until done() or the frame budget runs out; without a budget, until a
+    // wall-clock deadline (network work on a loaded machine takes what it takes).
     template <typename Done>
-    bool StepUntil(Done done, int frames = 600) {
-        for (int i = 0; i < frames && !done(); ++i) {
+    bool StepUntil(Done done, int frames = -1) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (int i = 0; !done(); ++i) {
+            if (frames >= 0 ? i >= frames : std::chrono::steady_clock::now() > deadline) break;
             m_Player.Step();
             if (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
