@@ -1,25 +1,11 @@
 #include "net/MagnificentReceivePipe.h"
 
+#include "net/SpinLock.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace Kestrune {
-
-namespace {
-
-// The pipe's critical sections are a few copies long: a contended caller spins briefly
-// rather than sleeping in the kernel and paying for a wake-up on every unlock.
-std::unique_lock<std::mutex> Acquire(std::mutex& mutex) {
-    for (int spin = 0; spin < 2048; ++spin) {
-        if (mutex.try_lock()) return std::unique_lock<std::mutex>(mutex, std::adopt_lock);
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-    }
-    return std::unique_lock<std::mutex>(mutex);
-}
-
-}  // namespace
 
 MagnificentReceivePipe::MagnificentReceivePipe(int maxMessageSize)
     : m_Pool(static_cast<std::size_t>(std::max(maxMessageSize, 1))) {}
