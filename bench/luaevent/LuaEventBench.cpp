@@ -4,7 +4,7 @@
 // new and the Lua heap's growth, per invoke.
 #include <benchmark/benchmark.h>
 
-#include "AllocationCount.h"
+#include "support/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/lua/Binders.h"

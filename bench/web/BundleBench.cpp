@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "engine/content/Bundle.h"
 #include "engine/content/BundleWriter.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Live and peak heap bytes of the process, counted by the replaced global operator new.
+// Heap use of the process, counted by the replaced global operator new: live and peak bytes,
+// and the number of allocations.
 #include <cstddef>
 
 namespace bench {
@@ -8,5 +9,6 @@ std::size_t LiveHeapBytes();
 std::size_t PeakHeapBytes();
 // Starts a new peak from the bytes live now.
 void ResetPeakHeapBytes();
+std::size_t AllocationCount();
 
 }  // namespace bench
