@@ -159,6 +159,13 @@ TEST_F(HostTest, ScriptsUseTheCipherWithOffsetsAndNewKeys) {
     )", "cipher");
 }
 
+TEST_F(HostTest, ScriptsCheckHugeVersionTextsAndFormatAnyDuration) {
+    EXPECT_EQ(Eval("CV.VersionUtility.IsValid(string.rep('1', 100000))"), "false");
+    EXPECT_EQ(Eval("CV.VersionUtility.IsValid(string.rep('1', 100000) .. '.2.3.4')"), "true");
+    EXPECT_EQ(Eval("Corvala.TimeUtility.Format(0/0)"), "0秒");
+    EXPECT_EQ(Eval("Corvala.TimeUtility.Format(math.huge) == Corvala.TimeUtility.Format(3.4028234663852886e38)"), "true");
+}
+
 TEST_F(HostTest, ANoticeOpensFromLuaThroughThePoolAndItsMaskClickClosesIt) {
     engine::ui::BaseInput input;
     engine::GameObject* system = engine::GameObject::Create("EventSystem");
