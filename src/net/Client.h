@@ -59,7 +59,7 @@ private:
         bool noDelay;
         int sendTimeout;
         int receiveTimeout;
-        int receiveQueueLimit;
+        MagnificentReceivePipe::Limits receiveLimits;
     };
     static void ReceiveThreadFunction(ClientConnectionState& state, const std::string& ip, int port,
                                       const Settings& settings);
