@@ -113,6 +113,12 @@ bool Client::Send(std::span<const std::uint8_t> message) {
 
 int Client::Tick(int processLimit, const std::function<bool()>& checkEnabled) {
     if (!m_State) return 0;
+    if (m_Ticking) return m_State->receivePipe.TotalCount();
+    m_Ticking = true;
+    struct Done {
+        bool& ticking;
+        ~Done() { ticking = false; }
+    } done{m_Ticking};
     ReapRetired();
     if (m_State->Connecting.load() && ClientConnectionState::Clock::now() > m_State->connectDeadline) {
         m_State->Dispose();

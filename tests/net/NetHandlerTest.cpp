@@ -147,6 +147,20 @@ INSTANTIATE_TEST_SUITE_P(
                       ClearCase{"OnDisconnectInsideDisConnect", "OnDisconnect", {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(NetHandlerTest, AnUpdateFromInsideAHandlerDeliversNothingMore) {
+    ScriptServer server({{step::Write(Join({BodyMessage(3, 1), BodyMessage(5, 2), BodyMessage(7, 3)})), step::Delay(300)}});
+    env.DoString(R"(
+        sizes = ""
+        CV.NetHandler.Instance.OnReceive:Add(function(bytes)
+            sizes = sizes .. #bytes .. " "
+            CV.NetHandler.Instance:Update()
+        end)
+    )", "setup");
+    NetHandler::Instance().Connect("127.0.0.1", server.port());
+    ASSERT_TRUE(StepUntil([&] { return Eval("sizes") == "27 29 31 "; })) << Eval("sizes");
+    EXPECT_FALSE(player.log().Contains("lua process net message exception"));
+}
+
 TEST_F(NetHandlerTest, SecondConnectWhileConnectingIsRefusedWithTheLine) {
     ScriptServer server({{step::Delay(300)}});
     NetHandler& net = NetHandler::Instance();
