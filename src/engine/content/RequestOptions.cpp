@@ -13,7 +13,7 @@ namespace {
 template <typename T>
 void Take(const nlohmann::json& j, const char* key, T& out) {
     auto it = j.find(key);
-    if (it == j.end()) return;
+    if (it == j.end() || it->is_null()) return;
     if constexpr (std::is_same_v<T, bool>) {
         if (it->is_boolean()) out = it->get<bool>();
     } else if constexpr (std::is_same_v<T, std::string>) {

@@ -33,6 +33,9 @@ TEST(RequestOptionsTest, NumbersOutsideTheOptionAreRefused) {
         EXPECT_EQ(options->BundleSize, 0);
         EXPECT_EQ(log.Count(std::string("serialized field ") + row.refused + " has an unusable value"), 1u);
     }
+    testing_support::LogCapture log;
+    EXPECT_EQ(AssetBundleRequestOptions::FromJson(nlohmann::json::parse(R"({"crc": null})"))->Crc, 0u);
+    EXPECT_TRUE(log.Texts(engine::LogType::Error).empty());  // a null option is an absent one
 }
 
 }  // namespace
