@@ -8,7 +8,10 @@ namespace CV::Log {
 
 LogFileWriter::LogFileWriter(std::filesystem::path file, std::function<void(const std::string&)> onError,
                              std::size_t maxQueuedBytes)
-    : m_File(std::move(file)), m_OnError(std::move(onError)), m_MaxQueuedBytes(std::max<std::size_t>(maxQueuedBytes, 1)) {
+    : m_File(std::move(file)),
+      m_OnError(std::move(onError)),
+      m_MaxQueuedBytes(std::max<std::size_t>(maxQueuedBytes, 1)),
+      m_WakeBytes(std::min<std::size_t>(m_MaxQueuedBytes / 2, 64 * 1024)) {
     m_Queue.reserve(std::min<std::size_t>(m_MaxQueuedBytes, 64 * 1024));
     m_Thread = std::thread([this] { Run(); });
 }
@@ -22,6 +25,10 @@ void LogFileWriter::Enqueue(std::initializer_list<std::string_view> pieces) {
     {
         std::unique_lock lock(m_Mutex);
         while (!m_Stopping && !m_Queue.empty() && m_Queue.size() + size > m_MaxQueuedBytes) {
+            if (m_WriterWaiting || m_Dozing) {
+                m_WriterWaiting = m_Dozing = false;
+                m_Wake.notify_one();
+            }
             ++m_SpaceWaiters;
             m_Space.wait(lock);
             --m_SpaceWaiters;
@@ -30,8 +37,8 @@ void LogFileWriter::Enqueue(std::initializer_list<std::string_view> pieces) {
         for (std::string_view piece : pieces) m_Queue.append(piece);
         m_Queue.push_back('\n');
         ++m_QueuedLines;
-        if (m_WriterWaiting) {
-            m_WriterWaiting = false;
+        if (m_WriterWaiting || (m_Dozing && m_Queue.size() >= m_WakeBytes)) {
+            m_WriterWaiting = m_Dozing = false;
             wake = true;
         }
     }
@@ -85,12 +92,21 @@ void LogFileWriter::Run() {
     std::string batch;
     batch.reserve(m_Queue.capacity());
     std::unique_lock lock(m_Mutex);
+    const auto ready = [this] { return m_Stopping || !m_Queue.empty() || m_CloseRequested; };
+    bool wrote = false;
     for (;;) {
-        while (!m_Stopping && m_Queue.empty() && !m_CloseRequested) {
+        if (wrote && !ready()) {
+            // Lines are coming: gather them for a moment rather than be woken for each one.
+            m_Dozing = true;
+            m_Wake.wait_for(lock, kGather, [this] { return !m_Dozing || m_Stopping || m_CloseRequested; });
+            m_Dozing = false;
+        }
+        while (!ready()) {
             m_WriterWaiting = true;
             m_Wake.wait(lock);
         }
         m_WriterWaiting = false;
+        wrote = !m_Queue.empty();
         if (m_Stopping) break;
         // The queue's storage comes back empty with the last batch's capacity.
         batch.swap(m_Queue);

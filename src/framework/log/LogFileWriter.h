@@ -45,7 +45,9 @@ private:
 
     std::filesystem::path m_File;
     std::function<void(const std::string&)> m_OnError;
+    static constexpr std::chrono::milliseconds kGather{1};
     const std::size_t m_MaxQueuedBytes;
+    const std::size_t m_WakeBytes;
     mutable std::mutex m_Mutex;
     std::condition_variable m_Wake;
     std::condition_variable m_Idle;
@@ -57,6 +59,9 @@ private:
     bool m_Busy = false;
     // Set while the thread sleeps on an empty queue: only then does a caller wake it.
     bool m_WriterWaiting = false;
+    // Set while the thread gathers lines after a batch: a caller wakes it only for a full
+    // batch's worth.
+    bool m_Dozing = false;
     int m_SpaceWaiters = 0;
     std::size_t m_Written = 0;
     std::FILE* m_Out = nullptr;  // only the writer thread touches it
