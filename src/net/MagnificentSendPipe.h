@@ -1,12 +1,14 @@
 #pragma once
-// Queue of outgoing game messages from any caller to the send thread.
+// Queue of outgoing game messages from any caller to the send thread. Messages are copied
+// end to end into one growing buffer, already joined as the send thread will write them;
+// the thread swaps that buffer for the one it has just written, so in steady traffic no
+// message costs an allocation and each is copied once.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <span>
 
-#include "net/BufferPool.h"
+#include "net/ByteBuffer.h"
 
 namespace Kestrune {
 
@@ -21,32 +23,25 @@ public:
     // Enqueue under the same lock as the limit check: -1 (nothing queued) when limit or more
     // messages are queued, else how many were queued before this one.
     int EnqueueWithin(std::span<const std::uint8_t> message, int limit);
-    // Joins every queued message, in order, into payload (grown when too short);
-    // false with packetSize 0 when nothing is queued.
+    // Hands every queued message, in order, over in payload, whose old storage the pipe keeps
+    // for the next messages; false with packetSize 0 when nothing is queued.
     bool DequeueAndSerializeAll(ByteBuffer& payload, std::size_t& packetSize);
     int Count() const;
-    int PoolCount() const;
+    // Storage held for the queued messages.
     std::size_t QueuedBytes() const;
     void Clear();
 
 private:
-    struct Message {
-        ByteBuffer buffer;
-        std::size_t count = 0;
-        bool pooled = false;
-    };
-    void Release(Message& message);
+    // Caller holds the lock.
     void Append(std::span<const std::uint8_t> message);
-    void Push(ByteBuffer buffer, std::span<const std::uint8_t> message, bool pooled);
-    static constexpr int kReturnRun = 64;
+
+    // The storage a queue starts with once it has none.
+    static constexpr std::size_t kFirstCapacity = 4096;
 
     mutable std::mutex m_Lock;
-    std::deque<Message> m_Queue;
-    // The send thread's taken batch, kept to reuse its storage.
-    std::deque<Message> m_Taken;
-    std::mutex m_TakenLock;
-    BufferPool m_Pool;
-    std::size_t m_QueuedBytes = 0;
+    ByteBuffer m_Pending;
+    std::size_t m_Size = 0;
+    int m_Count = 0;
 };
 
 }  // namespace Kestrune

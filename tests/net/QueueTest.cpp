@@ -179,10 +179,27 @@ TEST(SendPipe, JoinsEveryQueuedMessageInOrderIntoOnePayload) {
     ASSERT_EQ(size, expected.size());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), payload.data()));
     EXPECT_EQ(pipe.Count(), 0);
-    EXPECT_EQ(pipe.PoolCount(), 3) << "the message longer than the maximum is not pooled";
+    EXPECT_EQ(pipe.QueuedBytes(), 0u);
 
     EXPECT_FALSE(pipe.DequeueAndSerializeAll(payload, size));
     EXPECT_EQ(size, 0u);
+}
+
+TEST(SendPipe, SteadyTrafficReusesTheWrittenStorageAndHoldsAtMostTwiceThePayload) {
+    MagnificentSendPipe pipe(1000);
+    const Bytes small = BodyMessage(24);
+    ByteBuffer payload;
+    std::size_t size = 0;
+    const std::uint8_t* storage[2] = {};
+    for (int round = 0; round < 6; ++round) {
+        for (int i = 0; i < 50; ++i) pipe.Enqueue(small);
+        ASSERT_TRUE(pipe.DequeueAndSerializeAll(payload, size));
+        ASSERT_EQ(size, 50 * small.size());
+        if (round < 2) storage[round] = payload.data();
+        else EXPECT_EQ(payload.data(), storage[round % 2]) << "the two buffers take turns, nothing new is made";
+    }
+    for (int i = 0; i < 10000; ++i) pipe.Enqueue(small);
+    EXPECT_LE(pipe.QueuedBytes(), 2 * 10000 * small.size());
 }
 
 TEST(BufferPool, SizesBuffersByClassUpToTheMaximumExactly) {
