@@ -23,27 +23,67 @@ int MagnificentSendPipe::EnqueueWithin(std::span<const std::uint8_t> message, in
 }
 
 void MagnificentSendPipe::Append(std::span<const std::uint8_t> message) {
-    const std::size_t need = m_Size + message.size();
-    if (need > m_Pending.capacity) {
-        // Doubling keeps the storage within twice what is queued.
-        ByteBuffer grown = ByteBuffer::Allocate(std::max({need, 2 * m_Pending.capacity, kFirstCapacity}));
-        if (m_Size) std::memcpy(grown.data(), m_Pending.data(), m_Size);
-        m_Pending = std::move(grown);
-    }
-    if (!message.empty()) std::memcpy(m_Pending.data() + m_Size, message.data(), message.size());
-    m_Size = need;
     ++m_Count;
+    m_Size += message.size();
+    m_PendingBytes.store(m_Size, std::memory_order_relaxed);
+    if (message.empty()) return;
+    Segment* last = m_Queue.empty() ? nullptr : &m_Queue.back();
+    if (!last || last->buffer.capacity - last->size < message.size()) {
+        Segment& next = m_Queue.emplace_back();
+        const std::size_t want = std::max(message.size(), kSegmentBytes);
+        // The newest idle segment that is large enough; a miss allocates.
+        for (auto it = m_Idle.rbegin(); it != m_Idle.rend(); ++it) {
+            if (it->capacity < want) continue;
+            m_IdleBytes -= it->capacity;
+            next.buffer = std::move(*it);
+            m_Idle.erase(std::next(it).base());
+            break;
+        }
+        if (!next.buffer.bytes) next.buffer = ByteBuffer::Allocate(want);
+        m_QueuedBytes += next.buffer.capacity;
+        last = &next;
+    }
+    std::memcpy(last->buffer.data() + last->size, message.data(), message.size());
+    last->size += message.size();
+}
+
+bool MagnificentSendPipe::TakeAll(std::vector<Segment>& taken) {
+    auto lock = Acquire(m_Lock);
+    if (m_Count == 0) return false;
+    for (Segment& segment : m_Queue) taken.push_back(std::move(segment));
+    m_Queue.clear();
+    m_QueuedBytes = 0;
+    m_Size = 0;
+    m_Count = 0;
+    m_PendingBytes.store(0, std::memory_order_relaxed);
+    return true;
+}
+
+void MagnificentSendPipe::GiveBack(std::vector<Segment>& segments) {
+    {
+        auto lock = Acquire(m_Lock);
+        for (Segment& segment : segments) {
+            if (!segment.buffer.bytes || m_IdleBytes + segment.buffer.capacity > kIdleBytes) continue;
+            m_IdleBytes += segment.buffer.capacity;
+            m_Idle.push_back(std::move(segment.buffer));
+        }
+    }
+    // Segments beyond the idle bound are freed here, outside the lock.
+    segments.clear();
 }
 
 bool MagnificentSendPipe::DequeueAndSerializeAll(ByteBuffer& payload, std::size_t& packetSize) {
-    auto lock = Acquire(m_Lock);
     packetSize = 0;
-    if (m_Count == 0) return false;
-    // The written buffer comes back as the next queue's storage.
-    std::swap(payload, m_Pending);
-    packetSize = m_Size;
-    m_Size = 0;
-    m_Count = 0;
+    std::vector<Segment> taken;
+    if (!TakeAll(taken)) return false;
+    for (const Segment& segment : taken) packetSize += segment.size;
+    if (!payload.bytes || payload.capacity < packetSize) payload = ByteBuffer::Allocate(packetSize);
+    std::size_t offset = 0;
+    for (const Segment& segment : taken) {
+        if (segment.size) std::memcpy(payload.data() + offset, segment.buffer.data(), segment.size);
+        offset += segment.size;
+    }
+    GiveBack(taken);
     return true;
 }
 
@@ -54,13 +94,20 @@ int MagnificentSendPipe::Count() const {
 
 std::size_t MagnificentSendPipe::QueuedBytes() const {
     auto lock = Acquire(m_Lock);
-    return m_Count ? m_Pending.capacity : 0;
+    return m_QueuedBytes;
 }
 
 void MagnificentSendPipe::Clear() {
-    auto lock = Acquire(m_Lock);
-    m_Size = 0;
-    m_Count = 0;
+    std::vector<Segment> dropped;
+    {
+        auto lock = Acquire(m_Lock);
+        dropped.swap(m_Queue);
+        m_QueuedBytes = 0;
+        m_Size = 0;
+        m_Count = 0;
+        m_PendingBytes.store(0, std::memory_order_relaxed);
+    }
+    GiveBack(dropped);
 }
 
 }  // namespace Kestrune

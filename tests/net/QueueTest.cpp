@@ -185,21 +185,33 @@ TEST(SendPipe, JoinsEveryQueuedMessageInOrderIntoOnePayload) {
     EXPECT_EQ(size, 0u);
 }
 
-TEST(SendPipe, SteadyTrafficReusesTheWrittenStorageAndHoldsAtMostTwiceThePayload) {
+TEST(SendPipe, SteadyTrafficReusesWrittenSegmentsAndHoldsAtMostTwiceThePayload) {
     MagnificentSendPipe pipe(1000);
     const Bytes small = BodyMessage(24);
-    ByteBuffer payload;
-    std::size_t size = 0;
-    const std::uint8_t* storage[2] = {};
-    for (int round = 0; round < 6; ++round) {
+    std::vector<MagnificentSendPipe::Segment> taken;
+    const std::uint8_t* storage = nullptr;
+    for (int round = 0; round < 4; ++round) {
         for (int i = 0; i < 50; ++i) pipe.Enqueue(small);
-        ASSERT_TRUE(pipe.DequeueAndSerializeAll(payload, size));
-        ASSERT_EQ(size, 50 * small.size());
-        if (round < 2) storage[round] = payload.data();
-        else EXPECT_EQ(payload.data(), storage[round % 2]) << "the two buffers take turns, nothing new is made";
+        ASSERT_TRUE(pipe.TakeAll(taken));
+        ASSERT_EQ(taken.size(), 1u);
+        ASSERT_EQ(taken[0].size, 50 * small.size());
+        EXPECT_TRUE(std::equal(small.begin(), small.end(), taken[0].buffer.data() + 49 * small.size()));
+        if (round == 0) storage = taken[0].buffer.data();
+        else EXPECT_EQ(taken[0].buffer.data(), storage) << "the written segment is filled again, nothing new is made";
+        pipe.GiveBack(taken);
+        EXPECT_TRUE(taken.empty());
     }
     for (int i = 0; i < 10000; ++i) pipe.Enqueue(small);
     EXPECT_LE(pipe.QueuedBytes(), 2 * 10000 * small.size());
+    // A message longer than a segment gets one of its own, after the ones before it.
+    const Bytes large = BodyMessage(MagnificentSendPipe::kSegmentBytes + 100, 9);
+    pipe.Enqueue(large);
+    ASSERT_TRUE(pipe.TakeAll(taken));
+    EXPECT_EQ(Bytes(taken.back().buffer.data(), taken.back().buffer.data() + taken.back().size), large);
+    std::size_t total = 0;
+    for (const auto& segment : taken) total += segment.size;
+    EXPECT_EQ(total, 10000 * small.size() + large.size());
+    EXPECT_EQ(pipe.QueuedBytes(), 0u);
 }
 
 TEST(BufferPool, SizesBuffersByClassUpToTheMaximumExactly) {
