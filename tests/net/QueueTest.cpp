@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include "NetTestSupport.h"
 #include "net/MagnificentReceivePipe.h"
 #include "net/MagnificentSendPipe.h"
+#include "net/RingQueue.h"
 #include "support/LogCapture.h"
 
 namespace Kestrune::testing {
@@ -82,7 +84,8 @@ TEST(Queue, TheReceiveLimitEndsTheConnectionWhileTickIsNeverCalled) {
     EXPECT_EQ(recorder.items.back().type, EventType::Disconnected);
     EXPECT_EQ(recorder.items[9999].bytes, messages[9998]);
     EXPECT_EQ(pipe.QueuedBytes(), 0u);
-    EXPECT_LE(pipe.PoolCount(), 1024) << "the idle pool is bounded";
+    EXPECT_LE(pipe.PoolCount(), static_cast<int>(BufferPool::kIdleBytesPerClass / BufferPool::kSmallestClass))
+        << "the idle pool is bounded";
 }
 
 struct ByteBudgetCase {
@@ -214,9 +217,32 @@ TEST(SendPipe, SteadyTrafficReusesWrittenSegmentsAndHoldsAtMostTwiceThePayload) 
     EXPECT_EQ(pipe.QueuedBytes(), 0u);
 }
 
+TEST(RingQueue, KeepsOrderAcrossWrapsAndGrowthAndLetsALargeArrayGo) {
+    RingQueue<std::unique_ptr<int>> ring;
+    int next = 0, expected = 0;
+    // Pushes outrun pops, so the array grows while its contents wrap around its end.
+    for (int round = 0; round < 300; ++round) {
+        for (int i = 0; i < 7; ++i) ring.push_back(std::make_unique<int>(next++));
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(*ring.front(), expected++);
+            ring.pop_front();
+        }
+        ASSERT_EQ(*ring[ring.size() - 1], next - 1);
+    }
+    ring.pop_front(5);
+    expected += 5;
+    EXPECT_EQ(*ring.front(), expected);
+    EXPECT_EQ(ring.size(), static_cast<std::size_t>(next - expected));
+    ring.pop_front(ring.size() + 10);
+    EXPECT_TRUE(ring.empty());
+    ring.push_back(std::make_unique<int>(42));
+    EXPECT_EQ(*ring.front(), 42) << "usable again after the array was let go";
+}
+
 TEST(BufferPool, SizesBuffersByClassUpToTheMaximumExactly) {
     BufferPool pool(102400);
-    EXPECT_EQ(pool.Take(1).capacity, 256u);
+    EXPECT_EQ(pool.Take(1).capacity, 64u);
+    EXPECT_EQ(pool.Take(48).capacity, 64u) << "a small message holds little more than itself";
     EXPECT_EQ(pool.Take(257).capacity, 384u);
     EXPECT_EQ(pool.Take(1048).capacity, 1536u);
     EXPECT_EQ(pool.Take(98305).capacity, 102400u);
