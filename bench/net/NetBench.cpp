@@ -194,6 +194,8 @@ void ReportRates(benchmark::State& st, double messages, double bytes, double cli
     st.counters["baseline_msgs_per_s"] = Counter(messages / baselineSeconds);
     // Transport throughput as a share of the plain loop's.
     st.counters["ratio"] = Counter(baselineSeconds / clientSeconds);
+    // The transport's time over the plain loop's: above 1 is slower.
+    st.counters["time_ratio"] = Counter(clientSeconds / baselineSeconds);
 }
 
 // The server writes a batch; Tick drains until every message of it has been delivered.
@@ -334,6 +336,7 @@ void BM_ReceiveBurstMemory(benchmark::State& st) {
     }
     st.counters["queued_bytes"] = static_cast<double>(queuedBytes);
     st.counters["queued_bytes_per_msg"] = static_cast<double>(queuedBytes) / kBurst;
+    st.counters["payload_ratio"] = static_cast<double>(queuedBytes) / static_cast<double>(kBurst * (24 + body));
     st.counters["rss_delta_kb"] = static_cast<double>(rssDelta);
     st.counters["vmhwm_kb"] = static_cast<double>(StatusKilobytes("VmHWM:"));
 }
@@ -352,6 +355,8 @@ void BM_SendPipeBurstMemory(benchmark::State& st) {
     }
     st.counters["queued_bytes"] = static_cast<double>(queuedBytes);
     st.counters["queued_bytes_per_msg"] = static_cast<double>(queuedBytes) / kBurst;
+    // What the queue holds over the bytes queued.
+    st.counters["payload_ratio"] = static_cast<double>(queuedBytes) / static_cast<double>(kBurst * one.size());
 }
 BENCHMARK(BM_SendPipeBurstMemory)->Arg(24)->Arg(1024)->Unit(benchmark::kMillisecond);
 
