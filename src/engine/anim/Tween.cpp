@@ -31,25 +31,28 @@ std::shared_ptr<Tween> Tween::SetUnscaledTime(bool unscaled) {
 }
 
 std::shared_ptr<Tween> Tween::SetTarget(Object* target) {
-    m_Target = ObjRef<Object>(target);
-    m_HasTarget = target != nullptr;
+    Extras& e = extras();
+    e.target = ObjRef<Object>(target);
+    e.hasTarget = target != nullptr;
+    m_Watched = e.hasTarget || static_cast<bool>(e.onUpdate);
     auto* component = dynamic_cast<Component*>(target);
-    m_TargetObject = ObjRef<GameObject>(component ? component->gameObject() : nullptr);
+    e.targetObject = ObjRef<GameObject>(component ? component->gameObject() : nullptr);
     return shared_from_this();
 }
 
 std::shared_ptr<Tween> Tween::OnUpdate(Callback callback) {
-    m_OnUpdate = std::move(callback);
+    extras().onUpdate = std::move(callback);
+    m_Watched = m_Extras->hasTarget || static_cast<bool>(m_Extras->onUpdate);
     return shared_from_this();
 }
 
 std::shared_ptr<Tween> Tween::OnComplete(Callback callback) {
-    m_OnComplete = std::move(callback);
+    extras().onComplete = std::move(callback);
     return shared_from_this();
 }
 
 std::shared_ptr<Tween> Tween::OnKill(Callback callback) {
-    m_OnKill = std::move(callback);
+    extras().onKill = std::move(callback);
     return shared_from_this();
 }
 
@@ -61,11 +64,11 @@ bool Tween::IsPlaying() const {
 }
 
 bool Tween::TargetsDead() const {
-    if (!m_HasTarget) return false;
-    Object* target = m_Target.Get();
+    if (!m_Extras || !m_Extras->hasTarget) return false;
+    Object* target = m_Extras->target.Get();
     if (!target || target->IsDestroying()) return true;
-    if (m_TargetObject.handle().slot != 0) {
-        GameObject* go = m_TargetObject.Get();
+    if (m_Extras->targetObject.handle().slot != 0) {
+        GameObject* go = m_Extras->targetObject.Get();
         if (!go || go->IsDestroying()) return true;
     }
     return false;
@@ -79,10 +82,11 @@ double Tween::Span() const {
     return m_Delay + d * (m_Loops > 1 ? m_Loops : 1);
 }
 
-Tween* Tween::Root() {
-    Tween* t = this;
-    while (t->m_Parent) t = t->m_Parent;
-    return t;
+Sequence* Tween::parent() const { return static_cast<Sequence*>(m_Parent); }
+
+Tween::Extras& Tween::extras() {
+    if (!m_Extras) m_Extras = std::make_unique<Extras>();
+    return *m_Extras;
 }
 
 void Tween::Invoke(const Callback& callback) {
@@ -115,23 +119,29 @@ void Tween::GotoElapsed(double elapsed) {
         complete = true;
         loop = loops - 1;
         local = d;
+    } else if (m_CachedLoop >= 0 && pos > m_CachedLoopBegin && pos - m_CachedLoopBegin <= d) {
+        loop = m_CachedLoop;
+        local = pos - m_CachedLoopBegin;
     } else {
         const double whole = std::floor(pos / d);
         loop = whole < 9.0e18 ? static_cast<std::int64_t>(whole) : 0;
-        local = pos - whole * d;
+        local = pos - static_cast<double>(loop) * d;
         // A loop's last instant shows its end, not the next loop's start.
         if (local <= 0 && loop > 0) {
             --loop;
             local = d;
         }
         if (local > d) local = d;
+        m_CachedLoop = loop;
+        m_CachedLoopBegin = static_cast<double>(loop) * d;
+        m_CachedDuration = d;
     }
     Render(loop, local);
     if (Root()->m_Killed) return;
-    Invoke(m_OnUpdate);
+    if (m_Extras) Invoke(m_Extras->onUpdate);
     if (Root()->m_Killed || !complete || m_Complete) return;
     m_Complete = true;
-    Invoke(m_OnComplete);
+    if (m_Extras) Invoke(m_Extras->onComplete);
 }
 
 void Tween::ResetPlayState() { m_Complete = false; }
@@ -167,10 +177,10 @@ void Tween::ForceComplete() {
     Render(loop, d > 0 && std::isfinite(d) ? d : 0.0);
     m_Completing = false;
     if (m_Killed) return;
-    Invoke(m_OnUpdate);
+    if (m_Extras) Invoke(m_Extras->onUpdate);
     if (m_Killed || m_Complete) return;
     m_Complete = true;
-    Invoke(m_OnComplete);
+    if (m_Extras) Invoke(m_Extras->onComplete);
 }
 
 void Tween::Kill(bool complete) {
@@ -182,7 +192,7 @@ void Tween::Kill(bool complete) {
     if (complete && !TargetsDead()) ForceComplete();
     if (m_Killed) return;
     m_Killed = true;
-    Invoke(m_OnKill);
+    if (m_Extras) Invoke(m_Extras->onKill);
 }
 
 void Tween::KillSilently() {

@@ -62,8 +62,8 @@ public:
     float duration() const { return static_cast<float>(LoopDuration()); }
     // Seconds advanced so far, the delay included.
     float elapsed() const { return static_cast<float>(m_Elapsed); }
-    Object* target() const { return m_Target.Get(); }
-    Sequence* parent() const { return m_Parent; }
+    Object* target() const { return m_Extras ? m_Extras->target.Get() : nullptr; }
+    Sequence* parent() const;
 
 protected:
     Tween() = default;
@@ -86,7 +86,11 @@ protected:
     double Span() const;
     bool started() const { return m_Started; }
     bool killed() const { return m_Killed; }
-    Tween* Root();
+    Tween* Root() {
+        Tween* t = this;
+        while (t->m_Parent) t = t->m_Parent;
+        return t;
+    }
     // Killed because a target died: no callback at all.
     void KillSilently();
     void ResetPlayState();
@@ -95,25 +99,45 @@ private:
     friend class Sequence;
     friend class TweenManager;
     void Step(double dt);
+    // The common frame of a running tween: still inside the loop it was in, nothing to check
+    // or call but the setter. False when the full step must run.
+    bool FastStep(double dt) {
+        if (m_Watched || m_Parent || m_CachedLoop < 0 || m_Killed) return false;
+        const double local = m_Elapsed + dt - m_Delay - m_CachedLoopBegin;
+        if (!(local > 0 && local < m_CachedDuration)) return false;
+        m_Elapsed += dt;
+        Render(m_CachedLoop, local);
+        return true;
+    }
     void ForceComplete();
     void Invoke(const Callback& callback);
+    // What most tweens never set, kept apart so the running ones stay small.
+    struct Extras {
+        ObjRef<Object> target;
+        ObjRef<GameObject> targetObject;  // the target component's object
+        bool hasTarget = false;
+        Callback onUpdate, onComplete, onKill;
+    };
+    Extras& extras();
 
     Ease m_Ease = kDefaultEase;
     double m_Delay = 0;
     int m_Loops = 1;
     LoopType m_LoopType = LoopType::Restart;
     bool m_Unscaled = false;
-    ObjRef<Object> m_Target;
-    ObjRef<GameObject> m_TargetObject;  // the target component's object
-    bool m_HasTarget = false;
-    Callback m_OnUpdate, m_OnComplete, m_OnKill;
+    std::unique_ptr<Extras> m_Extras;
 
     double m_Elapsed = 0;
     bool m_Started = false;
     bool m_Complete = false;
     bool m_Completing = false;
     bool m_Killed = false;
-    Sequence* m_Parent = nullptr;
+    Tween* m_Parent = nullptr;  // the sequence holding this tween
+    // The loop the playhead was last found in, so a frame inside it needs no division.
+    std::int64_t m_CachedLoop = -1;
+    double m_CachedLoopBegin = 0;
+    double m_CachedDuration = 0;
+    bool m_Watched = false;  // a target or OnUpdate: every frame takes the full step
 };
 
 // How a tween reads, mixes and writes a value of type T.
@@ -156,7 +180,7 @@ class ValueTween final : public Tween {
 public:
     ValueTween(Getter getter, Setter setter, typename V::Store end, double duration)
         : m_Getter(std::move(getter)), m_Setter(std::move(setter)), m_EndGiven(end), m_Start(end), m_End(end),
-          m_Duration(duration) {}
+          m_Duration(duration), m_Inverse(duration > 0 && std::isfinite(duration) ? 1.0 / duration : 0.0) {}
 
 protected:
     double LoopDuration() const override { return m_Duration; }
@@ -174,7 +198,7 @@ protected:
     }
 
     void Render(std::int64_t loop, double local) override {
-        float f = m_Duration > 0 && std::isfinite(m_Duration) ? static_cast<float>(local / m_Duration) : 1.0f;
+        float f = local < m_Duration && m_Inverse > 0 ? static_cast<float>(local * m_Inverse) : 1.0f;
         if (loopType() == LoopType::Yoyo && (loop & 1)) f = 1.0f - f;
         Write(V::Lerp(m_Start, m_End, Evaluate(ease(), f)));
     }
@@ -198,6 +222,7 @@ private:
     Setter m_Setter;
     typename V::Store m_EndGiven, m_Start, m_End;
     double m_Duration;
+    double m_Inverse;
 };
 
 }  // namespace engine::anim

@@ -34,7 +34,8 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     const std::size_t count = m_Tweens.size();
     for (std::size_t i = 0; i < count; ++i) {
         Tween* t = m_Tweens[i].get();
-        t->Step(t->m_Unscaled ? unscaledDeltaTime : deltaTime);
+        const double dt = t->m_Unscaled ? unscaledDeltaTime : deltaTime;
+        if (!t->FastStep(dt)) t->Step(dt);
     }
     m_Updating = false;
     std::erase_if(m_Tweens, [](const std::shared_ptr<Tween>& t) { return t->m_Killed || t->m_Parent; });
