@@ -9,6 +9,7 @@
 #include "ui/UiTypes.h"
 #include "luabind/BindingTypes.h"
 #include "engine/rig/RigTypes.h"
+#include "engine/anim/AnimTypes.h"
 #include "startup/localization/ByteFormatter.h"
 #include "startup/localization/Localization_lua.h"
 #include "startup/scenes/Scenes_lua.h"
@@ -32,6 +33,7 @@ void RegisterAllTypes() {
     CV::ContentUpdateRoad::Install();
     Corvane::Addressable::RegisterRemoteLua();
     engine::rig::RegisterRigTypes();
+    engine::anim::RegisterAnimTypes();
     CV::RegisterLocalizeFormatter();
     CV::RegisterLocalizationLua();
     CV::RegisterScenesLua();
@@ -40,6 +42,7 @@ void RegisterAllTypes() {
     CV::RegisterLoginPanel();
     CV::Lua::RegisterBindingTypes();
     CV::Lua::RegisterBindingLua();
+    engine::anim::RegisterAnimLua();  // after the scene types, so a director is a behaviour
 }
 
 }  // namespace app
