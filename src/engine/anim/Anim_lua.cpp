@@ -1,6 +1,8 @@
-// The scripts' face of the director: an object handle with its play controls and times.
+// The scripts' face of the director (an object handle with its play controls and times) and
+// of the tween handles that script-facing calls answer.
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/PlayableDirector.h"
+#include "engine/anim/Tween.h"
 #include "engine/lua/Binders.h"
 #include "engine/lua/Env.h"
 
@@ -28,6 +30,15 @@ void Bind(lua::Env& env) {
         .Property("duration", &PlayableDirector::duration)
         .Property("state", &PlayableDirector::state)
         .Property("extrapolationMode", &PlayableDirector::extrapolationMode, &PlayableDirector::set_extrapolationMode);
+
+    env.Class<Tween>("engine.anim.Tween")
+        .Method("Kill", [](Tween& t) { t.Kill(); })
+        .Method("Kill", [](Tween& t, bool complete) { t.Kill(complete); })
+        .Method("IsActive", &Tween::IsActive)
+        .Method("IsPlaying", &Tween::IsPlaying)
+        .Method("IsComplete", &Tween::IsComplete)
+        .Property("duration", &Tween::duration)
+        .Property("elapsed", &Tween::elapsed);
 }
 
 }  // namespace

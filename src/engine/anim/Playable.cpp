@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Guard.h"
-#include "engine/core/Player.h"
+#include "engine/core/PlayerLocal.h"
 #include "engine/core/Time.h"
 
 namespace engine::anim {
@@ -82,17 +82,7 @@ struct GraphRegistry {
 };
 
 GraphRegistry& Registry() {
-    static std::weak_ptr<GraphRegistry> s_Registry;
-    static Player* s_Player = nullptr;
-    static GraphRegistry s_Detached;
-    Player* player = Player::Current();
-    if (!player) return s_Detached;
-    if (auto live = s_Registry.lock(); live && s_Player == player) return *live;
-    auto registry = std::make_shared<GraphRegistry>();
-    player->AddStep(PlayerPhase::PostUpdate, "PlayableGraph.Update", [registry] { registry->Update(); });
-    s_Registry = registry;
-    s_Player = player;
-    return *registry;
+    return PlayerLocal<GraphRegistry>(PlayerPhase::PostUpdate, "PlayableGraph.Update", [](GraphRegistry& r) { r.Update(); });
 }
 
 void Notify(GraphData& g, std::uint32_t index) {

@@ -189,7 +189,11 @@ void Tween::Kill(bool complete) {
         Debug::LogWarning("a tween inside a sequence is killed with its sequence");
         return;
     }
-    if (complete && !TargetsDead()) ForceComplete();
+    if (TargetsDead()) {
+        KillSilently();
+        return;
+    }
+    if (complete) ForceComplete();
     if (m_Killed) return;
     m_Killed = true;
     if (m_Extras) Invoke(m_Extras->onKill);

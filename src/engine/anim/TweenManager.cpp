@@ -3,25 +3,15 @@
 #include <algorithm>
 
 #include "engine/anim/Tween.h"
-#include "engine/core/Player.h"
+#include "engine/core/PlayerLocal.h"
 #include "engine/core/Time.h"
 
 namespace engine::anim {
 
 TweenManager& TweenManager::Current() {
-    static std::weak_ptr<TweenManager> s_Manager;
-    static Player* s_Player = nullptr;
-    static TweenManager s_Detached;  // tweens made while no player runs; never advanced on its own
-    Player* player = Player::Current();
-    if (!player) return s_Detached;
-    if (auto live = s_Manager.lock(); live && s_Player == player) return *live;
-    // The step owns the manager, so the player's shutdown ends every tween with it.
-    auto manager = std::make_shared<TweenManager>();
-    player->AddStep(PlayerPhase::PostUpdate, "Tweens.Update",
-                    [manager] { manager->Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
-    s_Manager = manager;
-    s_Player = player;
-    return *manager;
+    return PlayerLocal<TweenManager>(PlayerPhase::PostUpdate, "Tweens.Update", [](TweenManager& m) {
+        m.Update(Time::deltaTime(), Time::unscaledDeltaTime());
+    });
 }
 
 void TweenManager::Add(std::shared_ptr<Tween> tween) {

@@ -7,6 +7,7 @@
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/PlayableDirector.h"
+#include "engine/anim/Tweens.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Serialized.h"
@@ -303,6 +304,13 @@ TEST_F(TimelineTest, ScriptsHoldTheDirectorAsAnObjectHandle) {
     EXPECT_TRUE(env.GetFunction<bool(PlayableDirector*)>("paused")(director));
     EXPECT_EQ(director->state(), PlayState::Paused);
     EXPECT_TRUE(env.GetFunction<bool(PlayableDirector*, PlayableDirector*)>("same")(director, director));
+
+    // Tween handles reach the scripts the same way.
+    float value = 0;
+    auto tween = Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f);
+    env.DoString("function kill(t) local was = t:IsActive(); t:Kill(true); return was and not t:IsActive() end", "tween");
+    EXPECT_TRUE(env.GetFunction<bool(std::shared_ptr<Tween>)>("kill")(tween));
+    EXPECT_FLOAT_EQ(value, 1);
 }
 
 }  // namespace
