@@ -42,6 +42,8 @@ void CopyDirector(const PlayableDirector& s, PlayableDirector& t, const content:
     if (TimelineAsset* timeline = s.timelineAsset())
         for (TrackAsset* track : timeline->GetOutputTracks())
             if (Object* bound = s.GetGenericBinding(track)) t.SetGenericBinding(track, map.Map(bound));
+    // The copy was enabled before it had an asset to play.
+    if (t.playOnAwake() && t.playableAsset() && t.isActiveAndEnabled()) t.Play();
 }
 }  // namespace
 

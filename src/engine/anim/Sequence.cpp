@@ -19,8 +19,9 @@ std::shared_ptr<Sequence> Sequence::Create() {
 }
 
 bool Sequence::CanAdd(const std::shared_ptr<Tween>& tween) {
-    if (started()) {
-        Debug::LogError("a sequence cannot change once it has started");
+    // Its length is fixed once it has started or joined another sequence.
+    if (started() || m_Parent) {
+        Debug::LogError("a sequence cannot change once it has started or joined a sequence");
         return false;
     }
     if (!tween) {
@@ -67,16 +68,16 @@ std::shared_ptr<Sequence> Sequence::Insert(float atSeconds, const std::shared_pt
 }
 
 std::shared_ptr<Sequence> Sequence::AppendInterval(float seconds) {
-    if (started())
-        Debug::LogError("a sequence cannot change once it has started");
+    if (started() || m_Parent)
+        Debug::LogError("a sequence cannot change once it has started or joined a sequence");
     else
         m_Duration += Seconds(seconds);
     return std::static_pointer_cast<Sequence>(shared_from_this());
 }
 
 std::shared_ptr<Sequence> Sequence::AppendCallback(Callback callback) {
-    if (started()) {
-        Debug::LogError("a sequence cannot change once it has started");
+    if (started() || m_Parent) {
+        Debug::LogError("a sequence cannot change once it has started or joined a sequence");
     } else if (callback) {
         Item item;
         item.callback = std::move(callback);
