@@ -149,6 +149,8 @@ void DestroyNow(const std::shared_ptr<GraphData>& g) {
 }
 
 void Prepare(GraphData& g, std::uint32_t index, double delta, float weight, float effectiveWeight, float effectiveSpeed) {
+    // A graph that is going away (a behaviour stopped it) does no more work this evaluation.
+    if (g.destroyRequested) return;
     Node* n = &g.nodes[index];
     if (!n->alive || n->prepared == g.evaluation) return;
     n->prepared = g.evaluation;
@@ -177,6 +179,7 @@ void Prepare(GraphData& g, std::uint32_t index, double delta, float weight, floa
 }
 
 void Process(GraphData& g, std::uint32_t index, float weight, float effectiveWeight, Object* target) {
+    if (g.destroyRequested) return;
     Node* n = &g.nodes[index];
     if (!n->alive || !n->playing || n->processed == g.evaluation) return;
     n->processed = g.evaluation;

@@ -32,14 +32,16 @@ std::vector<std::string>& Log() {
 struct Recorder : PlayableBehaviour {
     std::string name = "?";
     bool throwOnPlay = false;
+    bool stopOnPlay = false;
     int frames = 0;
 
     void OnPlayableCreate(Playable p) override {
         Log().push_back("create " + name + (p.GetGraph().GetResolver() ? " resolved" : ""));
     }
-    void OnBehaviourPlay(Playable, const FrameData&) override {
+    void OnBehaviourPlay(Playable p, const FrameData&) override {
         if (throwOnPlay) throw std::runtime_error("play failed in " + name);
         Log().push_back("play " + name);
+        if (stopOnPlay) dynamic_cast<PlayableDirector*>(p.GetGraph().GetResolver())->Stop();
     }
     void OnBehaviourPause(Playable p, const FrameData&) override {
         Log().push_back("pause " + name + (p.GetGraph().IsPlaying() ? " playing" : " stopped"));
@@ -179,6 +181,20 @@ TEST_F(TimelineTest, NaturalEndForEachWrapMode) {
     player.Step(5);
     EXPECT_EQ(Frame(), Lines{});  // 0.25
     EXPECT_EQ(Frame(), (Lines{"play A", "frame A w=1 dt=0.25 t=0"}));
+}
+
+TEST_F(TimelineTest, ABehaviourThatStopsItsDirectorEndsTheFrameSafely) {
+    AddClip(timeline->CreateTrack("T"), "S", 0.25, 1)->m_Template.stopOnPlay = true;
+    AddClip(timeline->CreateTrack("U"), "U", 0, 1);
+    director->Play(timeline);
+    player.Step();
+    PlayableGraph graph = director->playableGraph();
+    EXPECT_EQ(Frame(), (Lines{"play S", "pause S stopped", "pause U stopped"}));  // nothing is processed after
+    EXPECT_FALSE(graph.IsValid());
+    EXPECT_EQ(director->state(), PlayState::Paused);
+    EXPECT_EQ(Frame(), Lines{});
+    director->Play();  // a new graph from the start
+    EXPECT_EQ(Frame(), (Lines{"play U", "frame U w=1 dt=0.25 t=0"}));
 }
 
 TEST_F(TimelineTest, AnEmptyTimelineEndsAtItsFirstStep) {
