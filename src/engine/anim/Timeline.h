@@ -31,6 +31,22 @@ public:
     virtual double duration() const { return kInfiniteDuration; }
 };
 
+// A clip asset whose playable runs its own copy of the behaviour template B; the template's
+// fields come from "template" when B has Deserialize(const nlohmann::json&).
+template <typename B>
+class TemplateClip : public PlayableAsset {
+public:
+    B m_Template;
+
+    Playable CreatePlayable(PlayableGraph graph, GameObject*) override { return ScriptPlayable<B>::Create(graph, m_Template); }
+    void Deserialize(const nlohmann::json& data) override {
+        PlayableAsset::Deserialize(data);
+        if constexpr (requires(B& b, const nlohmann::json& j) { b.Deserialize(j); }) {
+            if (auto t = data.find("template"); t != data.end() && t->is_object()) m_Template.Deserialize(*t);
+        }
+    }
+};
+
 struct ObjectDestroyer {
     void operator()(Object* o) const { Object::DestroyImmediate(o); }
 };

@@ -46,6 +46,10 @@ struct Recorder : PlayableBehaviour {
     void OnBehaviourPause(Playable p, const FrameData&) override {
         Log().push_back("pause " + name + (p.GetGraph().IsPlaying() ? " playing" : " stopped"));
     }
+    void Deserialize(const nlohmann::json& data) {
+        engine::serialized::Read(data, "name", name);
+        engine::serialized::Read(data, "throwOnPlay", throwOnPlay);
+    }
     void ProcessFrame(Playable p, const FrameData& info, Object* target) override {
         ++frames;
         std::ostringstream line;
@@ -55,19 +59,9 @@ struct Recorder : PlayableBehaviour {
     }
 };
 
-class RecordClip : public PlayableAsset {
+class RecordClip : public TemplateClip<Recorder> {
 public:
     ENGINE_TYPE_NAME("test.RecordClip")
-    Recorder m_Template;
-    Playable CreatePlayable(PlayableGraph graph, GameObject*) override {
-        return ScriptPlayable<Recorder>::Create(graph, m_Template);
-    }
-    void Deserialize(const nlohmann::json& data) override {
-        if (auto t = data.find("template"); t != data.end()) {
-            engine::serialized::Read(*t, "name", m_Template.name);
-            engine::serialized::Read(*t, "throwOnPlay", m_Template.throwOnPlay);
-        }
-    }
 };
 
 class RecordTrack : public TrackAsset {
