@@ -171,7 +171,9 @@ void Tween::ForceComplete() {
         loop = loops - 1;
     } else if (d > 0 && std::isfinite(d)) {
         const double pos = m_Elapsed - m_Delay;
-        loop = pos > 0 ? static_cast<std::int64_t>(std::floor(pos / d)) : 0;
+        // The loop the playhead is in; its last instant still belongs to it.
+        const double whole = pos > 0 ? std::ceil(pos / d) - 1 : 0;
+        loop = whole < 9.0e18 ? static_cast<std::int64_t>(whole) : 0;
     }
     m_Elapsed = m_Delay + (d > 0 && std::isfinite(d) ? d * static_cast<double>(loop + 1) : 0.0);
     Render(loop, d > 0 && std::isfinite(d) ? d : 0.0);
