@@ -210,6 +210,24 @@ TEST_F(TimelineTest, RootSpeedZeroFreezesTimeButKeepsPlaying) {
     EXPECT_EQ(Frame(), (Lines{"frame A w=1 dt=0.25 t=0.5"}));
 }
 
+TEST_F(TimelineTest, TheUpdateModeChoosesTheClock) {
+    struct Case {
+        DirectorUpdateMode mode;
+        double time;
+    };
+    const Case cases[] = {{DirectorUpdateMode::GameTime, 0}, {DirectorUpdateMode::UnscaledGameTime, 0.5}, {DirectorUpdateMode::Manual, 0}};
+    timeline->set_fixedDuration(10);
+    engine::Time::set_timeScale(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        director->Stop();
+        director->set_timeUpdateMode(c.mode);
+        director->Play(timeline);
+        player.Step(3);
+        EXPECT_DOUBLE_EQ(director->time(), c.time);
+    }
+}
+
 TEST_F(TimelineTest, AClipOfWeightZeroIsProcessedWithWeightZero) {
     AddClip(timeline->CreateTrack("T"), "A", 0, 1, 0.0f);
     director->Play(timeline);
