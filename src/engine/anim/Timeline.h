@@ -5,9 +5,9 @@
 // after the track.
 //
 //   { "$type": "engine.anim.TimelineAsset", "m_Duration": 4,
-//     "m_Tracks": [ { "$type": "CV.SomeTrack", "m_Name": "Guide",
+//     "m_Tracks": [ { "$type": "my.EventTrack", "m_Name": "Guide",
 //                     "m_Clips": [ { "m_Start": 0.5, "m_Duration": 1, "m_Weight": 1, "m_DisplayName": "Intro",
-//                                    "m_Asset": { "$type": "CV.SomeClip", "template": { ... } } } ] } ] }
+//                                    "m_Asset": { "$type": "my.EventClip", "template": { ... } } } ] } ] }
 //
 // "m_Duration" is optional: without it the timeline lasts until its last clip ends. A track
 // or clip class named in "$type" must be registered and derive from TrackAsset or
