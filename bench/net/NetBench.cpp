@@ -13,7 +13,9 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -25,6 +27,23 @@
 #include "net/Client.h"
 #include "net/MagnificentSendPipe.h"
 #include "net/Utils.h"
+
+namespace {
+// Counts every allocation in the process, so a case can tell what its messages cost the heap.
+// (The replacements stay out of line: inlined, the compiler pairs them up wrongly.)
+std::atomic<std::uint64_t> g_Allocations{0};
+}  // namespace
+
+__attribute__((noinline)) void* operator new(std::size_t size) {
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void* operator new[](std::size_t size) { return operator new(size); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -187,8 +206,11 @@ bool ConnectClient(Kestrune::Client& client, int port) {
     return true;
 }
 
-void ReportRates(benchmark::State& st, double messages, double bytes, double clientSeconds, double baselineSeconds) {
+void ReportRates(benchmark::State& st, double messages, double bytes, double clientSeconds, double baselineSeconds,
+                 std::uint64_t clientAllocations) {
     using benchmark::Counter;
+    // Heap allocations in the transport's timed part, per message (the first pass fills the pools).
+    st.counters["allocs_per_msg"] = Counter(static_cast<double>(clientAllocations) / messages);
     st.counters["msgs_per_s"] = Counter(messages / clientSeconds);
     st.counters["bytes_per_s"] = Counter(bytes / clientSeconds, Counter::kDefaults, Counter::kIs1024);
     st.counters["baseline_msgs_per_s"] = Counter(messages / baselineSeconds);
@@ -219,7 +241,9 @@ void BM_Receive(benchmark::State& st) {
     const int raw = ConnectRaw(rawServer.port());
     std::vector<std::uint8_t> buffer(64 * 1024);
     double clientSeconds = 0, baselineSeconds = 0;
+    std::uint64_t allocations = 0;
     for (auto _ : st) {
+        const std::uint64_t allocationsBefore = g_Allocations.load();
         auto start = Clock::now();
         clientServer.Go();
         const std::uint64_t target = delivered + count;
@@ -228,6 +252,7 @@ void BM_Receive(benchmark::State& st) {
             if (!client.Connected() && delivered < target && client.Tick(INT_MAX) == 0) break;
         }
         const double seconds = Seconds(start);
+        allocations += g_Allocations.load() - allocationsBefore;
         clientSeconds += seconds;
         st.SetIterationTime(seconds);
 
@@ -243,7 +268,7 @@ void BM_Receive(benchmark::State& st) {
     ::close(raw);
     const double iterations = static_cast<double>(st.iterations());
     ReportRates(st, iterations * static_cast<double>(count), iterations * static_cast<double>(batch.size()),
-                clientSeconds, baselineSeconds);
+                clientSeconds, baselineSeconds, allocations);
 }
 BENCHMARK(BM_Receive)->Args({24, 2000})->Args({1024, 1000})->Args({100 * 1024, 40})->UseManualTime()->MinTime(0.15);
 
@@ -265,12 +290,15 @@ void BM_Send(benchmark::State& st) {
     const std::uint64_t batchBytes = one.size() * count;
     std::uint64_t clientTarget = 0, rawTarget = 0;
     double clientSeconds = 0, baselineSeconds = 0;
+    std::uint64_t allocations = 0;
     for (auto _ : st) {
+        const std::uint64_t allocationsBefore = g_Allocations.load();
         auto start = Clock::now();
         for (std::size_t i = 0; i < count; ++i) client.Send(one);
         clientTarget += batchBytes;
         while (clientSink.received() < clientTarget && client.Connected()) std::this_thread::yield();
         const double seconds = Seconds(start);
+        allocations += g_Allocations.load() - allocationsBefore;
         clientSeconds += seconds;
         st.SetIterationTime(seconds);
 
@@ -296,7 +324,7 @@ void BM_Send(benchmark::State& st) {
     ::close(raw);
     const double iterations = static_cast<double>(st.iterations());
     ReportRates(st, iterations * static_cast<double>(count), iterations * static_cast<double>(batchBytes),
-                clientSeconds, baselineSeconds);
+                clientSeconds, baselineSeconds, allocations);
 }
 BENCHMARK(BM_Send)->Args({24, 2000})->Args({1024, 1000})->Args({100 * 1024, 40})->UseManualTime()->MinTime(0.15);
 
