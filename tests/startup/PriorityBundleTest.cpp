@@ -205,6 +205,41 @@ TEST_F(PriorityBundleTest, LoadsAssetsSubAssetsAndChecksTypes) {
     for (auto h : {sprite.Convert<void>(), texture.Convert<void>(), wrong.Convert<void>(), all.Convert<void>()}) h.Release();
 }
 
+// Loads that wait on one whole-bundle preload behind a full queue all complete.
+TEST_F(PriorityBundleTest, EveryLoadWaitingOnThePreloadCompletes) {
+    AddLocalCatalog(R"({"assetLoadMode": 1})");
+    std::vector<ResourceLocationPtr> bundles;
+    Content::Locate("icons.bundle", "bundle", bundles);
+    ASSERT_EQ(bundles.size(), 1u);
+    auto bundle = Content::GetResourceManager().ProvideResource(bundles[0], ResourceType::Any());
+    ASSERT_TRUE(StepUntil([&] { return bundle.IsDone(); }));
+    ASSERT_EQ(bundle.Status(), AsyncOperationStatus::Succeeded) << bundle.ErrorMessage();
+
+    AssetRequestQueue::SetProcessorCount(1);  // two at once, both taken
+    std::vector<std::shared_ptr<PendingRequest>> running;
+    for (int i = 0; i < 2; ++i) {
+        AssetRequestQueue::QueueRequest([&]() -> std::shared_ptr<AsyncRequest> {
+            running.push_back(std::make_shared<PendingRequest>());
+            return running.back();
+        }, 0);
+    }
+    auto texture = Content::LoadAssetAsync<TextureAsset>("atlas");
+    auto sprite = Content::LoadAssetAsync<SpriteAsset>("atlas[sword]");
+    auto text = Content::LoadAssetAsync<TextAsset>("readme");
+    m_Player.Step(3);
+    EXPECT_FALSE(texture.IsDone() || sprite.IsDone() || text.IsDone());
+    EXPECT_EQ(AssetRequestQueue::QueuedCount(), 1);  // one preload for all three
+
+    for (auto& r : running) r->Finish();
+    ASSERT_TRUE(StepUntil([&] { return texture.IsDone() && sprite.IsDone() && text.IsDone(); }));
+    EXPECT_EQ(texture.Status(), AsyncOperationStatus::Succeeded) << texture.ErrorMessage();
+    EXPECT_EQ(sprite.Status(), AsyncOperationStatus::Succeeded) << sprite.ErrorMessage();
+    ASSERT_EQ(text.Status(), AsyncOperationStatus::Succeeded) << text.ErrorMessage();
+    EXPECT_EQ(text.Result()->text(), "hello");
+    for (auto h : {texture.Convert<void>(), sprite.Convert<void>(), text.Convert<void>()}) h.Release();
+    bundle.Release();
+}
+
 TEST_F(PriorityBundleTest, ReleasingTheLastReferenceUnloadsTheBundle) {
     AddLocalCatalog();
     auto first = Content::LoadAssetAsync<TextAsset>("readme");
