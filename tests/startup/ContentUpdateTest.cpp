@@ -130,7 +130,8 @@ protected:
     static std::string BundleBytes(const std::string& name) { return BuildBundle(name, {{name + "_asset", "text", "bytes of " + name}}); }
 
     // Starts the client on content version `local` as the start-up does.
-    void StartClient(const std::string& local, const std::vector<Bundle>& bundles = {}, bool withExtra = false) {
+    void StartClient(const std::string& local, const std::vector<Bundle>& bundles = {}, bool withExtra = false,
+                     bool disableCatalogUpdateOnStart = false) {
         ServeVersion(local, bundles);
         testing_support::TestPlayer::WriteFile(engine::Application::contentPath() / "catalog.json", CatalogText(local, bundles));
         nlohmann::json catalogs = nlohmann::json::array({CatalogEntry("Main", "catalog", m_Server.Url("/res_ver_flag/catalog.hash"))});
@@ -141,7 +142,7 @@ protected:
         }
         nlohmann::json settings = {
             {"catalogs", catalogs},
-            {"disableCatalogUpdateOnStart", false},
+            {"disableCatalogUpdateOnStart", disableCatalogUpdateOnStart},
             {"isLocalCatalogInBundle", false}};
         testing_support::TestPlayer::WriteFile(engine::Application::contentPath() / "settings.json", settings.dump());
         // The first start installs the local version through the catalog hash's address.
@@ -261,6 +262,21 @@ TEST_F(ContentUpdateTest, HotUpdateDownloadsMissingBundlesAndSwitchesVersion) {
         EXPECT_LE(p, 1.0f);
     }
     EXPECT_TRUE(AddressableManager::CheckResVersion.empty());
+}
+
+// The start's setting holds the start to its cached catalog; the update still fetches the
+// new catalog and its bundles instead of switching to a version it never loaded.
+TEST_F(ContentUpdateTest, HotUpdateFetchesTheNewCatalogWithUpdatesDisabledOnStart) {
+    StartClient("1.0", {}, false, true);
+    ServeVersion("2.0", {{"a", 300}});
+    ContentHotUpdate update("2.0", 3);
+    Run(update.CheckResUpdate());
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(Requests("2.0", "catalog.json"), 1);
+    EXPECT_EQ(Requests("2.0", "a.bundle"), 1);
+    EXPECT_TRUE(Locates("a_asset"));
+    EXPECT_EQ(AddressableManager::ResVersion(), "2.0");
+    EXPECT_EQ(m_Bus, (std::vector<std::string>{"start", "reloaded", "audio", "end:1"}));
 }
 
 TEST_F(ContentUpdateTest, EveryBundleAlreadyPresentReloadsWithSizeZero) {
