@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <system_error>
 
 #include "engine/core/Format.h"
@@ -18,6 +19,21 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
     return target.parent_path() / name;
 }
 }  // namespace
+
+long DownloadHandlerFile::TemporaryFileOwner(std::string_view fileName, std::string_view targetName) {
+    constexpr std::string_view kSuffix = ".part";
+    if (fileName.size() <= targetName.size() + 1 + kSuffix.size() || !fileName.starts_with(targetName) ||
+        fileName[targetName.size()] != '.' || !fileName.ends_with(kSuffix))
+        return 0;
+    std::string_view middle = fileName.substr(targetName.size() + 1, fileName.size() - targetName.size() - 1 - kSuffix.size());
+    long pid = 0;
+    unsigned counter = 0;
+    auto [dash, ec] = std::from_chars(middle.data(), middle.data() + middle.size(), pid);
+    if (ec != std::errc() || pid <= 0 || dash == middle.data() + middle.size() || *dash != '-') return 0;
+    auto [end, ec2] = std::from_chars(dash + 1, middle.data() + middle.size(), counter);
+    if (ec2 != std::errc() || end != middle.data() + middle.size()) return 0;
+    return pid;
+}
 
 DownloadHandlerFile::DownloadHandlerFile(std::filesystem::path target)
     : m_Target(std::move(target)), m_Temp(TemporaryPathFor(m_Target)) {}

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/web/DownloadHandler.h"
 
@@ -20,6 +21,10 @@ public:
     bool ReceiveResponse(const ResponseInfo& response) override;
     bool ReceiveData(std::span<const std::byte> data) override;
     bool CompleteContent(bool success) override;
+
+    // The process that wrote a temporary file of this handler for a target named
+    // `targetName` ("data.bundle.<pid>-<n>.part"); 0 when the name is not of that form.
+    static long TemporaryFileOwner(std::string_view fileName, std::string_view targetName);
 
     const std::filesystem::path& target() const { return m_Target; }
     const std::filesystem::path& temporaryPath() const { return m_Temp; }
