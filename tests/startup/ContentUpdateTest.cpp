@@ -41,6 +41,7 @@ struct Bundle {
     std::string name;         // file name without ".bundle"
     std::int64_t declaredSize;
     std::string file = {};  // the address's file name when it is not the bundle's key
+    nlohmann::json options = nlohmann::json::object();  // more catalog options of the bundle
 };
 
 struct DownloadEnd {
@@ -94,10 +95,12 @@ protected:
         int i = 0;
         for (const auto& b : bundles) {
             std::string hash = std::string(31, '0') + std::to_string(++i);
+            nlohmann::json options = {{"bundleSize", b.declaredSize}, {"bundleName", b.name}, {"hash", hash}};
+            options.update(b.options);
             jsonBundles.push_back({{"key", b.name + ".bundle"},
                                    {"internalId", m_Server.Url("/res_ver_flag/" + (b.file.empty() ? b.name + ".bundle" : b.file))},
                                    {"provider", AssetBundleHotfixProvider::kProviderId},
-                                   {"options", {{"bundleSize", b.declaredSize}, {"bundleName", b.name}, {"hash", hash}}}});
+                                   {"options", options}});
             assets.push_back({{"keys", {b.name + "_asset"}}, {"labels", {"hotfix"}}, {"type", "text"}, {"bundle", b.name + ".bundle"},
                               {"provider", "engine.content.BundledAssetProvider"}});
         }
@@ -358,6 +361,32 @@ TEST_F(ContentUpdateTest, BundleFailingFourTimesEndsThePassAndRetryFetchesOnlyWh
     EXPECT_EQ(Requests("2.0", "b.bundle"), 1);
     EXPECT_EQ(AddressableManager::ResVersion(), "2.0");
     EXPECT_EQ(engine::PlayerPrefs::GetString(VersionProcedure::kLoadingHotfixKey), AddressableManager::Version());
+}
+
+// Each refused bundle logs why, once: a missing file, a CRC mismatch and a time-out read apart.
+TEST_F(ContentUpdateTest, RefusedBundlesLogTheirCausesOnce) {
+    StartClient("1.0");
+    ServeVersion("2.0", {{"gone", 100}, {"crc", 100, "", {{"crc", 1}}}, {"slow", 100, "", {{"timeout", 1}}}});
+    m_Server.Remove("/2.0/gone.bundle");
+    m_Server.Put("/2.0/slow.bundle", ContentServer::File{BundleBytes("slow"), 0, true});
+    ContentHotUpdate update("2.0", 0);
+    Run(update.CheckResUpdate());
+    ASSERT_TRUE(DialogShown());
+    struct Case {
+        const char* key;
+        const char* cause;
+    };
+    for (const Case& c : {Case{"gone.bundle", "404"}, Case{"crc.bundle", "CRC Mismatch"}, Case{"slow.bundle", "Request timeout"}}) {
+        SCOPED_TRACE(c.key);
+        const std::string head = std::string("bundle download ") + c.key + " failed: ";
+        const auto errors = m_Player.log().Texts(engine::LogType::Error);
+        const auto lines = std::count_if(errors.begin(), errors.end(), [&](const std::string& t) { return t.rfind(head, 0) == 0; });
+        EXPECT_EQ(lines, 1);
+        auto line = std::find_if(errors.begin(), errors.end(), [&](const std::string& t) { return t.rfind(head, 0) == 0; });
+        ASSERT_NE(line, errors.end());
+        EXPECT_NE(line->find("caused by: "), std::string::npos) << *line;
+        EXPECT_NE(line->find(c.cause), std::string::npos) << *line;
+    }
 }
 
 TEST_F(ContentUpdateTest, BundleAddressThatNamesNoCatalogKeyFailsThePass) {
