@@ -366,7 +366,8 @@ TEST_F(ContentUpdateTest, BundleFailingFourTimesEndsThePassAndRetryFetchesOnlyWh
 // Each refused bundle logs why, once: a missing file, a CRC mismatch and a time-out read apart.
 TEST_F(ContentUpdateTest, RefusedBundlesLogTheirCausesOnce) {
     StartClient("1.0");
-    ServeVersion("2.0", {{"gone", 100}, {"crc", 100, "", {{"crc", 1}}}, {"slow", 100, "", {{"timeout", 1}}}});
+    auto size = [](const char* name) { return static_cast<std::int64_t>(BundleBytes(name).size()); };
+    ServeVersion("2.0", {{"gone", size("gone")}, {"crc", size("crc"), "", {{"crc", 1}}}, {"slow", size("slow"), "", {{"timeout", 1}}}});
     m_Server.Remove("/2.0/gone.bundle");
     m_Server.Put("/2.0/slow.bundle", ContentServer::File{BundleBytes("slow"), 0, true});
     ContentHotUpdate update("2.0", 0);

@@ -146,7 +146,8 @@ TEST_F(PriorityBundleTest, DownloadedBundleGoesIntoTheCacheAndIsCheckedByCrc) {
     std::string bytes = BuildBundle("remote", {{"x", "text", "payload"}});
     server.Put("/b/remote.bundle", bytes);
     std::string hash = "0123456789abcdef0123456789abcdef";
-    auto good = RemoteBundle(server.Url("/b/remote.bundle"), R"({"hash": ")" + hash + R"(", "bundleName": "remote", "bundleSize": 99})");
+    auto good = RemoteBundle(server.Url("/b/remote.bundle"),
+                             R"({"hash": ")" + hash + R"(", "bundleName": "remote", "bundleSize": )" + std::to_string(bytes.size()) + "}");
     auto handle = Content::GetResourceManager().ProvideResource(good, ResourceType::Any());
     ASSERT_TRUE(StepUntil([&] { return handle.IsDone(); }));
     EXPECT_EQ(handle.Status(), AsyncOperationStatus::Succeeded) << handle.ErrorMessage();
@@ -159,6 +160,43 @@ TEST_F(PriorityBundleTest, DownloadedBundleGoesIntoTheCacheAndIsCheckedByCrc) {
     ASSERT_TRUE(StepUntil([&] { return bad.IsDone(); }));
     EXPECT_EQ(bad.Status(), AsyncOperationStatus::Failed);
     bad.Release();
+}
+
+// A download into the cache writes no more than the catalog lists, or the manager's cap when
+// it lists nothing; a body past it fails and leaves nothing in the cache.
+TEST_F(PriorityBundleTest, DownloadIntoTheCacheStopsAtItsSize) {
+    ContentServer server;
+    std::string bytes = BuildBundle("remote", {{"x", "text", std::string(4000, 'p')}});
+    server.Put("/b/sized.bundle", bytes);
+    server.Put("/b/unsized.bundle", ContentServer::File{bytes, 0, false, true});
+    auto& rm = Content::GetResourceManager();
+    rm.MaxUnlistedDownloadBytes = 1000;
+    struct Case {
+        const char* path;
+        std::string size;  // the catalog's bundleSize
+        bool loads;
+    };
+    const Case cases[] = {
+        {"/b/sized.bundle", std::to_string(bytes.size() - 1), false},
+        {"/b/sized.bundle", std::to_string(bytes.size()), true},
+        {"/b/unsized.bundle", "0", false},  // no Content-Length, past the cap
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.size);
+        std::string hash = "0123456789abcdef0123456789abcde" + std::to_string(++n);
+        auto location = RemoteBundle(server.Url(c.path), R"({"hash": ")" + hash + R"(", "bundleName": "capped", "bundleSize": )" + c.size + "}");
+        auto handle = rm.ProvideResource(location, ResourceType::Any());
+        ASSERT_TRUE(StepUntil([&] { return handle.IsDone(); }));
+        EXPECT_EQ(handle.Status() == AsyncOperationStatus::Succeeded, c.loads) << handle.ErrorMessage();
+        EXPECT_EQ(BundleCache::IsCached("capped", hash), c.loads);
+        auto folder = BundleCache::EntryPath("capped", hash)->parent_path();
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            EXPECT_EQ(entry.path().filename(), "data.bundle") << "left behind: " << entry.path();
+        handle.Release();
+    }
+    rm.MaxUnlistedDownloadBytes = ResourceManager::kDefaultMaxUnlistedDownloadBytes;
 }
 
 TEST_F(PriorityBundleTest, ComputeSizeIsZeroForBundlesOnTheDevice) {

@@ -165,7 +165,10 @@ std::shared_ptr<AsyncRequest> AssetBundleResource::StartWeb() {
             }
             return MakeDoneRequest();
         }
-        handler = std::make_shared<web::DownloadHandlerFile>(*entry);
+        auto file = std::make_shared<web::DownloadHandlerFile>(*entry);
+        // The listed size caps what reaches the disk; without one the manager's cap does.
+        file->SetMaxBytes(m_Options->BundleSize > 0 ? m_Options->BundleSize : m_Manager->MaxUnlistedDownloadBytes);
+        handler = std::move(file);
     } else {
         handler = std::make_shared<web::DownloadHandlerBuffer>();
     }

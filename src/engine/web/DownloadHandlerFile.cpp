@@ -43,6 +43,8 @@ DownloadHandlerFile::~DownloadHandlerFile() { Discard(); }
 bool DownloadHandlerFile::ReceiveResponse(const ResponseInfo& response) {
     if (response.IsErrorStatus()) return false;
     if (!response.IsSuccessStatus()) return Fail(Format("status {0} carries no file", response.statusCode));
+    if (m_MaxBytes >= 0 && response.contentLength > m_MaxBytes)
+        return Fail(Format("reply announces {0} bytes, more than the expected {1}", response.contentLength, m_MaxBytes));
     std::error_code ec;
     if (m_Target.has_parent_path()) std::filesystem::create_directories(m_Target.parent_path(), ec);
     m_File = std::fopen(m_Temp.c_str(), "wb");
@@ -52,9 +54,12 @@ bool DownloadHandlerFile::ReceiveResponse(const ResponseInfo& response) {
 
 bool DownloadHandlerFile::ReceiveData(std::span<const std::byte> data) {
     if (!m_File) return Fail("no open file");
+    if (m_MaxBytes >= 0 && static_cast<std::int64_t>(data.size()) > m_MaxBytes - m_Written)
+        return Fail(Format("body runs past the expected {0} bytes of {1}", m_MaxBytes, m_Target.string()));
     if (std::fwrite(data.data(), 1, data.size(), m_File) != data.size()) {
         return Fail(Format("cannot write {0}", m_Temp.string()));
     }
+    m_Written += static_cast<std::int64_t>(data.size());
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "framework/utility/VersionUtility.h"
 #include "startup/content/AssetBundlePriorityProvider.h"
+#include "startup/content/BuiltinConfig.h"
 #include "startup/content/BundledAssetPriorityProvider.h"
 #include "startup/content/VersionedContentCatalogProvider.h"
 #include "startup/remote/RemoteBundleProviders.h"
@@ -163,6 +164,7 @@ AddressableManager::Handle AddressableManager::InitializeAsync(ResourceManager::
     m_RemoteAssetBundleLocalPath = engine::Application::persistentDataPath() / kRemoteAssetBundleFolder;
     ResourceManager& rm = Content::GetResourceManager();
     rm.InternalIdTransform = transform ? std::move(transform) : ResourceManager::InternalIdTransformFunc(&AddressableManager::TransformInternalId);
+    rm.MaxUnlistedDownloadBytes = BuiltinConfig::Instance()->MaxDownloadBytes();
     InstallContentHooks();
     auto init = Content::InitializeAsync(false);
     // A failed initialisation fails the chain: its status and error reach the caller.
