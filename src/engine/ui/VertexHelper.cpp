@@ -4,11 +4,6 @@
 
 namespace engine::ui {
 
-namespace {
-constexpr Vector3 kDefaultNormal{0.0f, 0.0f, -1.0f};
-constexpr Vector4 kDefaultTangent{1.0f, 0.0f, 0.0f, -1.0f};
-}  // namespace
-
 bool VertexHelper::PopulateUIVertex(UIVertex& vertex, int i) const {
     if (i < 0 || i >= currentVertCount()) return false;
     vertex = m_Vertices[static_cast<std::size_t>(i)];
@@ -23,7 +18,7 @@ bool VertexHelper::SetUIVertex(const UIVertex& vertex, int i) {
 
 void VertexHelper::AddVert(const Vector3& position, const Color32& color, const Vector4& uv0, const Vector4& uv1,
                            const Vector4& uv2, const Vector4& uv3, const Vector3& normal, const Vector4& tangent) {
-    UIVertex v;
+    UIVertex& v = m_Vertices.emplace_back();
     v.position = position;
     v.color = color;
     v.uv0 = uv0;
@@ -32,7 +27,6 @@ void VertexHelper::AddVert(const Vector3& position, const Color32& color, const 
     v.uv3 = uv3;
     v.normal = normal;
     v.tangent = tangent;
-    m_Vertices.push_back(v);
 }
 
 void VertexHelper::AddVert(const Vector3& position, const Color32& color, const Vector4& uv0, const Vector4& uv1,
@@ -40,15 +34,6 @@ void VertexHelper::AddVert(const Vector3& position, const Color32& color, const 
     AddVert(position, color, uv0, uv1, Vector4(), Vector4(), normal, tangent);
 }
 
-void VertexHelper::AddVert(const Vector3& position, const Color32& color, const Vector4& uv0) {
-    AddVert(position, color, uv0, Vector4(), kDefaultNormal, kDefaultTangent);
-}
-
-void VertexHelper::AddTriangle(int idx0, int idx1, int idx2) {
-    m_Indices.push_back(idx0);
-    m_Indices.push_back(idx1);
-    m_Indices.push_back(idx2);
-}
 
 void VertexHelper::AddUIVertexQuad(const UIVertex (&verts)[4]) {
     const int start = currentVertCount();
