@@ -2,7 +2,7 @@
 // host whose Event.dispatch records every message.
 #include "UiTestSupport.h"
 #include "engine/ui/Animation.h"
-#include "ui/camera/Camera.h"
+#include "engine/render/Camera.h"
 #include "ui/camera/CullingMaskManager.h"
 
 namespace ui_testing {
@@ -73,8 +73,8 @@ TEST_F(ViewStackTest, StoringTwiceClosesTheFirstStoreAndRestoreGoesOnTop) {
 TEST_F(ViewStackTest, AnOpaquePanelHidesWhatLiesBehindItAndTurnsTheWorldCameraOff) {
     MakeRoot(DefaultLayers(), /*optimize=*/true);
     GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->set_tag(CV::Camera::kMainCameraTag);
-    auto* camera = cameraObject->AddComponent<CV::Camera>();
+    cameraObject->set_tag(engine::render::Camera::kMainCameraTag);
+    auto* camera = cameraObject->AddComponent<engine::render::Camera>();
     auto* culling = cameraObject->AddComponent<CV::CullingMaskManager>();
     culling->set_LayerMask(0x21);
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "engine/rig/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/rig/CameraBrain.h"
 #include "engine/rig/VirtualCamera.h"
 #include "support/TestPlayer.h"
@@ -16,7 +16,7 @@ class CameraBrainTest : public ::testing::Test {
 protected:
     CameraBrainTest() {
         auto* go = GameObject::Create("Main Camera");
-        go->AddComponent<engine::Camera>();
+        go->AddComponent<engine::render::Camera>();
         m_Brain = go->AddComponent<CameraBrain>();
         m_Brain->CameraActivatedEvent.Add([this](VirtualCamera* in, VirtualCamera* out) {
             m_Switches.push_back((in ? in->name() : std::string("-")) + "<" + (out ? out->name() : std::string("-")));
