@@ -20,11 +20,12 @@ std::vector<Renderer*>& Registry() {
 
 Material* DefaultSpriteMaterial() {
     static ObjRef<Material> s_Material;
+    static Material* s_Keep = nullptr;  // lives for the run
     if (Material* m = s_Material.Get()) return m;
-    auto* m = Object::Create<Material>(std::string(Shader::kDefaultSprite));
-    m->set_name("Sprites-Default");
-    s_Material = m;
-    return m;
+    s_Keep = Object::Create<Material>(std::string(Shader::kDefaultSprite));
+    s_Keep->set_name("Sprites-Default");
+    s_Material = s_Keep;
+    return s_Keep;
 }
 
 Mesh* EnsureMesh(ObjRef<Mesh>& ref, const std::string& name) {

@@ -21,10 +21,13 @@ PropertyIds& Ids() {
 struct Known {
     std::vector<std::string> properties;
     ObjRef<Shader> shader;
+    Shader* keep = nullptr;  // shaders live for the run
 };
 std::map<std::string, Known>& KnownShaders() {
-    static std::map<std::string, Known> s_Known = [] {
-        std::map<std::string, Known> known;
+    // Never torn down: shaders are handed out for the whole run.
+    static auto* s_Known = [] {
+        auto* table = new std::map<std::string, Known>();
+        auto& known = *table;
         const std::vector<std::string> stencil = {"_MainTex", "_Color", "_StencilComp", "_Stencil", "_StencilOp",
                                                   "_StencilWriteMask", "_StencilReadMask", "_ColorMask", "_ClipRect"};
         known["UI/Default"].properties = stencil;
@@ -34,9 +37,9 @@ std::map<std::string, Known>& KnownShaders() {
         known["Unlit/Color"].properties = {"_Color"};
         known["Unlit/Transparent"].properties = {"_MainTex"};
         known["Standard"].properties = {"_MainTex", "_Color", "_EmissionColor", "_EmissionMap", "_BumpMap"};
-        return known;
+        return table;
     }();
-    return s_Known;
+    return *s_Known;
 }
 }  // namespace
 
@@ -78,6 +81,7 @@ Shader* Shader::Find(const std::string& name) {
     for (const std::string& p : it->second.properties) ids.push_back(PropertyToID(p));
     Shader* shader = Object::Create<Shader>(name, std::move(ids));
     it->second.shader = shader;
+    it->second.keep = shader;
     return shader;
 }
 
