@@ -15,7 +15,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
+#include "engine/core/StartupHooks.h"
 #include "engine/core/Time.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/record/RenderRecord.h"
 #include "framework/GameManager.h"
 
 namespace app {
@@ -70,7 +73,19 @@ int RunClient(const Options& options) {
     int exitCode = 0;
     {
         engine::Player player;
+        if (options.renderRecord) {
+            std::string error;
+            if (!engine::render::RenderRecord::Start(*options.renderRecord, player, error)) {
+                std::fprintf(stderr, "cvclient: %s\n", error.c_str());
+                player.Shutdown();
+                engine::PlayerPrefs::Close();
+                return 2;
+            }
+        }
+        engine::render::SortingLayer::LoadSettings();
         LoadStartScene();
+        engine::StartupHooks::Reset();
+        engine::StartupHooks::RunAfterFirstSceneLoad();
         auto* root = engine::GameObject::Create("GameManager");
         root->AddComponent<CV::GameManager>("Startup");
         engine::Debug::LogFormat(engine::LogType::Log, "cvclient started on {0}", options.content.string());
@@ -95,6 +110,7 @@ int RunClient(const Options& options) {
         engine::Debug::LogFormat(engine::LogType::Log, "cvclient quits after {0} frames", engine::Time::frameCount());
         player.DeliverQuit();
         exitCode = engine::Application::exitCode();
+        engine::render::RenderRecord::Stop();
         player.Shutdown();
     }
     engine::Resources::UnloadAll();

@@ -11,10 +11,12 @@ AspectFullFitterSettings* AspectFullFitterSettings::Instance() {
     if (AspectFullFitterSettings* settings = s_Instance.Get(); settings && !settings->IsDestroying()) return settings;
     engine::Resources::Load<AspectFullFitterSettings>(kAssetPath);
     if (AspectFullFitterSettings* settings = s_Instance.Get(); settings && !settings->IsDestroying()) return settings;
-    auto* empty = engine::Object::Create<AspectFullFitterSettings>();
-    empty->set_name(kAssetPath);
-    empty->m_Made = true;
-    return empty;
+    // Without the asset the defaults serve the whole run (ResetInstance drops them).
+    static AspectFullFitterSettings* s_Made = nullptr;
+    s_Made = engine::Object::Create<AspectFullFitterSettings>();
+    s_Made->set_name(kAssetPath);
+    s_Made->m_Made = true;
+    return s_Made;
 }
 
 void AspectFullFitterSettings::ResetInstance() {
