@@ -52,6 +52,8 @@ std::vector<Camera*> Camera::allCameras() {
     return out;
 }
 
+const std::vector<Camera*>& Camera::enabledCameras() { return Enabled(); }
+
 int Camera::allCamerasCount() { return static_cast<int>(allCameras().size()); }
 
 void Camera::OnEnable() {
@@ -270,17 +272,6 @@ void GeometryUtility::CalculateFrustumPlanes(const Matrix4x4& m, Plane (&planes)
         }
         planes[i] = Plane(n / len, p[i].w / len);
     }
-}
-
-bool GeometryUtility::TestPlanesAABB(const Plane (&planes)[6], const Bounds& bounds) {
-    const Vector3& c = bounds.center();
-    const Vector3& e = bounds.extents();
-    for (const Plane& plane : planes) {
-        const Vector3& n = plane.normal();
-        const float r = std::fabs(n.x) * e.x + std::fabs(n.y) * e.y + std::fabs(n.z) * e.z;
-        if (Vector3::Dot(n, c) + plane.distance() + r < 0) return false;
-    }
-    return true;
 }
 
 }  // namespace engine::render

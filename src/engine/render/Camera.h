@@ -36,6 +36,8 @@ public:
     // Every enabled camera, in the order they were enabled.
     static std::vector<Camera*> allCameras();
     static int allCamerasCount();
+    // The same list without a copy (some may be on their way out).
+    static const std::vector<Camera*>& enabledCameras();
 
     // Bit per object layer; -1 draws every layer, 0 nothing.
     std::int32_t cullingMask() const { return m_CullingMask; }
@@ -187,7 +189,16 @@ public:
     static void CalculateFrustumPlanes(const Camera& camera, Plane (&planes)[6]) { camera.CalculateFrustumPlanes(planes); }
     static void CalculateFrustumPlanes(const Matrix4x4& worldToProjection, Plane (&planes)[6]);
     // True when the box lies at least partly inside every plane.
-    static bool TestPlanesAABB(const Plane (&planes)[6], const Bounds& bounds);
+    static bool TestPlanesAABB(const Plane (&planes)[6], const Bounds& bounds) {
+        const Vector3& c = bounds.center();
+        const Vector3& e = bounds.extents();
+        for (const Plane& plane : planes) {
+            const Vector3& n = plane.normal();
+            const float r = (n.x < 0 ? -n.x : n.x) * e.x + (n.y < 0 ? -n.y : n.y) * e.y + (n.z < 0 ? -n.z : n.z) * e.z;
+            if (n.x * c.x + n.y * c.y + n.z * c.z + plane.distance() + r < 0) return false;
+        }
+        return true;
+    }
 };
 
 }  // namespace engine::render

@@ -20,19 +20,18 @@ struct PipelineAccess {
     static std::vector<DrawEntry>& List(Camera& c) { return c.m_DrawList; }
     static long long& ListFrame(Camera& c) { return c.m_DrawListFrame; }
     static void SetVisible(Renderer& r, bool v) { r.m_IsVisible = v; }
+    static const ObjRef<Material>& FirstMaterial(const Renderer& r) { return r.m_FirstMaterial; }
 };
 
 namespace {
 
-// A renderer's culling data, gathered once per frame for every camera.
+// A renderer's culling data and the draw it records, gathered once per frame for every camera.
 struct Item {
     Renderer* renderer;
-    Mesh* mesh;
-    Matrix4x4 matrix;
     Bounds bounds;
-    int layer;
-    SortingGroup* group;
+    int subMeshes;
     bool visible;
+    DrawEntry draw;  // sub-mesh 0; the others differ in sub-mesh and material
 };
 
 // A request waiting for its camera (null: every camera of the frame).
@@ -71,11 +70,14 @@ bool Renderable(const Camera* c) {
 
 bool InMask(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
 
+// Default comes first in the table, so layer 0 needs no look-up.
+int LayerValue(int id) { return id == 0 ? 0 : SortingLayer::GetLayerValueFromID(id); }
+
 void FillSortKey(DrawEntry& e, std::uint32_t sequence) {
     DrawEntry::SortKey& k = e.sortKey;
-    const int own = SortingLayer::GetLayerValueFromID(e.sortingLayerID);
+    const int own = LayerValue(e.sortingLayerID);
     if (e.group) {
-        k.outerLayer = SortingLayer::GetLayerValueFromID(e.groupLayerID);
+        k.outerLayer = LayerValue(e.groupLayerID);
         k.outerOrder = e.groupOrder;
         k.group = e.group.handle().slot;
         k.innerLayer = own;
@@ -95,15 +97,64 @@ void SortList(std::vector<DrawEntry>& list) {
     if (!std::is_sorted(list.begin(), list.end(), less)) std::stable_sort(list.begin(), list.end(), less);
 }
 
+// The drawn mesh's box in world space: the centre moves, the extents grow by the absolute axes.
+Bounds WorldBounds(const Matrix4x4& m, const Mesh& mesh) {
+    const Bounds& local = mesh.bounds();
+    const Vector3& e = local.extents();
+    Vector3 ext;
+    for (int r = 0; r < 3; ++r) ext[r] = std::fabs(m(r, 0)) * e.x + std::fabs(m(r, 1)) * e.y + std::fabs(m(r, 2)) * e.z;
+    Bounds b;
+    b.set_center(m.MultiplyPoint3x4(local.center()));
+    b.set_extents(ext);
+    return b;
+}
+
 void GatherItems(State& s) {
-    s.items.clear();
-    for (Renderer* r : Renderer::enabledRenderers()) {
+    const auto& renderers = Renderer::enabledRenderers();
+    if (s.items.size() > renderers.size()) s.items.resize(renderers.size());  // kept items keep their buffers
+    std::size_t n = 0;
+    const std::size_t count = renderers.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // Renderers, their objects and transforms lie apart on the heap: ask for the ones a
+        // few steps ahead early so the walk does not wait on each of them.
+        if (i + 16 < count) __builtin_prefetch(renderers[i + 16]);
+        if (i + 8 < count) {
+            const Renderer* ahead = renderers[i + 8];
+            __builtin_prefetch(ahead->gameObject());
+            __builtin_prefetch(ahead->transform());
+        }
+        Renderer* r = renderers[i];
         if (r->IsDestroying() || !r->gameObject() || !r->gameObject()->activeInHierarchy()) continue;
-        Mesh* mesh = r->drawMesh();
         PipelineAccess::SetVisible(*r, false);
+        Mesh* mesh = r->drawMesh();
         if (!mesh) continue;
-        s.items.push_back({r, mesh, r->drawMatrix(), r->bounds(), r->gameObject()->layer(), r->sortingGroup(), false});
+        if (n == s.items.size()) s.items.emplace_back();
+        Item& item = s.items[n++];
+        item.renderer = r;
+        item.visible = false;
+        item.subMeshes = std::max(1, mesh->subMeshCount());
+        DrawEntry& e = item.draw;
+        e.kind = DrawEntry::Kind::Renderer;
+        e.renderer = r;
+        e.mesh = mesh;
+        e.subMesh = 0;
+        e.material = PipelineAccess::FirstMaterial(*r);
+        e.matrix = r->drawMatrix();
+        e.block = r->propertyBlock();
+        e.layer = r->gameObject()->layer();
+        e.sortingLayerID = r->sortingLayerID();
+        e.sortingOrder = r->sortingOrder();
+        SortingGroup* group = r->sortingGroup();
+        e.group = group;
+        e.groupLayerID = group ? group->sortingLayerID() : 0;
+        e.groupOrder = group ? group->sortingOrder() : 0;
+        e.castShadows = r->shadowCastingMode();
+        e.receiveShadows = r->receiveShadows();
+        e.lightProbeUsage = r->lightProbeUsage();
+        FillSortKey(e, 0);
+        item.bounds = WorldBounds(e.matrix, *mesh);
     }
+    s.items.resize(n);
 }
 
 void AppendRequest(Camera& camera, const DrawEntry& entry) {
@@ -112,7 +163,7 @@ void AppendRequest(Camera& camera, const DrawEntry& entry) {
     FillSortKey(PipelineAccess::List(camera).back(), static_cast<std::uint32_t>(PipelineAccess::List(camera).size()));
 }
 
-void BuildDrawList(State& s, Camera& camera) {
+void BuildDrawList(State& s, Camera& camera, bool handlersRan) {
     std::vector<DrawEntry>& list = PipelineAccess::List(camera);
     list.clear();
     Plane planes[6];
@@ -120,29 +171,17 @@ void BuildDrawList(State& s, Camera& camera) {
     const int mask = camera.cullingMask();
     std::uint32_t sequence = 0;
     for (Item& item : s.items) {
-        if (!InMask(mask, item.layer) || !GeometryUtility::TestPlanesAABB(planes, item.bounds)) continue;
+        if (!InMask(mask, item.draw.layer) || !GeometryUtility::TestPlanesAABB(planes, item.bounds)) continue;
+        Renderer* renderer = item.renderer;
+        if (handlersRan && !item.draw.renderer) continue;  // destroyed by a handler this frame
         item.visible = true;
-        Renderer& r = *item.renderer;
-        const int subMeshes = std::max(1, item.mesh->subMeshCount());
-        for (int sub = 0; sub < subMeshes; ++sub) {
-            DrawEntry& e = list.emplace_back();
-            e.kind = DrawEntry::Kind::Renderer;
-            e.renderer = &r;
-            e.mesh = item.mesh;
-            e.subMesh = sub;
-            e.material = r.materialAt(sub);
-            e.matrix = item.matrix;
-            e.block = r.propertyBlock();
-            e.layer = item.layer;
-            e.sortingLayerID = r.sortingLayerID();
-            e.sortingOrder = r.sortingOrder();
-            e.group = item.group;
-            e.groupLayerID = item.group ? item.group->sortingLayerID() : 0;
-            e.groupOrder = item.group ? item.group->sortingOrder() : 0;
-            e.castShadows = r.shadowCastingMode();
-            e.receiveShadows = r.receiveShadows();
-            e.lightProbeUsage = r.lightProbeUsage();
-            FillSortKey(e, sequence++);
+        DrawEntry& e = list.emplace_back(item.draw);
+        e.sortKey.sequence = sequence++;
+        for (int sub = 1; sub < item.subMeshes; ++sub) {
+            DrawEntry& more = list.emplace_back(item.draw);
+            more.subMesh = sub;
+            more.material = renderer->materialAt(sub);
+            more.sortKey.sequence = sequence++;
         }
     }
     for (const Request& q : s.requests)
@@ -206,12 +245,14 @@ void RenderPipeline::Render() {
 
     // Base cameras in depth order, each followed by its overlay stack.
     s.bases.clear();
-    for (Camera* c : Camera::allCameras()) {
+    for (Camera* c : Camera::enabledCameras()) {
         const CameraData* data = c->pipelineData();
         if (data && data->renderType() == CameraRenderType::Overlay) continue;
         if (Renderable(c)) s.bases.push_back(c);
     }
-    std::stable_sort(s.bases.begin(), s.bases.end(), [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+    // Insertion sort: stable, and no buffer for the few cameras of a frame.
+    for (std::size_t i = 1; i < s.bases.size(); ++i)
+        for (std::size_t j = i; j > 0 && s.bases[j]->depth() < s.bases[j - 1]->depth(); --j) std::swap(s.bases[j], s.bases[j - 1]);
     s.order.clear();
     for (Camera* base : s.bases) {
         s.order.push_back(base);
@@ -235,13 +276,12 @@ void RenderPipeline::Render() {
             s.current = nullptr;
             continue;
         }
-        BuildDrawList(s, *camera);
+        BuildDrawList(s, *camera, !s.beginCameraRendering.empty());
         PipelineAccess::ListFrame(*camera) = s.frame;
         s.current = nullptr;
     }
     for (Item& item : s.items)
-        if (ObjRef<Renderer>(item.renderer)) PipelineAccess::SetVisible(*item.renderer, item.visible);
-    s.items.clear();
+        if (item.draw.renderer) PipelineAccess::SetVisible(*item.renderer, item.visible);
     s.requests.clear();
     s.rendering = false;
 }

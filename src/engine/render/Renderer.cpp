@@ -57,6 +57,7 @@ std::vector<Material*> Renderer::sharedMaterials() const {
 void Renderer::set_sharedMaterials(const std::vector<Material*>& materials) {
     m_Materials.clear();
     for (Material* m : materials) m_Materials.emplace_back(m);
+    SyncFirstMaterial();
 }
 
 Material* Renderer::sharedMaterial() const { return m_Materials.empty() ? nullptr : m_Materials.front().Get(); }
@@ -66,6 +67,7 @@ void Renderer::set_sharedMaterial(Material* material) {
         m_Materials.emplace_back(material);
     else
         m_Materials.front() = material;
+    SyncFirstMaterial();
 }
 
 Material* Renderer::materialAt(int index) const {
@@ -82,6 +84,7 @@ Material* Renderer::material() {
     copy->set_name(shared->name() + " (Instance)");
     m_OwnMaterials.emplace_back(copy);
     m_Materials.front() = copy;
+    SyncFirstMaterial();
     return copy;
 }
 
@@ -99,6 +102,7 @@ std::vector<Material*> Renderer::materials() {
         }
         out.push_back(shared);
     }
+    SyncFirstMaterial();
     return out;
 }
 
@@ -167,13 +171,28 @@ void Renderer::Deserialize(const nlohmann::json& data, const content::TemplateRe
     serialized::Read(data, "m_ReceiveShadows", m_ReceiveShadows);
 }
 
+MeshFilter::~MeshFilter() {
+    if (!gameObject()) return;
+    for (MeshRenderer* r : gameObject()->GetComponents<MeshRenderer>())
+        if (r->m_Filter.Get() == this) r->m_Filter.Reset(), r->m_Mesh.Reset();
+}
+
+void MeshFilter::set_sharedMesh(Mesh* mesh) {
+    m_Mesh = mesh;
+    if (!gameObject()) return;
+    for (MeshRenderer* r : gameObject()->GetComponents<MeshRenderer>())
+        if (r->m_Filter.Get() == this) r->m_Mesh = mesh;
+}
+
 Mesh* MeshRenderer::drawMesh() {
+    if (Mesh* mesh = m_Mesh.Get()) return mesh;
     MeshFilter* filter = m_Filter.Get();
     if (!filter) {
         filter = GetComponent<MeshFilter>();
         m_Filter = filter;
     }
-    return filter ? filter->sharedMesh() : nullptr;
+    m_Mesh = filter ? filter->sharedMesh() : nullptr;
+    return m_Mesh.Get();
 }
 
 // ---- skinned meshes

@@ -96,7 +96,9 @@ private:
     friend struct PipelineAccess;
     mutable ObjRef<SortingGroup> m_Group;
     mutable std::uint64_t m_GroupGeneration = 0;
+    void SyncFirstMaterial() { m_FirstMaterial = m_Materials.empty() ? ObjRef<Material>() : m_Materials.front(); }
     std::vector<ObjRef<Material>> m_Materials;
+    ObjRef<Material> m_FirstMaterial;  // m_Materials[0] kept beside the renderer for the per-frame walk
     std::vector<ObjRef<Material>> m_OwnMaterials;  // copies made by material()/materials()
     PropertyBlockSnapshot m_PropertyBlock;
     int m_SortingLayerID = 0;
@@ -113,10 +115,11 @@ private:
 class MeshFilter : public Component {
 public:
     ENGINE_TYPE_NAME("engine.render.MeshFilter")
+    ~MeshFilter() override;
     Mesh* sharedMesh() const { return m_Mesh.Get(); }
-    void set_sharedMesh(Mesh* mesh) { m_Mesh = mesh; }
+    void set_sharedMesh(Mesh* mesh);
     Mesh* mesh() const { return m_Mesh.Get(); }
-    void set_mesh(Mesh* mesh) { m_Mesh = mesh; }
+    void set_mesh(Mesh* mesh) { set_sharedMesh(mesh); }
 
 private:
     ObjRef<Mesh> m_Mesh;
@@ -129,7 +132,10 @@ public:
     Mesh* drawMesh() override;
 
 private:
+    friend class MeshFilter;
+    // The filter's mesh, kept here by the filter so the per-frame walk needs no look-up.
     ObjRef<MeshFilter> m_Filter;
+    ObjRef<Mesh> m_Mesh;
 };
 
 enum class SkinQuality { Auto = 0, Bone1 = 1, Bone2 = 2, Bone4 = 4 };
