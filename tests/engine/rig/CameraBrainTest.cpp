@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/rig/CameraBrain.h"
@@ -75,6 +77,26 @@ TEST_F(CameraBrainTest, ActiveBrainsAreThoseEnabled) {
     EXPECT_NE(m_Brain->OutputCamera(), nullptr);
     m_Brain->set_enabled(false);
     EXPECT_TRUE(CameraBrain::ActiveBrains().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CameraBrainTest, CameraUpdatedIsRaisedAfterTheOutputCameraIsPlaced) {
+    Make("a", 10, 4);
+    std::vector<float> seen;
+    auto handler = engine::Delegate<void(CameraBrain*)>([&](CameraBrain* brain) {
+        EXPECT_EQ(brain, m_Brain);
+        seen.push_back(brain->OutputCamera()->transform()->position().x);
+    });
+    CameraBrain::CameraUpdatedEvent().Add(handler);
+    CameraBrain::CameraUpdatedEvent().Add([](CameraBrain*) { throw std::runtime_error("listener broke"); });
+    m_Player.Step(2);
+    m_Brain->ManualUpdate();
+    CameraBrain::CameraUpdatedEvent().Clear();
+    EXPECT_EQ(seen, (std::vector<float>{4, 4, 4})) << "every update, with the camera already in place";
+    EXPECT_EQ(m_Player.log().Count("listener broke"), 3u);
 }
 
 }  // namespace
