@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdint>
 
 #include "RenderTestSupport.h"
@@ -225,6 +226,66 @@ TEST_F(MeshTest, ParticleSystemsRecordTheirCalls) {
     root->set_hideFlags(HideFlags::HideInHierarchy | HideFlags::DontSave);
     EXPECT_EQ(static_cast<int>(root->hideFlags()), 3);
     EXPECT_TRUE(HasFlag(root->hideFlags(), HideFlags::DontSave));
+}
+
+}  // namespace
+}  // namespace render_test
+
+namespace render_test {
+namespace {
+
+TEST_F(MeshTest, LineRenderersRefuseBadIndicesAndDrawTheirRibbon) {
+    GameObject* camGo = GameObject::Create("Camera");
+    camGo->AddComponent<Camera>();
+    GameObject* go = GameObject::Create("Outline");
+    go->set_layer(2);
+    auto* line = go->AddComponent<LineRenderer>();
+    line->set_positionCount(3);
+    EXPECT_TRUE(line->SetPosition(0, {0, 0, 10}));
+    EXPECT_TRUE(line->SetPosition(1, {1, 0, 10}));
+    EXPECT_TRUE(line->SetPosition(2, {1, 1, 10}));
+    EXPECT_FALSE(line->SetPosition(3, {9, 9, 9}));
+    EXPECT_FALSE(line->SetPosition(-1, {9, 9, 9}));
+    EXPECT_TRUE(m_Player.log().Contains("'Outline': index 3 out of range"));
+    line->set_loop(true);
+    line->set_startWidth(0.2f);
+    line->set_endWidth(0.4f);
+    line->set_shadowCastingMode(ShadowCastingMode::Off);
+    Mesh* ribbon = line->drawMesh();
+    ASSERT_TRUE(ribbon);
+    EXPECT_EQ(ribbon->vertexCount(), 8) << "two vertices per point, the loop closes back to the first";
+    EXPECT_EQ(ribbon->GetIndexCount(0), 18);
+    Step();
+    auto* camera = camGo->GetComponent<Camera>();
+    ASSERT_EQ(camera->drawList().size(), 1u);
+    EXPECT_EQ(camera->drawList()[0].layer, 2);
+    EXPECT_EQ(camera->drawList()[0].castShadows, ShadowCastingMode::Off);
+    EXPECT_EQ(camera->drawList()[0].matrix, Matrix4x4::identity) << "world-space positions";
+    camera->set_cullingMask(~(1 << 2));
+    Step();
+    EXPECT_TRUE(camera->drawList().empty());
+}
+
+TEST_F(MeshTest, RenderScaleTakesAnyNumberAboveZero) {
+    RenderPipelineAsset* asset = RenderPipeline::asset();
+    ASSERT_TRUE(asset);
+    struct Case {
+        float scale;
+        bool accepted;
+    } cases[] = {{0.5f, true}, {2.0f, true}, {0.0f, false}, {-1.0f, false}, {std::nanf(""), false}, {INFINITY, false}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(asset->set_renderScale(0.75f));
+        EXPECT_EQ(asset->set_renderScale(c.scale), c.accepted) << c.scale;
+        EXPECT_EQ(asset->renderScale(), c.accepted ? c.scale : 0.75f);
+    }
+    EXPECT_EQ(m_Player.log().Count("render scale"), 4u);
+    auto* replacement = Own(Object::Create<RenderPipelineAsset>());
+    replacement->set_skinWeights(SkinWeights::TwoBones);
+    RenderPipeline::set_asset(replacement);
+    EXPECT_EQ(RenderPipeline::asset()->skinWeights(), SkinWeights::TwoBones);
+    RenderPipeline::set_asset(nullptr);
+    EXPECT_EQ(RenderPipeline::asset(), asset);
+    asset->set_renderScale(1);
 }
 
 }  // namespace
