@@ -15,7 +15,6 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
-#include "engine/core/StartupHooks.h"
 #include "engine/core/Time.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/record/RenderRecord.h"
@@ -49,16 +48,22 @@ void LoadStartScene() {
 }
 }  // namespace
 
-int RunClient(const Options& options) {
+Client::Client() = default;
+
+Client::~Client() {
+    if (m_Player) Stop();
+}
+
+bool Client::Start(const Options& options) {
     std::error_code ec;
     if (!fs::is_directory(options.content / "builtin", ec)) {
         std::fprintf(stderr, "cvclient: content folder %s is missing or has no builtin/ folder\n", options.content.c_str());
-        return 2;
+        return false;
     }
     fs::create_directories(options.data / "persistent", ec);
     if (ec) {
         std::fprintf(stderr, "cvclient: cannot create the data folder %s: %s\n", options.data.c_str(), ec.message().c_str());
-        return 2;
+        return false;
     }
 
 #ifdef NDEBUG
@@ -69,53 +74,69 @@ int RunClient(const Options& options) {
     engine::Screen::SetNativeSize(options.screenWidth, options.screenHeight);
     engine::PlayerPrefs::Open(engine::Application::prefsPath());
     RegisterAllTypes();
+    ApplyPlatformSettings();
 
-    int exitCode = 0;
-    {
-        engine::Player player;
-        if (options.renderRecord) {
-            std::string error;
-            if (!engine::render::RenderRecord::Start(*options.renderRecord, player, error)) {
-                std::fprintf(stderr, "cvclient: %s\n", error.c_str());
-                player.Shutdown();
-                engine::PlayerPrefs::Close();
-                return 2;
-            }
+    m_Player = std::make_unique<engine::Player>();
+    if (options.renderRecord) {
+        std::string error;
+        if (!engine::render::RenderRecord::Start(*options.renderRecord, *m_Player, error)) {
+            std::fprintf(stderr, "cvclient: %s\n", error.c_str());
+            m_Player->Shutdown();
+            m_Player.reset();
+            engine::PlayerPrefs::Close();
+            return false;
         }
-        engine::render::SortingLayer::LoadSettings();
-        LoadStartScene();
-        engine::StartupHooks::Reset();
-        engine::StartupHooks::RunAfterFirstSceneLoad();
-        auto* root = engine::GameObject::Create("GameManager");
-        root->AddComponent<CV::GameManager>("Startup");
-        engine::Debug::LogFormat(engine::LogType::Log, "cvclient started on {0}", options.content.string());
-
-        using Clock = std::chrono::steady_clock;
-        auto last = Clock::now();
-        for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
-            double dt;
-            if (options.dt) {
-                dt = *options.dt;
-            } else {
-                int rate = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
-                auto next = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-                std::this_thread::sleep_until(next);
-                auto now = Clock::now();
-                dt = std::chrono::duration<double>(now - last).count();
-                last = now;
-            }
-            player.RunFrame(dt);
-            if (engine::Application::quitRequested()) break;
-        }
-        engine::Debug::LogFormat(engine::LogType::Log, "cvclient quits after {0} frames", engine::Time::frameCount());
-        player.DeliverQuit();
-        exitCode = engine::Application::exitCode();
-        engine::render::RenderRecord::Stop();
-        player.Shutdown();
     }
+    engine::render::SortingLayer::LoadSettings();
+    LoadStartScene();
+    RunAfterSceneLoadHooks();
+    auto* root = engine::GameObject::Create("GameManager");
+    root->AddComponent<CV::GameManager>("Startup");
+    engine::Debug::LogFormat(engine::LogType::Log, "cvclient started on {0}", options.content.string());
+    return true;
+}
+
+void Client::RunFrame(double dt) {
+    if (m_Player) m_Player->RunFrame(dt);
+}
+
+bool Client::quitRequested() const { return engine::Application::quitRequested(); }
+
+int Client::Stop() {
+    if (!m_Player) return 2;
+    engine::Debug::LogFormat(engine::LogType::Log, "cvclient quits after {0} frames", engine::Time::frameCount());
+    m_Player->DeliverQuit();
+    const int exitCode = engine::Application::exitCode();
+    engine::render::RenderRecord::Stop();
+    m_Player->Shutdown();
+    m_Player.reset();
+    RunTeardownHooks();
     engine::Resources::UnloadAll();
     engine::PlayerPrefs::Close();
     return exitCode;
+}
+
+int RunClient(const Options& options) {
+    Client client;
+    if (!client.Start(options)) return 2;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        double dt;
+        if (options.dt) {
+            dt = *options.dt;
+        } else {
+            int rate = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
+            auto next = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+            std::this_thread::sleep_until(next);
+            auto now = Clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        client.RunFrame(dt);
+        if (client.quitRequested()) break;
+    }
+    return client.Stop();
 }
 
 }  // namespace app

@@ -56,8 +56,8 @@ void RegisterUiTypes() {
     if (!engine::AssetTypes::IsKnown(AspectFullFitterSettings::kTypeName))
         engine::AssetTypes::Register<AspectFullFitterSettings>();
 
-    engine::StartupHooks::AfterFirstSceneLoad("UIManager.UpdateDefaultMaterial", &UIManager::UpdateDefaultMaterial);
     engine::StartupHooks::AfterFirstSceneLoad("AspectFullFitter.Init", &AspectFullFitter::Init);
+    engine::StartupHooks::AfterFirstSceneLoad("UIManager.UpdateDefaultMaterial", &UIManager::UpdateDefaultMaterial);
 }
 
 }  // namespace CV::UISystem

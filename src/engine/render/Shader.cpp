@@ -19,6 +19,8 @@ PropertyIds& Ids() {
 }
 
 struct Known {
+    bool known = true;     // found by Find on this platform
+    bool original = true;  // built in or registered: known again after a reset
     std::vector<std::string> properties;
     ObjRef<Shader> shader;
     Shader* keep = nullptr;  // shaders live for the run
@@ -31,6 +33,7 @@ std::map<std::string, Known>& KnownShaders() {
         const std::vector<std::string> stencil = {"_MainTex", "_Color", "_StencilComp", "_Stencil", "_StencilOp",
                                                   "_StencilWriteMask", "_StencilReadMask", "_ColorMask", "_ClipRect"};
         known["UI/Default"].properties = stencil;
+        known["Hidden/UI/Builtin"].properties = stencil;
         known["Sprites/Default"].properties = {"_MainTex", "_Color", "_RendererColor", "_Flip", "_AlphaTex"};
         known["Sprites/Mask"].properties = {"_MainTex", "_Cutoff"};
         known["Unlit/Texture"].properties = {"_MainTex"};
@@ -64,6 +67,7 @@ bool Shader::DeclaresProperty(int id) const { return std::find(m_Properties.begi
 
 void Shader::Register(const std::string& name, std::vector<std::string> properties) {
     Known& known = KnownShaders()[name];
+    known.known = known.original = true;
     for (std::string& p : properties)
         if (std::find(known.properties.begin(), known.properties.end(), p) == known.properties.end()) known.properties.push_back(std::move(p));
     if (Shader* shader = known.shader.Get()) {
@@ -75,7 +79,7 @@ void Shader::Register(const std::string& name, std::vector<std::string> properti
 
 Shader* Shader::Find(const std::string& name) {
     auto it = KnownShaders().find(name);
-    if (it == KnownShaders().end()) return nullptr;
+    if (it == KnownShaders().end() || !it->second.known) return nullptr;
     if (Shader* shader = it->second.shader.Get()) return shader;
     std::vector<int> ids;
     for (const std::string& p : it->second.properties) ids.push_back(PropertyToID(p));
@@ -83,6 +87,20 @@ Shader* Shader::Find(const std::string& name) {
     it->second.shader = shader;
     it->second.keep = shader;
     return shader;
+}
+
+void Shader::SetKnownShaders(const std::vector<std::string>& names) {
+    auto& table = KnownShaders();
+    for (auto& [name, known] : table) known.known = std::find(names.begin(), names.end(), name) != names.end();
+    for (const std::string& name : names)
+        if (table.find(name) == table.end()) {
+            Known& added = table[name];
+            added.original = false;
+        }
+}
+
+void Shader::ResetKnownShaders() {
+    for (auto& [name, known] : KnownShaders()) known.known = known.original;
 }
 
 }  // namespace engine::render

@@ -13,11 +13,17 @@ class Shader : public Object {
 public:
     static constexpr const char* kDefaultSprite = "Sprites/Default";
     static constexpr const char* kDefaultUI = "UI/Default";
+    // What the default canvas material draws with until content picks another shader.
+    static constexpr const char* kBuiltinUI = "Hidden/UI/Builtin";
 
     // The shader of that name, or null for an unknown name.
     static Shader* Find(const std::string& name);
     // Makes a name known, with the properties its shader declares.
     static void Register(const std::string& name, std::vector<std::string> properties = {});
+    // The platform has exactly these shaders (a test stands in for another platform);
+    // ResetKnownShaders goes back to the built-in and registered ones.
+    static void SetKnownShaders(const std::vector<std::string>& names);
+    static void ResetKnownShaders();
 
     // One id per property name for the whole run.
     static int PropertyToID(const std::string& name);

@@ -11,12 +11,10 @@ AspectFullFitterSettings* AspectFullFitterSettings::Instance() {
     if (AspectFullFitterSettings* settings = s_Instance.Get(); settings && !settings->IsDestroying()) return settings;
     engine::Resources::Load<AspectFullFitterSettings>(kAssetPath);
     if (AspectFullFitterSettings* settings = s_Instance.Get(); settings && !settings->IsDestroying()) return settings;
-    // Without the asset the defaults serve the whole run (ResetInstance drops them).
-    static AspectFullFitterSettings* s_Made = nullptr;
-    s_Made = engine::Object::Create<AspectFullFitterSettings>();
-    s_Made->set_name(kAssetPath);
-    s_Made->m_Made = true;
-    return s_Made;
+    auto* empty = engine::Object::Create<AspectFullFitterSettings>();
+    empty->set_name(kAssetPath);
+    empty->m_Made = true;
+    return empty;
 }
 
 void AspectFullFitterSettings::ResetInstance() {
