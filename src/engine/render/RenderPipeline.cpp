@@ -51,6 +51,7 @@ struct State {
     bool rendering = false;
     long long frame = -1;
     std::vector<Camera*> order;
+    std::vector<ObjRef<Camera>> orderRefs;  // the same, safe to check after handlers ran
     std::vector<Camera*> bases;
     std::vector<Item> items;
     std::vector<Request> requests;
@@ -101,8 +102,8 @@ void SortList(std::vector<DrawEntry>& list) {
 Bounds WorldBounds(const Matrix4x4& m, const Mesh& mesh) {
     const Bounds& local = mesh.bounds();
     const Vector3& e = local.extents();
-    Vector3 ext;
-    for (int r = 0; r < 3; ++r) ext[r] = std::fabs(m(r, 0)) * e.x + std::fabs(m(r, 1)) * e.y + std::fabs(m(r, 2)) * e.z;
+    auto axis = [&](int r) { return std::fabs(m(r, 0)) * e.x + std::fabs(m(r, 1)) * e.y + std::fabs(m(r, 2)) * e.z; };
+    const Vector3 ext(axis(0), axis(1), axis(2));
     Bounds b;
     b.set_center(m.MultiplyPoint3x4(local.center()));
     b.set_extents(ext);
@@ -115,13 +116,15 @@ void GatherItems(State& s) {
     std::size_t n = 0;
     const std::size_t count = renderers.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // Renderers, their objects and transforms lie apart on the heap: ask for the ones a
-        // few steps ahead early so the walk does not wait on each of them.
-        if (i + 16 < count) __builtin_prefetch(renderers[i + 16]);
+        // Renderers, their objects and transforms lie apart on the heap: fetch them in stages a
+        // few steps ahead (each stage reads a pointer the previous stage brought in).
+        if (i + 24 < count) __builtin_prefetch(renderers[i + 24]);
+        if (i + 16 < count) __builtin_prefetch(renderers[i + 16]->gameObject());
         if (i + 8 < count) {
-            const Renderer* ahead = renderers[i + 8];
-            __builtin_prefetch(ahead->gameObject());
-            __builtin_prefetch(ahead->transform());
+            if (const GameObject* go = renderers[i + 8]->gameObject()) {
+                const char* t = reinterpret_cast<const char*>(go->transform());
+                for (int line = 0; line < 4; ++line) __builtin_prefetch(t + line * 64);
+            }
         }
         Renderer* r = renderers[i];
         if (r->IsDestroying() || !r->gameObject() || !r->gameObject()->activeInHierarchy()) continue;
@@ -233,7 +236,12 @@ void RenderPipeline::EnsureInstalled() {
 
 Camera* RenderPipeline::currentCamera() { return S().current; }
 
-const std::vector<Camera*>& RenderPipeline::renderedCameras() { return S().order; }
+std::vector<Camera*> RenderPipeline::renderedCameras() {
+    std::vector<Camera*> out;
+    for (const auto& ref : S().orderRefs)
+        if (Camera* c = ref.Get()) out.push_back(c);
+    return out;
+}
 
 long long RenderPipeline::lastFrame() { return S().frame; }
 
@@ -263,25 +271,31 @@ void RenderPipeline::Render() {
                     s.order.push_back(overlay);
     }
 
+    s.orderRefs.clear();
+    for (Camera* c : s.order) s.orderRefs.emplace_back(c);
+
     GatherItems(s);
     ScriptableRenderContext context;
     context.m_Frame = s.frame;
-    for (std::size_t i = 0; i < s.order.size(); ++i) {
-        Camera* camera = s.order[i];
-        if (!ObjRef<Camera>(camera)) continue;  // destroyed by an earlier handler
+    // Only handlers run outside code during the walk; without any, no renderer can go.
+    bool handlersRan = false;
+    for (std::size_t i = 0; i < s.orderRefs.size(); ++i) {
+        Camera* camera = s.orderRefs[i].Get();
+        if (!camera) continue;  // destroyed by an earlier handler
         context.m_CameraIndex = static_cast<int>(i);
         s.current = camera;
+        handlersRan = handlersRan || !s.beginCameraRendering.empty();
         s.beginCameraRendering.InvokeGuarded(context, camera);
-        if (!ObjRef<Camera>(camera) || !Renderable(camera)) {
+        if (!s.orderRefs[i] || !Renderable(camera)) {
             s.current = nullptr;
             continue;
         }
-        BuildDrawList(s, *camera, !s.beginCameraRendering.empty());
+        BuildDrawList(s, *camera, handlersRan);
         PipelineAccess::ListFrame(*camera) = s.frame;
         s.current = nullptr;
     }
     for (Item& item : s.items)
-        if (item.draw.renderer) PipelineAccess::SetVisible(*item.renderer, item.visible);
+        if (!handlersRan || item.draw.renderer) PipelineAccess::SetVisible(*item.renderer, item.visible);
     s.requests.clear();
     s.rendering = false;
 }
@@ -303,6 +317,7 @@ void RenderPipeline::Reset() {
     State& s = S();
     s.requests.clear();
     s.order.clear();
+    s.orderRefs.clear();
     s.items.clear();
     s.current = nullptr;
     s.rendering = false;
