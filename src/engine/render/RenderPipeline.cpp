@@ -25,13 +25,19 @@ struct PipelineAccess {
 
 namespace {
 
-// A renderer's culling data and the draw it records, gathered once per frame for every camera.
+// A renderer's culling data, gathered once per frame for every camera; its draw record is
+// written only for the cameras that see it.
 struct Item {
     Renderer* renderer;
+    ObjRef<Renderer> ref;  // checked after handlers ran
+    Mesh* mesh;
+    SortingGroup* group;
     Bounds bounds;
+    int layer;
     int subMeshes;
     bool visible;
-    DrawEntry draw;  // sub-mesh 0; the others differ in sub-mesh and material
+    DrawEntry::SortKey key;
+    Matrix4x4 matrix;
 };
 
 // A request waiting for its camera (null: every camera of the frame).
@@ -134,28 +140,25 @@ void GatherItems(State& s) {
         if (n == s.items.size()) s.items.emplace_back();
         Item& item = s.items[n++];
         item.renderer = r;
+        item.ref = r;
+        item.mesh = mesh;
         item.visible = false;
         item.subMeshes = std::max(1, mesh->subMeshCount());
-        DrawEntry& e = item.draw;
-        e.kind = DrawEntry::Kind::Renderer;
-        e.renderer = r;
-        e.mesh = mesh;
-        e.subMesh = 0;
-        e.material = PipelineAccess::FirstMaterial(*r);
-        e.matrix = r->drawMatrix();
-        e.block = r->propertyBlock();
-        e.layer = r->gameObject()->layer();
-        e.sortingLayerID = r->sortingLayerID();
-        e.sortingOrder = r->sortingOrder();
-        SortingGroup* group = r->sortingGroup();
-        e.group = group;
-        e.groupLayerID = group ? group->sortingLayerID() : 0;
-        e.groupOrder = group ? group->sortingOrder() : 0;
-        e.castShadows = r->shadowCastingMode();
-        e.receiveShadows = r->receiveShadows();
-        e.lightProbeUsage = r->lightProbeUsage();
-        FillSortKey(e, 0);
-        item.bounds = WorldBounds(e.matrix, *mesh);
+        item.layer = r->gameObject()->layer();
+        item.matrix = r->drawMatrix();
+        item.group = r->sortingGroup();
+        DrawEntry::SortKey& k = item.key;
+        const int own = LayerValue(r->sortingLayerID());
+        if (item.group) {
+            k.outerLayer = LayerValue(item.group->sortingLayerID());
+            k.outerOrder = item.group->sortingOrder();
+            k.group = ObjRef<SortingGroup>(item.group).handle().slot;
+            k.innerLayer = own;
+            k.innerOrder = r->sortingOrder();
+        } else {
+            k = DrawEntry::SortKey{own, r->sortingOrder(), 0, 0, 0, 0};
+        }
+        item.bounds = WorldBounds(item.matrix, *mesh);
     }
     s.items.resize(n);
 }
@@ -173,18 +176,34 @@ void BuildDrawList(State& s, Camera& camera, bool handlersRan) {
     camera.CalculateFrustumPlanes(planes);
     const int mask = camera.cullingMask();
     std::uint32_t sequence = 0;
-    for (Item& item : s.items) {
-        if (!InMask(mask, item.draw.layer) || !GeometryUtility::TestPlanesAABB(planes, item.bounds)) continue;
-        Renderer* renderer = item.renderer;
-        if (handlersRan && !item.draw.renderer) continue;  // destroyed by a handler this frame
+    const std::size_t count = s.items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Item& item = s.items[i];
+        if (i + 8 < count) __builtin_prefetch(s.items[i + 8].renderer);  // read again when seen
+        if (!InMask(mask, item.layer) || !GeometryUtility::TestPlanesAABB(planes, item.bounds)) continue;
+        if (handlersRan && !item.ref) continue;  // destroyed by a handler this frame
+        Renderer& r = *item.renderer;
         item.visible = true;
-        DrawEntry& e = list.emplace_back(item.draw);
-        e.sortKey.sequence = sequence++;
-        for (int sub = 1; sub < item.subMeshes; ++sub) {
-            DrawEntry& more = list.emplace_back(item.draw);
-            more.subMesh = sub;
-            more.material = renderer->materialAt(sub);
-            more.sortKey.sequence = sequence++;
+        for (int sub = 0; sub < item.subMeshes; ++sub) {
+            DrawEntry& e = list.emplace_back();
+            e.kind = DrawEntry::Kind::Renderer;
+            e.renderer = &r;
+            e.mesh = item.mesh;
+            e.subMesh = sub;
+            e.material = sub == 0 ? PipelineAccess::FirstMaterial(r) : ObjRef<Material>(r.materialAt(sub));
+            e.matrix = item.matrix;
+            e.block = r.propertyBlock();
+            e.layer = item.layer;
+            e.sortingLayerID = r.sortingLayerID();
+            e.sortingOrder = r.sortingOrder();
+            e.group = item.group;
+            e.groupLayerID = item.group ? item.group->sortingLayerID() : 0;
+            e.groupOrder = item.group ? item.group->sortingOrder() : 0;
+            e.castShadows = r.shadowCastingMode();
+            e.receiveShadows = r.receiveShadows();
+            e.lightProbeUsage = r.lightProbeUsage();
+            e.sortKey = item.key;
+            e.sortKey.sequence = sequence++;
         }
     }
     for (const Request& q : s.requests)
@@ -295,7 +314,7 @@ void RenderPipeline::Render() {
         s.current = nullptr;
     }
     for (Item& item : s.items)
-        if (!handlersRan || item.draw.renderer) PipelineAccess::SetVisible(*item.renderer, item.visible);
+        if (!handlersRan || item.ref) PipelineAccess::SetVisible(*item.renderer, item.visible);
     s.requests.clear();
     s.rendering = false;
 }
