@@ -9,6 +9,7 @@
 #include "ui/UiTypes.h"
 #include "luabind/BindingTypes.h"
 #include "engine/rig/RigTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "startup/localization/ByteFormatter.h"
 #include "startup/localization/Localization_lua.h"
 #include "startup/scenes/Scenes_lua.h"
@@ -32,6 +33,7 @@ void RegisterAllTypes() {
     CV::ContentUpdateRoad::Install();
     Corvane::Addressable::RegisterRemoteLua();
     engine::rig::RegisterRigTypes();
+    engine::RegisterPhysicsTypes();
     CV::RegisterLocalizeFormatter();
     CV::RegisterLocalizationLua();
     CV::RegisterScenesLua();

@@ -60,7 +60,10 @@ void Player::RunFrame(double dt) {
     MainThread::Drain();
     RunPhase(PlayerPhase::EarlyUpdate);
     BehaviourList::RunStarts();
-    while (Time::NextFixedStep()) BehaviourList::ForEachStarted(&BehaviourList::CallFixedUpdate);
+    while (Time::NextFixedStep()) {
+        BehaviourList::ForEachStarted(&BehaviourList::CallFixedUpdate);
+        RunPhase(PlayerPhase::FixedStep);
+    }
     Time::EndFixedSteps();
     RunPhase(PlayerPhase::PreUpdate);
     BehaviourList::ForEachStarted(&BehaviourList::CallUpdate);
@@ -96,6 +99,11 @@ bool Player::RemoveStep(StepId id) {
 
 bool Player::HasStep(StepId id) const {
     return std::any_of(m_Steps.begin(), m_Steps.end(), [id](const Step& s) { return s.id == id; });
+}
+
+Player::StepId Player::FindStep(const std::string& name) const {
+    auto it = std::find_if(m_Steps.begin(), m_Steps.end(), [&name](const Step& s) { return s.name == name; });
+    return it == m_Steps.end() ? 0 : it->id;
 }
 
 void Player::Shutdown() {

@@ -9,6 +9,7 @@ namespace engine {
 // Where a step joins the frame, in frame order.
 enum class PlayerPhase {
     EarlyUpdate,    // after the main-thread queue: completed async work, update receivers
+    FixedStep,      // after each fixed step's FixedUpdate callbacks: the physics steppers
     PreUpdate,      // after Start and fixed steps, before Update
     PostUpdate,     // after routines, before LateUpdate
     BeforeRender,   // "before canvases render": sorting, layout and graphic rebuild
@@ -38,6 +39,8 @@ public:
     StepId AddStep(PlayerPhase phase, std::string name, std::function<void()> step);
     bool RemoveStep(StepId id);
     bool HasStep(StepId id) const;
+    // The first step of that name, or 0: lets a module join the running player once.
+    StepId FindStep(const std::string& name) const;
 
     // Destroys every scene and object, stops routines; the player can run again after.
     void Shutdown();
