@@ -16,6 +16,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
+#include "engine/device/SystemInfo.h"
+#include "engine/jobs/JobSystem.h"
 #include "framework/GameManager.h"
 
 namespace app {
@@ -65,6 +67,7 @@ int RunClient(const Options& options) {
     engine::Application::ClearQuitRequest();
     engine::Screen::SetNativeSize(options.screenWidth, options.screenHeight);
     engine::PlayerPrefs::Open(engine::Application::prefsPath());
+    engine::device::SystemInfo::Set(engine::device::SystemInfo::FromHost());
     RegisterAllTypes();
 
     int exitCode = 0;
@@ -95,6 +98,8 @@ int RunClient(const Options& options) {
         engine::Debug::LogFormat(engine::LogType::Log, "cvclient quits after {0} frames", engine::Time::frameCount());
         player.DeliverQuit();
         exitCode = engine::Application::exitCode();
+        // Jobs still running land their writes while the scene is still there.
+        engine::jobs::JobSystem::Shutdown();
         player.Shutdown();
     }
     engine::Resources::UnloadAll();
