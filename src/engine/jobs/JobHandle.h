@@ -14,7 +14,7 @@ public:
 
     // Main thread: waits for the job (helping with its batches meanwhile), then applies what
     // it and the unfinished jobs before it leave for the main thread (transform writes), in
-    // order. A second call does nothing more.
+    // order. A second call does nothing more. On a worker it only waits for the work.
     void Complete();
     // Any thread: the work itself has finished (its main-thread writes may still be pending).
     bool IsCompleted() const;

@@ -226,7 +226,13 @@ void detail::Job::Work() {
 }
 
 void JobHandle::Complete() {
-    if (!m_Job || m_Job->finalized) return;
+    if (!m_Job) return;
+    if (!t_WorkerName.empty()) {
+        // On a worker only the work is waited for; its main-thread part stays queued.
+        WaitFinished(m_Job, false);
+        return;
+    }
+    if (m_Job->finalized) return;
     JobPtr job = m_Job;
     std::vector<JobPtr> upstream = job->upstream;
     for (const JobPtr& u : upstream) {

@@ -98,6 +98,19 @@ TEST_F(TransformJobsTest, ChainOfTransformJobsSeesEarlierWritesAndLandsInOrder) 
     EXPECT_EQ(t->position(), Vector3(0, 8, 0)) << "completing an earlier job again changes nothing";
 }
 
+TEST_F(TransformJobsTest, CompletingOnAWorkerLeavesTheWritesToTheMainThread) {
+    TransformAccessArray array(2);
+    Transform* t = Make(0);
+    array.Add(t);
+    JobHandle h = Lift(array);
+    TaskHandle waiter = jobs::Run([h]() mutable { h.Complete(); });
+    waiter.Wait();
+    EXPECT_TRUE(h.IsCompleted());
+    EXPECT_EQ(t->position(), Vector3(0, 0, 0));
+    h.Complete();
+    EXPECT_EQ(t->position(), Vector3(0, 1, 0));
+}
+
 TEST_F(TransformJobsTest, ShutdownCompletesJobsStillRunning) {
     TransformAccessArray array(2);
     Transform* t = Make(0);
