@@ -2,6 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Random.h"
+#include "startup/localization/CvLocalizeUtil.h"
 
 namespace CV {
 
@@ -15,7 +16,9 @@ const std::vector<const char*>& VersionTxtKeys::AllKeys() {
     return s_Keys;
 }
 
-std::string VersionTxtKeys::Resolve(const std::string& key) { return s_Resolver ? s_Resolver(key) : key; }
+std::string VersionTxtKeys::Resolve(const std::string& key) {
+    return s_Resolver ? s_Resolver(key) : CvLocalizeUtil::GetLocalizeString(key);
+}
 
 void VersionTxtKeys::InitLocalizationTxt() {
     std::map<std::string, std::string> texts;
