@@ -17,6 +17,7 @@
 #include "luabind/BindingTypes.h"
 #include "engine/rig/RigTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/anim/AnimTypes.h"
 #include "startup/localization/ByteFormatter.h"
 #include "startup/localization/CvLocalizeUtil.h"
 #include "startup/localization/Localization_lua.h"
@@ -44,6 +45,7 @@ void RegisterAllTypes() {
     Corvane::Addressable::RegisterRemoteLua();
     engine::rig::RegisterRigTypes();
     engine::RegisterPhysicsTypes();
+    engine::anim::RegisterAnimTypes();
     CV::RegisterLocalizeFormatter();
     CV::RegisterLocalizationLua();
     CV::RegisterScenesLua();
@@ -52,6 +54,7 @@ void RegisterAllTypes() {
     CV::RegisterLoginPanel();
     CV::Lua::RegisterBindingTypes();
     CV::Lua::RegisterBindingLua();
+    engine::anim::RegisterAnimLua();  // after the scene types, so a director is a behaviour
     engine::localization::LocalizationSettingsAsset::RegisterType();
 }
 

@@ -101,11 +101,6 @@ bool Player::HasStep(StepId id) const {
     return std::any_of(m_Steps.begin(), m_Steps.end(), [id](const Step& s) { return s.id == id; });
 }
 
-Player::StepId Player::FindStep(const std::string& name) const {
-    auto it = std::find_if(m_Steps.begin(), m_Steps.end(), [&name](const Step& s) { return s.name == name; });
-    return it == m_Steps.end() ? 0 : it->id;
-}
-
 void Player::Shutdown() {
     if (m_ShutDown) return;
     m_ShutDown = true;

@@ -39,8 +39,6 @@ public:
     StepId AddStep(PlayerPhase phase, std::string name, std::function<void()> step);
     bool RemoveStep(StepId id);
     bool HasStep(StepId id) const;
-    // The first step of that name, or 0: lets a module join the running player once.
-    StepId FindStep(const std::string& name) const;
 
     // Destroys every scene and object, stops routines; the player can run again after.
     void Shutdown();

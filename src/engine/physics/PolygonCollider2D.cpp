@@ -4,7 +4,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Player.h"
+#include "engine/core/PlayerLocal.h"
 #include "engine/physics/Physics2D.h"
 
 namespace engine {
@@ -18,14 +18,15 @@ std::vector<PolygonCollider2D*>& Registry() {
     return s_Colliders;
 }
 
-// The stepper's steps join the player that runs when the first 2D collider appears.
+// The stepper's steps join the running player when the first 2D collider appears.
+struct FixedStepSync {};
+struct FrameSync {};
+
 void EnsureSteps() {
-    Player* player = Player::Current();
-    if (!player || player->FindStep("Physics2D.FixedStep")) return;
-    player->AddStep(PlayerPhase::FixedStep, "Physics2D.FixedStep", [] {
+    PlayerLocal<FixedStepSync>(PlayerPhase::FixedStep, "Physics2D.FixedStep", [](FixedStepSync&) {
         if (Physics2D::simulationMode == SimulationMode2D::FixedUpdate) Physics2D::SyncTransforms();
     });
-    player->AddStep(PlayerPhase::PreUpdate, "Physics2D.Update", [] {
+    PlayerLocal<FrameSync>(PlayerPhase::PreUpdate, "Physics2D.Update", [](FrameSync&) {
         if (Physics2D::simulationMode == SimulationMode2D::Update) Physics2D::SyncTransforms();
     });
 }
