@@ -73,6 +73,17 @@ bool VertexHelper::FillMesh(UIMesh& mesh) const {
     return true;
 }
 
+bool VertexHelper::SwapIntoMesh(UIMesh& mesh) {
+    // A buffer grown for a bigger mesh is copied from, not handed over: each mesh keeps
+    // storage near its own size.
+    auto fits = [](const auto& v) { return v.capacity() <= 2 * v.size() + 16; };
+    if (currentVertCount() >= kMaxVertices || !fits(m_Vertices) || !fits(m_Indices))
+        return FillMesh(mesh);  // over the limit it clears the mesh and logs
+    mesh.vertices.swap(m_Vertices);
+    mesh.indices.swap(m_Indices);
+    return true;
+}
+
 bool VertexHelper::FillMesh(render::Mesh& mesh) const {
     mesh.Clear(false);
     if (currentVertCount() >= kMaxVertices) {

@@ -55,6 +55,9 @@ public:
 
     // Fails (false, logged) when the builder holds more vertices than a mesh can take.
     bool FillMesh(UIMesh& mesh) const;
+    // FillMesh, trading buffers instead of copying where the builder's fit the mesh: the
+    // builder may be left holding the mesh's old content (clear it before its next use).
+    bool SwapIntoMesh(UIMesh& mesh);
     // Writes positions, normals, tangents, colours, uv0 to uv3 and the triangles as one
     // sub-mesh; the same vertex limit holds (the mesh is left empty).
     bool FillMesh(render::Mesh& mesh) const;
