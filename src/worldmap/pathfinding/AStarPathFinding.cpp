@@ -124,7 +124,7 @@ Point AStarPathFinding::FindPath(const std::shared_ptr<Grid::CityGridManager>& g
             if (OpenList.Exists(endSlot)) break;
         }
     }
-    const Point result = store.At(grid && startSlot != endSlot ? endSlot : startSlot);
+    const Point result = store.At(endSlot);
     if (threadId > 0) {
         auto path = PathOf(result);
         std::lock_guard resultLock(s_ResultLock);

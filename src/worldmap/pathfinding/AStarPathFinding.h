@@ -66,6 +66,8 @@ public:
     static std::optional<std::vector<ResultPoint>> GetResult(int threadId, bool& valid);
 
     static int GetThreadId();
+    // Main thread: where the id counter goes on from.
+    static void SetCurrentThreadId(int last) { m_CurrThreadId = last; }
     static void SetTaskRunner(TaskRunner runner);
     // Main thread: waits until every started search has finished.
     void WaitForTasks();
