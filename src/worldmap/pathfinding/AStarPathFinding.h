@@ -17,7 +17,7 @@
 
 namespace CV::PathFinding {
 
-class AStarPathFinding : public Common::Singleton<AStarPathFinding> {
+class AStarPathFinding : public Common::Singleton<AStarPathFinding>, public std::enable_shared_from_this<AStarPathFinding> {
 public:
     static constexpr int OBLIQUE = 14;
     static constexpr int STEP = 10;
