@@ -140,6 +140,18 @@ void BindGrid(Env& env) {
         .Method("FindRects", [](G& g, int w, int h) { return g.FindRects(w, h); })
         .Method("GetBuildableGrid", &G::GetBuildableGrid)
         .Method("GetRandomBuildableGrid", &G::GetRandomBuildableGrid)
+        .Method("TryGetGridByScreenPoint",
+                [](const G& g, const Vector3& screenPoint) {
+                    Vector2Int position;
+                    const bool hit = g.TryGetGridByScreenPoint(screenPoint, position);
+                    return std::make_tuple(hit, position);
+                })
+        .Method("TryGetCenterViewGrid",
+                [](const G& g) {
+                    Vector2Int position;
+                    const bool hit = g.TryGetCenterViewGrid(position);
+                    return std::make_tuple(hit, position);
+                })
         .Method("InitDebugGrid", &G::InitDebugGrid)
         .Method("ShowDebugGrid", &G::ShowDebugGrid);
 }

@@ -170,3 +170,35 @@ TEST(CollectionPools, ReleaseEmptiesAndReuses) {
 }
 
 }  // namespace
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "support/TestPlayer.h"
+
+namespace {
+
+TEST(CityGridPicking, ScreenPointsHitTheGroundFromTheGridOffset) {
+    testing_support::TestPlayer player;
+    engine::Screen::SetResolution(1000, 1000);
+    auto g = CityGridManager::Make(100, 4, {2, 0, 2});
+    Vector2Int cell{7, 7};
+    EXPECT_FALSE(g->TryGetCenterViewGrid(cell));
+    EXPECT_EQ(cell, Vector2Int(0, 0));
+
+    auto* go = engine::GameObject::Create("camera");
+    go->set_tag(engine::render::Camera::kMainCameraTag);
+    go->AddComponent<engine::render::Camera>();
+    go->transform()->set_position({10, 20, 10});
+    go->transform()->LookAt({10, 0, 10}, {0, 0, 1});
+    EXPECT_TRUE(g->TryGetCenterViewGrid(cell));
+    EXPECT_EQ(cell, Vector2Int(2, 2));  // (10 - 2) / 4
+
+    go->transform()->LookAt({10, 30, 20});  // above the horizon
+    EXPECT_FALSE(g->TryGetCenterViewGrid(cell));
+    EXPECT_EQ(cell, Vector2Int(0, 0));
+    engine::Object::DestroyImmediate(go);
+}
+
+}  // namespace

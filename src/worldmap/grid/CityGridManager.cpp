@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <random>
 
 #include "engine/core/CollectionPool.h"
+#include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/math/Plane.h"
+#include "engine/render/Camera.h"
 
 namespace CV::Grid {
 
@@ -304,6 +308,26 @@ Vector2Int CityGridManager::GetRandomBuildableGrid(int width, int length) {
     std::stable_sort(results.begin(), results.end(), [](const RectInfo& a, const RectInfo& b) { return a.CompareTo(b) < 0; });
     const auto& pick = results[static_cast<std::size_t>(RandomRange(0, static_cast<int>(results.size())))];
     return {pick.left - Half(), pick.bottom - Half()};
+}
+
+bool CityGridManager::TryGetGridByScreenPoint(const engine::Vector3& screenPoint, Vector2Int& position) const {
+    position = {0, 0};
+    const engine::render::Camera* camera = engine::render::Camera::main();
+    if (!camera || OneGridSizeConst == 0) return false;
+    const engine::Ray ray = camera->ScreenPointToRay(screenPoint);
+    float enter = 0;
+    if (!engine::Plane(engine::Vector3::up, engine::Vector3::zero).Raycast(ray, enter)) return false;
+    const engine::Vector3 p = ray.GetPoint(enter);
+    const double cell = OneGridSizeConst;
+    const double gx = std::floor((p.x - m_GridOffset.x) / cell), gy = std::floor((p.z - m_GridOffset.z) / cell);
+    // A hit near the horizon lies too far off for a cell index.
+    if (!(std::abs(gx) < 2e9) || !(std::abs(gy) < 2e9)) return false;
+    position = {static_cast<int>(gx), static_cast<int>(gy)};
+    return true;
+}
+
+bool CityGridManager::TryGetCenterViewGrid(Vector2Int& position) const {
+    return TryGetGridByScreenPoint({engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f, 0}, position);
 }
 
 void CityGridManager::ShowDebugGrid() {

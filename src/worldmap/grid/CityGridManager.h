@@ -92,6 +92,10 @@ public:
     engine::Vector2Int GetRandomBuildableGrid(int width, int length);
     bool CheckAndGetValidAreaGrid(int localX, int localY, int width, int length, int& x, int& y) const;
 
+    // Through the main camera onto the ground plane; false without a camera or a hit.
+    bool TryGetGridByScreenPoint(const engine::Vector3& screenPoint, engine::Vector2Int& position) const;
+    bool TryGetCenterViewGrid(engine::Vector2Int& position) const;
+
     void InitDebugGrid() {}
     void SetText(int, int, const std::string&, const engine::Color&) {}
     void ShowDebugGrid();
