@@ -102,7 +102,8 @@ Point AStarPathFinding::FindPath(const std::shared_ptr<Grid::CityGridManager>& g
     if (!grid) engine::Debug::LogError("AStarPathFinding: there is no home-scene grid to search");
 
     if (grid && startSlot != endSlot) {
-        const Grid::CityGridManager* cells = grid.get();
+        const Grid::CityGridManager& cells = *grid;
+        const long long size = cells.SquareSize(), half = size / 2;
         const long long endX = endGrid.x, endY = endGrid.y;
         OpenList.Enqueue(startSlot, 0);
         while (OpenList.Count() > 0) {
@@ -110,10 +111,17 @@ Point AStarPathFinding::FindPath(const std::shared_ptr<Grid::CityGridManager>& g
             ++m_LastExpansions;
             const Point current = store.At(slot);
             CloseList.Enqueue(slot, current.F);
-            FillNeighbours(cells, current);
-            for (const int next : m_SurroundSlots) {
-                if (OpenList.Exists(next)) continue;
-                Point& p = store.At(next);
+            // Side neighbours in the order (X-1, Y), (X, Y-1), (X, Y+1), (X+1, Y).
+            const long long nx[4] = {current.X - 1LL, current.X, current.X, current.X + 1LL};
+            const long long ny[4] = {current.Y, current.Y - 1LL, current.Y + 1LL, current.Y};
+            for (int k = 0; k < 4; ++k) {
+                const long long i = nx[k] + half, j = ny[k] + half;
+                if (i < 0 || j < 0 || i >= size || j >= size) continue;
+                const int v = cells.GetGridValue(static_cast<int>(i), static_cast<int>(j));
+                if (v != 2 && v != 3) continue;
+                const int next = static_cast<int>(i * size + j);
+                if (CloseList.Exists(next) || OpenList.Exists(next)) continue;
+                Point& p = store.Touch(next, static_cast<int>(nx[k]), static_cast<int>(ny[k]));
                 p.mParentSlot = slot;
                 p.SetParentPoint(current.mId);
                 p.G = current.G + STEP;

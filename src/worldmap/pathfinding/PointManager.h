@@ -20,6 +20,15 @@ public:
     int SlotOf(int x, int y);
     Point& At(int slot) { return slot < m_Cells ? m_Nodes[static_cast<std::size_t>(slot)] : m_Outside[static_cast<std::size_t>(slot - m_Cells)]; }
     const Point* Find(int x, int y) const;
+    // The node of a local cell of the grid, created empty when this search has none.
+    Point& Touch(int cell, int x, int y) {
+        const auto c = static_cast<std::size_t>(cell);
+        if (m_Stamps[c] != m_Stamp) {
+            m_Stamps[c] = m_Stamp;
+            m_Nodes[c] = Point(x, y);
+        }
+        return m_Nodes[c];
+    }
 
     Point& CreatePoint(int x, int y) { return At(SlotOf(x, y)); }
     Point& CreatePoint(engine::Vector2Int p) { return CreatePoint(p.x, p.y); }
