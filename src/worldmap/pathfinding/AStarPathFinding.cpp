@@ -11,13 +11,6 @@ namespace CV::PathFinding {
 
 using engine::Vector2Int;
 
-namespace {
-AStarPathFinding::TaskRunner& Runner() {
-    static AStarPathFinding::TaskRunner s_Runner;
-    return s_Runner;
-}
-}  // namespace
-
 AStarPathFinding::~AStarPathFinding() { WaitForTasks(); }
 
 void AStarPathFinding::Initialize() {
@@ -151,16 +144,8 @@ int AStarPathFinding::GetThreadId() {
     return m_CurrThreadId;
 }
 
-void AStarPathFinding::SetTaskRunner(TaskRunner runner) { Runner() = std::move(runner); }
-
-std::future<void> AStarPathFinding::Launch(std::function<void()> fn) {
-    if (auto& runner = Runner()) return runner(std::move(fn));
-    return std::async(std::launch::async, std::move(fn));
-}
-
 void AStarPathFinding::WaitForTasks() {
-    for (auto& task : m_Tasks)
-        if (task.valid()) task.wait();
+    for (auto& task : m_Tasks) task.Wait();
     m_Tasks.clear();
 }
 
@@ -170,12 +155,10 @@ int AStarPathFinding::GoToTargetPosAsync(int targetX, int targetY, int startX, i
         std::lock_guard lock(s_ResultLock);
         m_ThreadDict.insert_or_assign(id, ThreadResult(false));
     }
-    std::erase_if(m_Tasks, [](std::future<void>& task) {
-        return !task.valid() || task.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
+    std::erase_if(m_Tasks, [](const engine::jobs::TaskHandle& task) { return task.IsDone(); });
     // The grid is taken here, so the worker never reads the registry.
     auto grid = Grid::CityGridManager::GetHomeSceneInstance();
-    m_Tasks.push_back(Launch([this, grid, target = Vector2Int(targetX, targetY), start = Vector2Int(startX, startY), id] {
+    m_Tasks.push_back(engine::jobs::Run([this, grid, target = Vector2Int(targetX, targetY), start = Vector2Int(startX, startY), id] {
         FindPath(grid, target, start, id);
     }));
     return id;
@@ -189,9 +172,9 @@ std::vector<AStarPathFinding::ResultPoint> AStarPathFinding::GoToTargetPosSync(i
         m_ThreadDict.insert_or_assign(id, ThreadResult(false));
     }
     auto grid = Grid::CityGridManager::GetHomeSceneInstance();
-    Launch([this, grid, target = Vector2Int(targetX, targetY), start = Vector2Int(beloneGridPosX, beloneGridPosY), id] {
+    engine::jobs::Run([this, grid, target = Vector2Int(targetX, targetY), start = Vector2Int(beloneGridPosX, beloneGridPosY), id] {
         FindPath(grid, target, start, id);
-    }).wait();
+    }).Wait();
     std::lock_guard lock(s_ResultLock);
     auto node = m_ThreadDict.extract(id);
     return node ? std::move(node.mapped().Result) : std::vector<ResultPoint>{};

@@ -1,15 +1,15 @@
 #pragma once
 // A* over the road cells of the home-scene grid, four neighbours per cell, run on
-// background tasks. Searches are serialised by the finder's lock; the result table has a
+// background tasks of the job system. Searches are serialised by the finder's lock; the result table has a
 // lock of its own.
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
+#include "engine/jobs/JobSystem.h"
 #include "framework/utility/Singleton.h"
 #include "worldmap/grid/CityGridManager.h"
 #include "worldmap/pathfinding/BinaryHeap.h"
@@ -34,8 +34,6 @@ public:
         std::vector<ResultPoint> Result;
         explicit ThreadResult(bool isDone = false) : IsDone(isDone) {}
     };
-    // Runs a function off the main thread; the future is ready once it has run.
-    using TaskRunner = std::function<std::future<void>(std::function<void()>)>;
 
     ~AStarPathFinding() override;
 
@@ -68,7 +66,6 @@ public:
     static int GetThreadId();
     // Main thread: where the id counter goes on from.
     static void SetCurrentThreadId(int last) { m_CurrThreadId = last; }
-    static void SetTaskRunner(TaskRunner runner);
     // Main thread: waits until every started search has finished.
     void WaitForTasks();
     std::mutex& Lock() { return m_Lock; }
@@ -82,7 +79,6 @@ private:
 
     void FillNeighbours(const Grid::CityGridManager* grid, const Point& point);
     bool Passable(const Grid::CityGridManager* grid, const Point& start, int x, int y);
-    std::future<void> Launch(std::function<void()> fn);
     static std::vector<ResultPoint> PathOf(const Point& node);
 
     std::mutex m_Lock;
@@ -92,7 +88,7 @@ private:
     std::vector<Point> surroundPoints;
     std::vector<int> m_SurroundSlots;
     long long m_LastExpansions = 0;
-    std::vector<std::future<void>> m_Tasks;
+    std::vector<engine::jobs::TaskHandle> m_Tasks;
 
     static inline std::mutex s_ResultLock;
     static inline std::map<int, ThreadResult> m_ThreadDict;
