@@ -153,6 +153,7 @@ void BindGrid(Env& env) {
                     return std::make_tuple(hit, position);
                 })
         .Method("InitDebugGrid", &G::InitDebugGrid)
+        .Method("SetText", [](G& g, int i, int j, const std::string& text, const engine::Color& colour) { g.SetText(i, j, text, colour); })
         .Method("ShowDebugGrid", &G::ShowDebugGrid);
 }
 
@@ -179,6 +180,7 @@ void BindPathFinding(Env& env) {
         .Function("UnInitialize", [] { A::UnInitialize(); })
         .Method("Initialize", [](A& a) { a.Initialize(); })
         .Method("Clear", [](A& a) { a.Clear(); })
+        .Property("MazeArray", [](const A& a) { return a.MazeArray(); }, [](A& a, GridPtr grid) { a.set_MazeArray(std::move(grid)); })
         .Method("GetSurrroundPoints", &A::GetSurrroundPoints)
         .Method("CanArrive", &A::CanArrive)
         .Function("FindPath", [](const Vector2Int& s, const Vector2Int& e, bool ignore, int id) { return A::FindPath(s, e, ignore, id); })

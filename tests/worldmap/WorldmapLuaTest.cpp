@@ -68,9 +68,10 @@ TEST_F(WorldmapLua, ScriptsRouteAlongRoads) {
         local id = A.Instance:GoToTargetPosAsync(3, 0, 2, 0)
         local list, valid = A.GetResult(id)
         local unknown, known = A.GetResult(-5)
-        return tostring(valid) .. " " .. tostring(unknown) .. " " .. tostring(known)
+        local cleared = pcall(function() A.Instance:Clear() end)
+        return tostring(valid) .. " " .. tostring(unknown) .. " " .. tostring(known) .. " " .. tostring(cleared)
     )"),
-              "true nil false");
+              "true nil false false");
 }
 
 }  // namespace
