@@ -62,6 +62,14 @@ int RawIndex(lua_State* L) {
     return 1;
 }
 
+int RawNewIndex(lua_State* L) {
+    auto* p = static_cast<Point*>(luaL_checkudata(L, 1, kRawPoint));
+    const char* key = lua_tostring(L, 2);
+    if (!key || std::strcmp(key, "value") != 0) return luaL_error(L, "no field '%s'", key ? key : "?");
+    p->value = static_cast<int>(luaL_checkinteger(L, 3));
+    return 0;
+}
+
 // Userdata the way a hand-written binding makes them: a methods table as __index, or
 // an __index function that serves the fields and falls back to the methods.
 void PushRawPoint(lua_State* L) {
@@ -72,6 +80,8 @@ void PushRawPoint(lua_State* L) {
         lua_setfield(L, -2, "Get");
         lua_pushcclosure(L, RawIndex, 1);
         lua_setfield(L, -2, "__index");
+        lua_pushcfunction(L, RawNewIndex);
+        lua_setfield(L, -2, "__newindex");
     }
     lua_setmetatable(L, -2);
 }
@@ -162,6 +172,13 @@ void BM_LuaReadsProperty(benchmark::State& state) {
     Compare(state, [&] { benchmark::DoNotOptimize(raw(kBatch)); }, [&] { benchmark::DoNotOptimize(bound(kBatch)); });
 }
 
+void BM_LuaSetsProperty(benchmark::State& state) {
+    Fixture f;
+    auto raw = f.Loop("rawPoint.value = i acc = i");
+    auto bound = f.Loop("boundPoint.value = i acc = i");
+    Compare(state, [&] { benchmark::DoNotOptimize(raw(kBatch)); }, [&] { benchmark::DoNotOptimize(bound(kBatch)); });
+}
+
 int RawTraceback(lua_State* L) {
     luaL_traceback(L, L, lua_tostring(L, 1), 1);
     return 1;
@@ -196,11 +213,61 @@ void BM_CppCallsLuaFunction(benchmark::State& state) {
     luaL_unref(L, LUA_REGISTRYINDEX, ref);
 }
 
+// An allocating script over 100,000 frames: the frame loop's paced collection (Env::Tick
+// each frame) against Lua's own automatic collector alone, on the same script in the same run.
+// Peak and mean heap are sampled after every frame.
+void BM_FrameCollectionHeap(benchmark::State& state) {
+    const char* script = R"(
+        keep = {}
+        function frame(n)
+            local t = {}
+            for i = 1, 40 do t[i] = { n, i, tostring(i) } end
+            keep[n % 64] = t
+        end
+    )";
+    constexpr int kFrames = 100000;
+    struct Run {
+        double seconds = 0, peakKb = 0, meanKb = 0;
+    };
+    auto run = [&](bool tick) {
+        Env env;
+        env.DoString(script);
+        auto frame = env.GetFunction<void(int)>("frame");
+        lua_State* L = env.State();
+        Run r;
+        auto t0 = std::chrono::steady_clock::now();
+        double sum = 0;
+        for (int n = 0; n < kFrames; ++n) {
+            frame(n);
+            if (tick) env.Tick();
+            double kb = lua_gc(L, LUA_GCCOUNT);
+            sum += kb;
+            if (kb > r.peakKb) r.peakKb = kb;
+        }
+        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        r.meanKb = sum / kFrames;
+        return r;
+    };
+    Run paced, automatic;
+    for (auto _ : state) {
+        automatic = run(false);
+        paced = run(true);
+        state.SetIterationTime(paced.seconds);
+    }
+    state.counters["paced_peak_kb"] = paced.peakKb;
+    state.counters["auto_peak_kb"] = automatic.peakKb;
+    state.counters["peak_ratio"] = paced.peakKb / automatic.peakKb;
+    state.counters["mean_ratio"] = paced.meanKb / automatic.meanKb;
+    state.counters["time_ratio"] = paced.seconds / automatic.seconds;
+}
+
 BENCHMARK(BM_LuaCallsStaticFunction)->UseManualTime();
 BENCHMARK(BM_LuaCallsMethodOnUserdata)->UseManualTime();
 BENCHMARK(BM_LuaCallsMethodOnUserdataWithFields)->UseManualTime();
 BENCHMARK(BM_LuaReadsProperty)->UseManualTime();
+BENCHMARK(BM_LuaSetsProperty)->UseManualTime();
 BENCHMARK(BM_CppCallsLuaFunction)->UseManualTime();
+BENCHMARK(BM_FrameCollectionHeap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
