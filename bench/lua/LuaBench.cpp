@@ -3,10 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/lua/Env.h"
 
 namespace {
@@ -97,6 +100,10 @@ void PushRawTag(lua_State* L) {
     lua_setmetatable(L, -2);
 }
 
+struct Emitter {
+    engine::Event<int> OnValue;
+};
+
 class Fixture {
 public:
     Fixture() {
@@ -106,6 +113,7 @@ public:
             .Field("value", &Point::value)
             .Function("Add", [](int a, int b) { return a + b; });
         env.Class<Tag>("Bench.Tag").Constructor<>().Method("Get", &Tag::Get);
+        env.Class<Emitter>("Bench.Emitter").Event("OnValue", &Emitter::OnValue);
         lua_State* L = env.State();
         lua_pushcfunction(L, RawAdd);
         lua_setglobal(L, "RawAdd");
@@ -261,12 +269,49 @@ void BM_FrameCollectionHeap(benchmark::State& state) {
     state.counters["time_ratio"] = paced.seconds / automatic.seconds;
 }
 
+// A C++ engine::Event with Lua functions as listeners, invoked from C++, against the raw C API
+// calling the same functions out of the registry the same way (traceback handler, pcall).
+void BM_EventFiredToLuaListeners(benchmark::State& state) {
+    Fixture f;
+    const int listeners = static_cast<int>(state.range(0));
+    auto emitter = std::make_shared<Emitter>();
+    f.env.Global().Set("emitter", emitter);
+    f.env.DoString("total = 0 listeners = {}");
+    lua_State* L = f.env.State();
+    std::vector<int> refs;
+    for (int i = 0; i < listeners; ++i) {
+        f.env.DoString("local f = function(v) total = total + v end emitter.OnValue:Add(f) listeners[#listeners + 1] = f");
+        lua_getglobal(L, "listeners");
+        lua_rawgeti(L, -1, i + 1);
+        refs.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+        lua_pop(L, 1);
+    }
+    auto raw = [&] {
+        for (int n = 0; n < kBatch; ++n) {
+            for (int ref : refs) {
+                const int base = lua_gettop(L);
+                lua_pushcfunction(L, RawTraceback);
+                lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+                lua_pushinteger(L, 1);
+                if (lua_pcall(L, 1, 0, base + 1) != LUA_OK) std::abort();
+                lua_settop(L, base);
+            }
+        }
+    };
+    auto bound = [&] {
+        for (int n = 0; n < kBatch; ++n) emitter->OnValue.Invoke(1);
+    };
+    Compare(state, raw, bound);
+    for (int ref : refs) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+}
+
 BENCHMARK(BM_LuaCallsStaticFunction)->UseManualTime();
 BENCHMARK(BM_LuaCallsMethodOnUserdata)->UseManualTime();
 BENCHMARK(BM_LuaCallsMethodOnUserdataWithFields)->UseManualTime();
 BENCHMARK(BM_LuaReadsProperty)->UseManualTime();
 BENCHMARK(BM_LuaSetsProperty)->UseManualTime();
 BENCHMARK(BM_CppCallsLuaFunction)->UseManualTime();
+BENCHMARK(BM_EventFiredToLuaListeners)->Arg(1)->Arg(8)->UseManualTime();
 BENCHMARK(BM_FrameCollectionHeap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
