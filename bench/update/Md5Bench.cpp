@@ -1,6 +1,6 @@
 // The package hash worker's MD5 throughput on a 64 MiB file, against OpenSSL's one-shot
 // digest of the same file read whole into memory, alternating in one run. The worker's
-// result is collected by running frames back to back, as the client would between frames.
+// result is collected by frames with a short idle time between them, as in the client.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Player.h"
@@ -73,7 +74,10 @@ void BM_Md5OverOneShot(benchmark::State& state) {
         std::string expected = OneShotMd5(path);
         auto t1 = Clock::now();
         CV::VersionPackageHashCalculator calculator(path);
-        while (calculator.keepWaiting()) player.RunFrame(1.0 / 60);
+        while (calculator.keepWaiting()) {
+            player.RunFrame(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));  // a frame's idle time, shortened
+        }
         auto t2 = Clock::now();
         if (!calculator.succeeded() || calculator.result() != expected) {
             state.SkipWithError("the two digests differ");
