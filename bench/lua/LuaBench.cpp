@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,19 +131,25 @@ public:
     Env env;
 };
 
+// The thread's own CPU time: on a loaded machine wall time mostly measures waiting.
+double CpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
 template <typename RawFn, typename BoundFn>
 void Compare(benchmark::State& state, RawFn&& raw, BoundFn&& bound) {
-    using Clock = std::chrono::steady_clock;
     double rawNs = 0;
     double boundNs = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
+        const double t0 = CpuNs();
         raw();
-        auto t1 = Clock::now();
+        const double t1 = CpuNs();
         bound();
-        auto t2 = Clock::now();
-        rawNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        double b = std::chrono::duration<double, std::nano>(t2 - t1).count();
+        const double t2 = CpuNs();
+        rawNs += t1 - t0;
+        double b = t2 - t1;
         boundNs += b;
         state.SetIterationTime(b * 1e-9);
     }

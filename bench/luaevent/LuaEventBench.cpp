@@ -4,7 +4,7 @@
 // new and the Lua heap's growth, per invoke.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 
 #include "support/AllocationCounter.h"
@@ -126,17 +126,22 @@ struct RawListeners {
 template <typename Body>
 void Compare(benchmark::State& state, engine::lua::Env& env, const RawListeners& raw, Body&& body) {
     constexpr int kBatch = 500;
-    using Clock = std::chrono::steady_clock;
+    // The thread's own CPU time: on a loaded machine wall time mostly measures waiting.
+    auto cpuNs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+    };
     body();
     double rawNs = 0, boundNs = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
+        const double t0 = cpuNs();
         for (int i = 0; i < kBatch; ++i) raw.Invoke(1);
-        auto t1 = Clock::now();
+        const double t1 = cpuNs();
         for (int i = 0; i < kBatch; ++i) body();
-        auto t2 = Clock::now();
-        rawNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        const double b = std::chrono::duration<double, std::nano>(t2 - t1).count();
+        const double t2 = cpuNs();
+        rawNs += t1 - t0;
+        const double b = t2 - t1;
         boundNs += b;
         state.SetIterationTime(b * 1e-9);
     }
