@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -20,11 +21,19 @@ namespace fs = std::filesystem;
 constexpr double kDt = 1.0 / 60;
 constexpr int kBatch = 200;
 
+char s_DataFolder[4096];  // trivial, so still there when the exit handlers run
+
 struct Running {
     Running() {
         std::string pattern = (fs::temp_directory_path() / "client_bench.XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         data = pattern;
+        // The client stays up to the end of the process; its data folder goes then.
+        std::snprintf(s_DataFolder, sizeof s_DataFolder, "%s", pattern.c_str());
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(s_DataFolder, ec);
+        });
         app::Options options;
         options.content = CV_SAMPLE_CONTENT;
         options.data = data;

@@ -22,9 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 constexpr std::size_t kFileBytes = 64u << 20;
 
-const fs::path& HashedFile() {
-    static const fs::path s_Path = [] {
-        fs::path path = fs::temp_directory_path() / ("cv_md5_bench_" + std::to_string(::getpid()) + ".bin");
+fs::path HashedFile() {
+    fs::path path = fs::temp_directory_path() / ("cv_md5_bench_" + std::to_string(::getpid()) + ".bin");
+    if (fs::exists(path)) return path;
+    {
         std::ofstream out(path, std::ios::binary);
         std::string block(1 << 20, '\0');
         std::uint32_t x = 2463534242u;
@@ -37,13 +38,8 @@ const fs::path& HashedFile() {
             }
             out.write(block.data(), static_cast<std::streamsize>(block.size()));
         }
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove(HashedFile(), ec);
-        });
-        return path;
-    }();
-    return s_Path;
+    }
+    return path;
 }
 
 std::string OneShotMd5(const fs::path& path) {
@@ -65,7 +61,7 @@ std::string OneShotMd5(const fs::path& path) {
 }
 
 void BM_Md5OverOneShot(benchmark::State& state) {
-    const fs::path& path = HashedFile();
+    const fs::path path = HashedFile();
     engine::Player player;
     using Clock = std::chrono::steady_clock;
     double oneShotSeconds = 0, workerSeconds = 0;
@@ -91,6 +87,8 @@ void BM_Md5OverOneShot(benchmark::State& state) {
     state.counters["one_shot_MB_per_s"] = megabytes / oneShotSeconds;
     state.counters["ratio"] = workerSeconds / oneShotSeconds;
     player.Shutdown();
+    std::error_code ec;
+    fs::remove(path, ec);  // made again if the benchmark runs again
 }
 BENCHMARK(BM_Md5OverOneShot)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
