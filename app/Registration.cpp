@@ -17,6 +17,7 @@
 #include "ui/view/UIManager.h"
 #include "luabind/BindingTypes.h"
 #include "engine/rig/RigTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "startup/localization/ByteFormatter.h"
 #include "startup/localization/CvLocalizeUtil.h"
@@ -28,6 +29,7 @@
 #include "startup/version/VersionTxtKeys.h"
 #include "startup/version/VersionTypes.h"
 #include "net/services/ServicesTypes.h"
+#include "worldmap/Worldmap_lua.h"
 
 namespace app {
 
@@ -44,6 +46,7 @@ void RegisterAllTypes() {
     CV::ContentUpdateRoad::Install();
     Corvane::Addressable::RegisterRemoteLua();
     engine::rig::RegisterRigTypes();
+    engine::RegisterPhysicsTypes();
     engine::anim::RegisterAnimTypes();
     CV::RegisterLocalizeFormatter();
     CV::RegisterLocalizationLua();
@@ -55,6 +58,7 @@ void RegisterAllTypes() {
     CV::Lua::RegisterBindingLua();
     engine::anim::RegisterAnimLua();  // after the scene types, so a director is a behaviour
     engine::localization::LocalizationSettingsAsset::RegisterType();
+    CV::RegisterWorldmapLua();
 }
 
 void ApplyPlatformSettings() {
