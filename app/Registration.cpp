@@ -26,6 +26,7 @@
 #include "startup/procedures/StartupProcedures.h"
 #include "startup/version/VersionTxtKeys.h"
 #include "startup/version/VersionTypes.h"
+#include "net/services/ServiceSystems.h"
 #include "net/services/ServicesTypes.h"
 
 namespace app {
@@ -38,6 +39,7 @@ void RegisterAllTypes() {
     CV::RegisterProceduresLua();
     CV::RegisterVersionTypes();
     CV::RegisterServicesTypes();
+    CV::RegisterServiceSystems();
     Corvane::Addressable::RegisterPooledInstanceTypes();
     CV::ApplicationUpdateRoad::Install();
     CV::ContentUpdateRoad::Install();

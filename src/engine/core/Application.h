@@ -9,7 +9,7 @@ namespace engine {
 
 enum class RuntimePlatform {
     OSXEditor = 0, OSXPlayer = 1, WindowsPlayer = 2, WindowsEditor = 7, IPhonePlayer = 8, Android = 11,
-    LinuxPlayer = 13, LinuxEditor = 16, Unknown = -1
+    LinuxPlayer = 13, LinuxEditor = 16, WebGLPlayer = 17, Unknown = -1
 };
 
 enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
@@ -53,6 +53,8 @@ public:
 
     static const std::string& version() { return s_Version; }
     static void set_version(std::string v) { s_Version = std::move(v); }
+    // The engine's own version text.
+    static const char* engineVersion() { return "1.0.0"; }
     static const std::string& identifier() { return s_Identifier; }
     static void set_identifier(std::string v) { s_Identifier = std::move(v); }
     static NetworkReachability internetReachability() { return s_Reachability; }

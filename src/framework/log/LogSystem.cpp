@@ -197,13 +197,9 @@ void LogSystem::OnDestroyed() {
     if (writer) writer->Stop();  // queued lines are written, then the file closes
 }
 
-void LogManager::set_logSystem(ILogSystem* system) {
-    if (s_LogSystem.Peek() == system) return;
-    ILogSystem* current = s_LogSystem.Exchange(system);
-    if (current) current->DisposeSystem();
-}
+void LogManager::set_logSystem(ILogSystem* system) { s_LogSystem.Set(system); }
 
-void LogManager::Release(ILogSystem* system) { s_LogSystem.ClearIf(system); }
+void LogManager::Release(ILogSystem* system) { s_LogSystem.Release(system); }
 
 void RegisterLogTypes() {
     engine::AssetTypes::Register<LogStartup, SystemStartup>();
