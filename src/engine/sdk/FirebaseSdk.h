@@ -12,7 +12,7 @@ enum class DependencyStatus {
     Available = 0,
     UnavailableDisabled,
     UnavailableInvalid,
-    UnavilableMissing,
+    UnavailableMissing,
     UnavailablePermission,
     UnavailableUpdaterequired,
     UnavailableUpdating,

@@ -5,6 +5,7 @@
 #include "net/services/aihelp/AIHelpSystem.h"
 #include "net/services/appsflyer/AppsFlyerSystem.h"
 #include "net/services/bugly/BuglySystem.h"
+#include "net/services/firebase/FirebaseSystem.h"
 
 namespace CV {
 
@@ -12,6 +13,7 @@ void RegisterServiceSystems() {
     engine::AssetTypes::Register<Bugly::BuglyStartup, SystemStartup>();
     engine::AssetTypes::Register<Quorv::AIHelp::AIHelpStartup, SystemStartup>();
     engine::AssetTypes::Register<Quorv::AppsFlyerSDK::AppsFlyerStartup, SystemStartup>();
+    engine::AssetTypes::Register<Quorv::Firebase::FirebaseStartup, SystemStartup>();
 }
 
 }  // namespace CV
