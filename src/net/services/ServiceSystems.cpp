@@ -6,6 +6,7 @@
 #include "net/services/appsflyer/AppsFlyerSystem.h"
 #include "net/services/bugly/BuglySystem.h"
 #include "net/services/firebase/FirebaseSystem.h"
+#include "net/services/thinkinganalytics/ThinkingAnalyticsSystem.h"
 
 namespace CV {
 
@@ -14,6 +15,7 @@ void RegisterServiceSystems() {
     engine::AssetTypes::Register<Quorv::AIHelp::AIHelpStartup, SystemStartup>();
     engine::AssetTypes::Register<Quorv::AppsFlyerSDK::AppsFlyerStartup, SystemStartup>();
     engine::AssetTypes::Register<Quorv::Firebase::FirebaseStartup, SystemStartup>();
+    engine::AssetTypes::Register<Quorv::ThinkingAnalytics::ThinkingAnalyticsStartup, SystemStartup>();
 }
 
 }  // namespace CV

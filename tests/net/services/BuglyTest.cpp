@@ -2,7 +2,7 @@
 
 #include "engine/sdk/CrashReportSdk.h"
 #include "net/services/bugly/BuglySystem.h"
-#include "net/services/bugly/CrashDeviceFacts.h"
+#include "net/services/ServiceDeviceFacts.h"
 #include "framework/utility/PlatformUtility.h"
 #include "support/TestPlayer.h"
 
@@ -83,7 +83,7 @@ TEST_F(BuglyTest, StartRegistersThenSetsUpTheSdkInOrder) {
 
 TEST_F(BuglyTest, ExtrasAreBuiltOnTheCaptureThreadFromStartFacts) {
     engine::Screen::SetResolution(720, 1280);
-    CV::Bugly::SetCrashDeviceFacts({"Pixel", "phone", "Handheld", 5, "Adreno", "Qualcomm", "OpenGL ES 3.2", 81, 3800, 1024});
+    CV::SetServiceDeviceFacts({"Pixel", "phone", "Handheld", 5, "Adreno", "Qualcomm", "OpenGL ES 3.2", 81, 3800, 1024, "ARMv8"});
     auto* system = Start();
     engine::Screen::SetResolution(1080, 1920);  // later changes on the main thread are not read
     sdk->record.Clear();
@@ -96,7 +96,7 @@ TEST_F(BuglyTest, ExtrasAreBuiltOnTheCaptureThreadFromStartFacts) {
         {"systemMemorySize", "3800"}, {"graphicsMemorySize", "1024"}, {"engineVersion", engine::Application::engineVersion()}};
     EXPECT_EQ(extras, expected);
     system->Dispose();
-    CV::Bugly::SetCrashDeviceFacts({});
+    CV::SetServiceDeviceFacts({});
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "engine/core/Format.h"
 #include "engine/sdk/CrashReportSdk.h"
 #include "framework/utility/PlatformUtility.h"
-#include "net/services/bugly/CrashDeviceFacts.h"
+#include "net/services/ServiceDeviceFacts.h"
 
 namespace CV::Bugly {
 
@@ -15,7 +15,7 @@ struct ExtrasSnapshot {
     std::string screen;
     std::string deviceUId;
     std::string engineVersion;
-    CrashDeviceFacts facts;
+    ServiceDeviceFacts facts;
 };
 
 std::map<std::string, std::string> BuildExtras(const ExtrasSnapshot& s) {
@@ -38,7 +38,7 @@ std::map<std::string, std::string> BuildExtras(const ExtrasSnapshot& s) {
 
 ExtrasSnapshot TakeSnapshot() {
     return {engine::Format("{0}x{1}", engine::Screen::width(), engine::Screen::height()),
-            SystemIdentifier::deviceUniqueIdentifier(), engine::Application::engineVersion(), ReadCrashDeviceFacts()};
+            SystemIdentifier::deviceUniqueIdentifier(), engine::Application::engineVersion(), ReadServiceDeviceFacts()};
 }
 }  // namespace
 

@@ -1,11 +1,11 @@
 #pragma once
-// The device facts that go with crash reports. Read once on the main thread; captures on
-// other threads read the copy.
+// The device facts the outside services report (crash extras, analytics). Callers on other
+// threads read a copy.
 #include <string>
 
-namespace CV::Bugly {
+namespace CV {
 
-struct CrashDeviceFacts {
+struct ServiceDeviceFacts {
     std::string deviceModel;
     std::string deviceName;
     std::string deviceType;
@@ -16,10 +16,11 @@ struct CrashDeviceFacts {
     int graphicsDeviceVendorID = 0;
     int systemMemorySize = 0;
     int graphicsMemorySize = 0;
+    std::string processorType;
 };
 
 // Seam: the device module has no system facts yet, so these come from a settable source.
-CrashDeviceFacts ReadCrashDeviceFacts();
-void SetCrashDeviceFacts(CrashDeviceFacts facts);
+ServiceDeviceFacts ReadServiceDeviceFacts();
+void SetServiceDeviceFacts(ServiceDeviceFacts facts);
 
-}  // namespace CV::Bugly
+}  // namespace CV
