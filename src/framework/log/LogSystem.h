@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <climits>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -10,7 +11,6 @@
 #include "engine/core/Format.h"
 #include "framework/Startup.h"
 #include "framework/SystemBase.h"
-#include "framework/SystemFacade.h"
 #include "framework/log/GuardedPointer.h"
 #include "framework/log/LogFileWriter.h"
 #include "framework/log/LogLevel.h"
@@ -43,6 +43,8 @@ public:
     std::string m_LogFilePath = "Log";
     int m_TotalAmount = 10;
     int m_ExpireDays = 7;
+    // Bytes of lines the file writer may hold before loggers wait for it.
+    std::size_t m_QueueBytes = LogFileWriter::kDefaultQueueBytes;
 
     void Deserialize(const nlohmann::json& data) override;
     SystemBase* CreateSystem(GameManager& manager) override;
@@ -64,9 +66,9 @@ public:
     void Init(const LogStartup& startup);
 
     bool logEnabled() const override { return m_LogEnabled.load(std::memory_order_relaxed); }
-    void set_logEnabled(bool v) override { m_LogEnabled.store(v, std::memory_order_relaxed); }
+    void set_logEnabled(bool v) override;
     LogLevel logLevel() const override { return m_LogLevel.load(std::memory_order_relaxed); }
-    void set_logLevel(LogLevel v) override { m_LogLevel.store(v, std::memory_order_relaxed); }
+    void set_logLevel(LogLevel v) override;
     bool writeLogFile() const override { return m_WriteLogFile.load(std::memory_order_relaxed); }
     void set_writeLogFile(bool v) override;
     const std::string& logFilePath() const override { return m_LogFilePath; }
@@ -89,15 +91,20 @@ private:
     void WriteLogFile(LogLevel level, std::string_view text);
     void ReportOwnError(const std::string& text) const;
     bool debugOn() const { return m_Debug.load(std::memory_order_relaxed); }
+    // The lowest level this system accepts now, for the facade's early refusal.
+    int acceptFloor() const;
+    void PublishFloor() const;
 
     std::atomic<bool> m_LogEnabled{true};
     std::atomic<LogLevel> m_LogLevel{LogLevel::Error};
     std::atomic<bool> m_WriteLogFile{true};
     std::atomic<bool> m_Debug{false};
+    mutable std::mutex m_FloorLock;
     std::string m_LogFilePath;
     std::string m_CurrentLogPath;
     int m_TotalAmount = 10;
     int m_ExpireDays = 7;
+    std::size_t m_QueueBytes = LogFileWriter::kDefaultQueueBytes;
     std::shared_ptr<engine::ILogHandler> m_HostraLogHandler;
     std::shared_ptr<Handler> m_Handler;
     mutable std::mutex m_WriterLock;
@@ -111,30 +118,32 @@ private:
 class LogManager {
 public:
     // Unguarded: for the main thread, which installs and ends systems.
-    static ILogSystem* logSystem() { return s_LogSystem.Get(); }
+    static ILogSystem* logSystem() { return s_LogSystem.Peek(); }
     // Installing another system disposes the current one first.
     static void set_logSystem(ILogSystem* system);
     // Clears the facade only while it still points at `system`.
     static void Release(ILogSystem* system);
 
-    static bool logEnabled() { auto s = s_LogSystem.slot().Acquire(); return s && s->logEnabled(); }
-    static void set_logEnabled(bool v) { if (auto s = s_LogSystem.slot().Acquire()) s->set_logEnabled(v); }
-    static LogLevel logLevel() { auto s = s_LogSystem.slot().Acquire(); return s ? s->logLevel() : LogLevel::Info; }
-    static void set_logLevel(LogLevel v) { if (auto s = s_LogSystem.slot().Acquire()) s->set_logLevel(v); }
-    static bool writeLogFile() { auto s = s_LogSystem.slot().Acquire(); return s && s->writeLogFile(); }
-    static void set_writeLogFile(bool v) { if (auto s = s_LogSystem.slot().Acquire()) s->set_writeLogFile(v); }
-    static std::string logFilePath() { auto s = s_LogSystem.slot().Acquire(); return s ? s->logFilePath() : std::string(); }
-    static std::string currentLogPath() { auto s = s_LogSystem.slot().Acquire(); return s ? s->currentLogPath() : std::string(); }
+    static bool logEnabled() { auto s = s_LogSystem.Acquire(); return s && s->logEnabled(); }
+    static void set_logEnabled(bool v) { if (auto s = s_LogSystem.Acquire()) s->set_logEnabled(v); }
+    static LogLevel logLevel() { auto s = s_LogSystem.Acquire(); return s ? s->logLevel() : LogLevel::Info; }
+    static void set_logLevel(LogLevel v) { if (auto s = s_LogSystem.Acquire()) s->set_logLevel(v); }
+    static bool writeLogFile() { auto s = s_LogSystem.Acquire(); return s && s->writeLogFile(); }
+    static void set_writeLogFile(bool v) { if (auto s = s_LogSystem.Acquire()) s->set_writeLogFile(v); }
+    static std::string logFilePath() { auto s = s_LogSystem.Acquire(); return s ? s->logFilePath() : std::string(); }
+    static std::string currentLogPath() { auto s = s_LogSystem.Acquire(); return s ? s->currentLogPath() : std::string(); }
 
     static bool IsLogEnabled(LogLevel level) {
-        auto s = s_LogSystem.slot().Acquire();
+        if (Refused(level)) return false;
+        auto s = s_LogSystem.Acquire();
         return s && s->logEnabled() && s->IsLogLevelAllowed(level);
     }
 
     // Nothing is formatted unless the level passes.
     template <typename... Args>
     static void LogFormat(LogLevel level, const engine::Object* context, std::string_view format, const Args&... args) {
-        auto s = s_LogSystem.slot().Acquire();
+        if (Refused(level)) return;
+        auto s = s_LogSystem.Acquire();
         if (!s || !s->logEnabled() || !s->IsLogLevelAllowed(level)) return;
         s->LogText(level, engine::Format(format, args...), context);
     }
@@ -168,8 +177,25 @@ public:
     CV_LOG_FAMILY(Fatal, Fatal)
 #undef CV_LOG_FAMILY
 
+    // The installed system's lowest accepted level; it calls this whenever that changes.
+    // Ignored unless `system` is the installed one.
+    static void PublishFloor(const ILogSystem* system, int floor);
+
 private:
-    static inline SystemFacade<ILogSystem, GuardedPointer<ILogSystem>> s_LogSystem;
+    // Nothing passes: no system, or logging is off.
+    static constexpr int kClosed = INT_MAX;
+    // Everything goes to the system to decide.
+    static constexpr int kOpen = INT_MIN;
+
+    // A hint read before anything is taken: it never refuses a line the system would take,
+    // so a call below the threshold costs one load.
+    static bool Refused(LogLevel level) {
+        return static_cast<int>(level) < s_Floor.load(std::memory_order_relaxed);
+    }
+
+    static inline GuardedPointer<ILogSystem> s_LogSystem;
+    static inline std::atomic<int> s_Floor{kClosed};
+    static inline std::mutex s_FloorLock;
 };
 
 void RegisterLogTypes();
