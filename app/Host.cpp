@@ -17,6 +17,7 @@
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "framework/GameManager.h"
+#include "net/services/ServiceStandIns.h"
 
 namespace app {
 
@@ -71,6 +72,7 @@ bool Client::Start(const Options& options) {
     engine::Application::ClearQuitRequest();
     engine::Screen::SetNativeSize(options.screenWidth, options.screenHeight);
     engine::PlayerPrefs::Open(engine::Application::prefsPath());
+    CV::InstallServiceStandIns();
     RegisterAllTypes();
     ApplyPlatformSettings();
 
@@ -96,6 +98,7 @@ int Client::Stop() {
     const int exitCode = engine::Application::exitCode();
     m_Player->Shutdown();
     m_Player.reset();
+    CV::RemoveServiceStandIns();
     RunTeardownHooks();
     engine::Resources::UnloadAll();
     engine::PlayerPrefs::Close();

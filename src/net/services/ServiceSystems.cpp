@@ -16,6 +16,7 @@ void RegisterServiceSystems() {
     engine::AssetTypes::Register<Quorv::AppsFlyerSDK::AppsFlyerStartup, SystemStartup>();
     engine::AssetTypes::Register<Quorv::Firebase::FirebaseStartup, SystemStartup>();
     engine::AssetTypes::Register<Quorv::ThinkingAnalytics::ThinkingAnalyticsStartup, SystemStartup>();
+    RegisterServicesLua();
 }
 
 }  // namespace CV

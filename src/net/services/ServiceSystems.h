@@ -3,5 +3,6 @@
 namespace CV {
 
 void RegisterServiceSystems();
+void RegisterServicesLua();
 
 }  // namespace CV
