@@ -67,7 +67,9 @@ TEST_F(AnalyticsTest, StartSequenceAndLoggingSwitch) {
         EXPECT_EQ(calls[5].args, std::vector<std::string>{"1"});
         EXPECT_EQ(calls[7].args, std::vector<std::string>{"game_device"});
         EXPECT_EQ(calls[3].args[0].rfind("device_", 0), 0u);
-        EXPECT_NE(manager->gameObject()->GetComponent<engine::sdk::AnalyticsSdkComponent>(), nullptr);
+        auto* component = manager->gameObject()->GetComponent<engine::sdk::AnalyticsSdkComponent>();
+        ASSERT_NE(component, nullptr);
+        EXPECT_EQ(component->hideFlags(), engine::HideFlags::HideAndDontSave);
         system->Dispose();
         Messenger::Cleanup();
     }

@@ -37,9 +37,6 @@ std::string Tag() {
     auto* config = Corvane::Addressable::BuiltinConfig::Instance();
     return config ? config->Tag() : std::string();
 }
-
-// Seam: the object module has no hide flags yet; the component stays visible and saved.
-void MarkHiddenAndUnsaved(engine::Component*) {}
 }  // namespace
 
 template <typename F>
@@ -58,7 +55,7 @@ void ThinkingAnalyticsSystem::Track(const std::string& eventName, const Properti
 void ThinkingAnalyticsSystem::OnStart() {
     auto* manager = GameManager::Instance();
     if (manager && manager->gameObject() && !manager->gameObject()->GetComponent<engine::sdk::AnalyticsSdkComponent>())
-        MarkHiddenAndUnsaved(manager->gameObject()->AddComponent<engine::sdk::AnalyticsSdkComponent>());
+        manager->gameObject()->AddComponent<engine::sdk::AnalyticsSdkComponent>()->set_hideFlags(engine::HideFlags::HideAndDontSave);
     InitSdk();
     AddListeners();
 }
