@@ -53,8 +53,6 @@ public:
 
     static const std::string& version() { return s_Version; }
     static void set_version(std::string v) { s_Version = std::move(v); }
-    // The engine's own version text.
-    static const char* engineVersion() { return "1.0.0"; }
     static const std::string& identifier() { return s_Identifier; }
     static void set_identifier(std::string v) { s_Identifier = std::move(v); }
     static NetworkReachability internetReachability() { return s_Reachability; }

@@ -2,7 +2,7 @@
 
 #include "engine/sdk/CrashReportSdk.h"
 #include "net/services/bugly/BuglySystem.h"
-#include "net/services/ServiceDeviceFacts.h"
+#include "engine/device/SystemInfo.h"
 #include "framework/utility/PlatformUtility.h"
 #include "support/TestPlayer.h"
 
@@ -83,9 +83,22 @@ TEST_F(BuglyTest, StartRegistersThenSetsUpTheSdkInOrder) {
 
 TEST_F(BuglyTest, ExtrasAreBuiltOnTheCaptureThreadFromStartFacts) {
     engine::Screen::SetResolution(720, 1280);
-    CV::SetServiceDeviceFacts({"Pixel", "phone", "Handheld", 5, "Adreno", "Qualcomm", "OpenGL ES 3.2", 81, 3800, 1024, "ARMv8"});
+    engine::device::SystemInfo info;
+    info.deviceModel = "Pixel";
+    info.deviceName = "phone";
+    info.deviceType = engine::device::DeviceType::Handheld;
+    info.graphicsDeviceID = 5;
+    info.graphicsDeviceName = "Adreno";
+    info.graphicsDeviceVendor = "Qualcomm";
+    info.graphicsDeviceVersion = "OpenGL ES 3.2";
+    info.graphicsDeviceVendorID = 81;
+    info.systemMemorySize = 3800;
+    info.graphicsMemorySize = 1024;
+    info.engineVersion = "6000.0.1";
+    engine::device::SystemInfo::Set(info);
     auto* system = Start();
     engine::Screen::SetResolution(1080, 1920);  // later changes on the main thread are not read
+    engine::device::SystemInfo::Set({});
     sdk->record.Clear();
     auto extras = sdk->Capture();
     EXPECT_EQ(sdk->record.Calls(), (std::vector<engine::sdk::SdkCall>{{"PrintLog", {"0", "extra data"}}}));
@@ -93,10 +106,10 @@ TEST_F(BuglyTest, ExtrasAreBuiltOnTheCaptureThreadFromStartFacts) {
         {"ScreenSolution", "720x1280"}, {"deviceModel", "Pixel"}, {"deviceName", "phone"},
         {"deviceType", "Handheld"}, {"deviceUId", CV::SystemIdentifier::deviceUniqueIdentifier()},
         {"gDId", "5"}, {"gDName", "Adreno"}, {"gDVdr", "Qualcomm"}, {"gDVer", "OpenGL ES 3.2"}, {"gDVdrID", "81"},
-        {"systemMemorySize", "3800"}, {"graphicsMemorySize", "1024"}, {"engineVersion", engine::Application::engineVersion()}};
+        {"systemMemorySize", "3800"}, {"graphicsMemorySize", "1024"}, {"engineVersion", "6000.0.1"}};
     EXPECT_EQ(extras, expected);
     system->Dispose();
-    CV::SetServiceDeviceFacts({});
+    engine::device::SystemInfo::Reset();
 }
 
 }  // namespace

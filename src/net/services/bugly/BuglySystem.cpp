@@ -3,9 +3,9 @@
 #include "engine/assets/Serialized.h"
 #include "engine/core/Application.h"
 #include "engine/core/Format.h"
+#include "engine/device/SystemInfo.h"
 #include "engine/sdk/CrashReportSdk.h"
 #include "framework/utility/PlatformUtility.h"
-#include "net/services/ServiceDeviceFacts.h"
 
 namespace CV::Bugly {
 
@@ -14,8 +14,7 @@ namespace {
 struct ExtrasSnapshot {
     std::string screen;
     std::string deviceUId;
-    std::string engineVersion;
-    ServiceDeviceFacts facts;
+    engine::device::SystemInfo facts;
 };
 
 std::map<std::string, std::string> BuildExtras(const ExtrasSnapshot& s) {
@@ -23,7 +22,7 @@ std::map<std::string, std::string> BuildExtras(const ExtrasSnapshot& s) {
         {"ScreenSolution", s.screen},
         {"deviceModel", s.facts.deviceModel},
         {"deviceName", s.facts.deviceName},
-        {"deviceType", s.facts.deviceType},
+        {"deviceType", engine::device::DeviceTypeName(s.facts.deviceType)},
         {"deviceUId", s.deviceUId},
         {"gDId", std::to_string(s.facts.graphicsDeviceID)},
         {"gDName", s.facts.graphicsDeviceName},
@@ -32,13 +31,13 @@ std::map<std::string, std::string> BuildExtras(const ExtrasSnapshot& s) {
         {"gDVdrID", std::to_string(s.facts.graphicsDeviceVendorID)},
         {"systemMemorySize", std::to_string(s.facts.systemMemorySize)},
         {"graphicsMemorySize", std::to_string(s.facts.graphicsMemorySize)},
-        {"engineVersion", s.engineVersion},
+        {"engineVersion", s.facts.engineVersion},
     };
 }
 
 ExtrasSnapshot TakeSnapshot() {
     return {engine::Format("{0}x{1}", engine::Screen::width(), engine::Screen::height()),
-            SystemIdentifier::deviceUniqueIdentifier(), engine::Application::engineVersion(), ReadServiceDeviceFacts()};
+            SystemIdentifier::deviceUniqueIdentifier(), engine::device::SystemInfo::Get()};
 }
 }  // namespace
 

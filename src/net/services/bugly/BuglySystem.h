@@ -28,7 +28,7 @@ public:
     void SetScene(int sceneId) override;
     void SetUserData(const std::string& key, const std::string& value) override;
 
-    // The extras map of a capture, from the facts read on the main thread at start.
+    // The extras map of a capture from the facts of now (main thread).
     using Extras = std::map<std::string, std::string>;
     static Extras ReadExtras();
 };

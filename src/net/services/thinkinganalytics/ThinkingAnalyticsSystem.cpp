@@ -5,8 +5,8 @@
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
+#include "engine/device/SystemInfo.h"
 #include "framework/GameManager.h"
-#include "net/services/ServiceDeviceFacts.h"
 #include "startup/content/AddressableManager.h"
 #include "startup/content/BuiltinConfig.h"
 #include "startup/version/PerformanceSuggestion.h"
@@ -111,7 +111,7 @@ void ThinkingAnalyticsSystem::AddListeners() {
                       {"size", std::int64_t{reply.package_size}},
                       {"is_setting", reply.quality >= 1 && reply.quality <= 3},
                       {"quality_lv", std::int64_t{static_cast<int>(CV::Performance::PerformanceSuggestion::GetPerformanceLevel())}},
-                      {"cpu_name", ReadServiceDeviceFacts().processorType},
+                      {"cpu_name", engine::device::SystemInfo::Get().processorType},
                       {"gpu_name", CV::Performance::PerformanceSuggestion::GetGPUName()}});
            })));
     timer(MessengerType::ON_VERSION_REQUEST_START, "game_update_request");
