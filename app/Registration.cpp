@@ -30,6 +30,7 @@
 #include "startup/version/VersionTypes.h"
 #include "net/services/ServiceSystems.h"
 #include "net/services/ServicesTypes.h"
+#include "worldmap/Worldmap_lua.h"
 
 namespace app {
 
@@ -59,6 +60,7 @@ void RegisterAllTypes() {
     CV::Lua::RegisterBindingLua();
     engine::anim::RegisterAnimLua();  // after the scene types, so a director is a behaviour
     engine::localization::LocalizationSettingsAsset::RegisterType();
+    CV::RegisterWorldmapLua();
 }
 
 void ApplyPlatformSettings() {
