@@ -28,6 +28,7 @@
 #include "startup/procedures/StartupProcedures.h"
 #include "startup/version/VersionTxtKeys.h"
 #include "startup/version/VersionTypes.h"
+#include "net/services/ServiceSystems.h"
 #include "net/services/ServicesTypes.h"
 #include "worldmap/Worldmap_lua.h"
 
@@ -41,6 +42,7 @@ void RegisterAllTypes() {
     CV::RegisterProceduresLua();
     CV::RegisterVersionTypes();
     CV::RegisterServicesTypes();
+    CV::RegisterServiceSystems();
     Corvane::Addressable::RegisterPooledInstanceTypes();
     CV::ApplicationUpdateRoad::Install();
     CV::ContentUpdateRoad::Install();
