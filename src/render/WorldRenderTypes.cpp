@@ -1,0 +1,28 @@
+#include "render/WorldRenderTypes.h"
+
+#include "engine/content/ComponentTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "render/MeshEffects.h"
+#include "render/SpriteAdvancedRenderer.h"
+
+namespace CV {
+
+namespace {
+
+template <typename T>
+void Component() {
+    engine::content::ComponentTypes::Register<T>(T::kTypeName);
+}
+
+}  // namespace
+
+void RegisterWorldRenderTypes() {
+    engine::render::RegisterRenderTypes();
+    Component<SpriteAdvancedRenderer>();
+    Component<LowSpriteAdvancedRenderer>();
+    Component<Shadow>();
+    Component<Outline>();
+    Component<PixelsPerUnitModifier>();
+}
+
+}  // namespace CV
