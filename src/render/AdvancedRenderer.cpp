@@ -154,6 +154,9 @@ void AdvancedRenderer::UpdateSortingSetting() {
 void AdvancedRenderer::OnEnable() {
     if (!m_VertexHelper) m_VertexHelper = std::make_unique<VertexHelper>();
     UpdateSortingSetting();
+    // Shown at once, empty: the pipeline gathers meshes before the first camera's
+    // notification fills it, so the first build is drawn in the same frame.
+    if (MeshFilter* f = meshFilter()) f->set_sharedMesh(workerMesh());
     CameraRenderTracker::TrackRender(this);
     SetAllDirty();
 }
