@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "engine/render/RenderTypes.h"
+#include "render/LineAdvancedRenderer.h"
 #include "render/MeshEffects.h"
 #include "render/SpriteAdvancedRenderer.h"
 
@@ -20,6 +21,7 @@ void RegisterWorldRenderTypes() {
     engine::render::RegisterRenderTypes();
     Component<SpriteAdvancedRenderer>();
     Component<LowSpriteAdvancedRenderer>();
+    Component<LineAdvancedRenderer>();
     Component<Shadow>();
     Component<Outline>();
     Component<PixelsPerUnitModifier>();
