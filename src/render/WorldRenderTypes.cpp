@@ -4,6 +4,7 @@
 #include "engine/render/RenderTypes.h"
 #include "render/LineAdvancedRenderer.h"
 #include "render/MeshEffects.h"
+#include "render/RendererOrder.h"
 #include "render/SpriteAdvancedRenderer.h"
 
 namespace CV {
@@ -22,6 +23,9 @@ void RegisterWorldRenderTypes() {
     Component<SpriteAdvancedRenderer>();
     Component<LowSpriteAdvancedRenderer>();
     Component<LineAdvancedRenderer>();
+    Component<RendererOrder>();
+    Component<RendererOrderGroup>();
+    Component<SpriteShadowController>();
     Component<Shadow>();
     Component<Outline>();
     Component<PixelsPerUnitModifier>();

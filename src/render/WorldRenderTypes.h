@@ -6,4 +6,7 @@ namespace CV {
 // than once.
 void RegisterWorldRenderTypes();
 
+// Adds the scripts' view of the sorting components to every new Lua environment.
+void RegisterWorldRenderLua();
+
 }  // namespace CV
