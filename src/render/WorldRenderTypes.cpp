@@ -4,6 +4,7 @@
 #include "engine/render/RenderTypes.h"
 #include "render/LineAdvancedRenderer.h"
 #include "render/MeshEffects.h"
+#include "render/PlanarShadow.h"
 #include "render/RendererOrder.h"
 #include "render/SpriteAdvancedRenderer.h"
 
@@ -26,6 +27,7 @@ void RegisterWorldRenderTypes() {
     Component<RendererOrder>();
     Component<RendererOrderGroup>();
     Component<SpriteShadowController>();
+    Component<PlanarShadow::PlanarShadow>();
     Component<Shadow>();
     Component<Outline>();
     Component<PixelsPerUnitModifier>();
