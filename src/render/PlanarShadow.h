@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/ScriptableObject.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/math/Math.h"
 #include "engine/render/Camera.h"

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/ScriptableObject.h"
 #include "engine/core/Behaviour.h"
 #include "engine/render/DrawEntry.h"
 #include "engine/render/Renderer.h"

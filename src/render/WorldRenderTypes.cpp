@@ -1,6 +1,8 @@
 #include "render/WorldRenderTypes.h"
 
 #include "engine/content/ComponentTypes.h"
+#include "engine/core/StartupHooks.h"
+#include "render/Billboard.h"
 #include "engine/render/RenderTypes.h"
 #include "render/LineAdvancedRenderer.h"
 #include "render/MeshEffects.h"
@@ -28,9 +30,12 @@ void RegisterWorldRenderTypes() {
     Component<RendererOrderGroup>();
     Component<SpriteShadowController>();
     Component<PlanarShadow::PlanarShadow>();
+    Component<Common::Billboard>();
+    Component<CameraFacingBillboard>();
     Component<Shadow>();
     Component<Outline>();
     Component<PixelsPerUnitModifier>();
+    engine::StartupHooks::AfterFirstSceneLoad("Billboard.Init", &Common::Billboard::Init);
 }
 
 }  // namespace CV
