@@ -5,6 +5,7 @@
 #include "render/Billboard.h"
 #include "engine/render/RenderTypes.h"
 #include "render/LineAdvancedRenderer.h"
+#include "render/Effect.h"
 #include "render/MeshEffects.h"
 #include "render/PlanarShadow.h"
 #include "render/RendererOrder.h"
@@ -32,6 +33,7 @@ void RegisterWorldRenderTypes() {
     Component<PlanarShadow::PlanarShadow>();
     Component<Common::Billboard>();
     Component<CameraFacingBillboard>();
+    Component<EffectEntity>();
     Component<Shadow>();
     Component<Outline>();
     Component<PixelsPerUnitModifier>();

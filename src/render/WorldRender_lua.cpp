@@ -1,6 +1,7 @@
-// The scripts' face of the renderer sorting components.
+// The scripts' face of the renderer sorting components and the pooled effects.
 #include "engine/lua/Binders.h"
 #include "engine/lua/Env.h"
+#include "render/Effect.h"
 #include "render/RendererOrder.h"
 #include "render/WorldRenderTypes.h"
 
@@ -22,6 +23,37 @@ void Bind(engine::lua::Env& env) {
     if (env.Types().Of<engine::Behaviour>()) group.Base<engine::Behaviour>();
     group.Property("SortingOrder", &RendererOrderGroup::SortingOrder, &RendererOrderGroup::set_SortingOrder)
         .Property("SortingLayerID", &RendererOrderGroup::SortingLayerID, &RendererOrderGroup::set_SortingLayerID);
+
+    using engine::Transform;
+    using Complete = std::function<void(engine::GameObject*)>;
+    using Destroyed = std::function<void()>;
+    env.Class<Effect>("CV.Effect")
+        .Constructor<>()
+        .Method("Show", [](Effect& e, const std::string& address, float duration, Transform* parent, Complete onComplete,
+                           Destroyed onDestroy) { e.Show(address, duration, parent, std::move(onComplete), std::move(onDestroy)); })
+        .Method("OnShow", &Effect::OnShow)
+        .Method("SetActive", &Effect::SetActive)
+        .Method("SetParent", [](Effect& e, Transform* parent) { e.SetParent(parent); })
+        .Method("SetPosition", [](Effect& e, const engine::Vector3& v) { e.SetPosition(v); })
+        .Method("SetPositionWithFloat", &Effect::SetPositionWithFloat)
+        .Method("SetRotation", [](Effect& e, const engine::Vector3& v) { e.SetRotation(v); })
+        .Method("SetScale", [](Effect& e, const engine::Vector3& v) { e.SetScale(v); })
+        .Method("SetScaleWithFloat", &Effect::SetScaleWithFloat)
+        .Method("SetSortOrder", &Effect::SetSortOrder)
+        .Method("Destroy", &Effect::Destroy)
+        .Method("OnEffectObjDestroyed", &Effect::OnEffectObjDestroyed)
+        .Method("IsDestroyed", &Effect::IsDestroyed)
+        .Method("GetDuartion", &Effect::GetDuartion);
+
+    env.Class<EffectManager>("CV.EffectManager")
+        .Constructor<>()
+        .Function("ShowEffect",
+                  [](const std::string& name, float duration, Transform* parent, Complete onComplete, Destroyed onDestroy) {
+                      return EffectManager::ShowEffect(name, duration, parent, std::move(onComplete), std::move(onDestroy));
+                  })
+        .Function("ShowEffect",
+                  [](const std::string& name, float duration) { return EffectManager::ShowEffect(name, duration, nullptr, nullptr, nullptr); })
+        .Function("DestroyEffect", [](const std::shared_ptr<Effect>& effect) { EffectManager::DestroyEffect(effect); });
 }
 
 }  // namespace
