@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/CollectionPool.h"
+#include "engine/core/Random.h"
 #include "support/LogCapture.h"
 #include "worldmap/grid/CityGridManager.h"
 
@@ -143,12 +144,13 @@ TEST(CityGrid, RandomLinkRoadCanAnswerEveryCandidateOnce) {
     g->SetOneGridAreaType(GT::FixedRoad, 0, 0, 3, 1);
     g->BuildField();
     std::set<std::pair<int, int>> seen;
-    for (int pick = 0; pick < 3; ++pick) {
-        CityGridManager::SetRandomRange([pick](int min, int) { return min + pick; });
+    const auto saved = engine::Random::state();
+    for (std::uint32_t seed = 1; seed <= 64; ++seed) {
+        engine::Random::InitState(seed);
         const auto p = g->GetRandomLinkRoad(0, 0, 2, 0, true);
         seen.insert({p.x, p.y});
     }
-    CityGridManager::SetRandomRange({});
+    engine::Random::set_state(saved);
     EXPECT_EQ(seen, (std::set<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}}));
     EXPECT_EQ(g->GetRandomLinkRoad(10, 10, 12, 12, false), Vector2Int(0, 0));
 }

@@ -4,11 +4,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <random>
 
 #include "engine/core/CollectionPool.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Random.h"
 #include "engine/core/math/Plane.h"
 #include "engine/render/Camera.h"
 
@@ -23,10 +23,6 @@ constexpr int kMaxSquareSize = 4096;
 // Outside cells logged one by one per write before the rest is only counted.
 constexpr long long kMaxLoggedOutsideCells = 100;
 
-std::function<int(int, int)>& RandomSource() {
-    static std::function<int(int, int)> s_Range;
-    return s_Range;
-}
 }  // namespace
 
 int CityGridManager::RectInfo::Distance() const { return std::abs(left - 40) + std::abs(bottom - 40); }
@@ -335,13 +331,9 @@ void CityGridManager::ShowDebugGrid() {
         for (int j = 0; j < m_SquareSize; ++j) SetText(i, j, std::to_string(i - Half()) + "," + std::to_string(j - Half()), engine::Color::black);
 }
 
-void CityGridManager::SetRandomRange(std::function<int(int, int)> range) { RandomSource() = std::move(range); }
-
 int CityGridManager::RandomRange(int min, int max) {
     if (max <= min) return min;
-    if (auto& source = RandomSource()) return std::clamp(source(min, max), min, max - 1);
-    static std::mt19937 s_Generator{std::random_device{}()};
-    return std::uniform_int_distribution<int>(min, max - 1)(s_Generator);
+    return engine::Random::Range(min, max);
 }
 
 }  // namespace CV::Grid

@@ -100,9 +100,6 @@ public:
     void SetText(int, int, const std::string&, const engine::Color&) {}
     void ShowDebugGrid();
 
-    // Uniform integer in [min, max); the platform's generator once it is wired in.
-    static void SetRandomRange(std::function<int(int, int)> range);
-
     int SquareSizeConst = 100;
     int OneGridSizeConst = 4;
     std::shared_ptr<GridField> GridFiledIns;
