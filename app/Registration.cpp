@@ -31,6 +31,7 @@
 #include "net/services/ServiceSystems.h"
 #include "net/services/ServicesTypes.h"
 #include "worldmap/Worldmap_lua.h"
+#include "render/WorldRenderTypes.h"
 
 namespace app {
 
@@ -61,6 +62,8 @@ void RegisterAllTypes() {
     engine::anim::RegisterAnimLua();  // after the scene types, so a director is a behaviour
     engine::localization::LocalizationSettingsAsset::RegisterType();
     CV::RegisterWorldmapLua();
+    CV::RegisterWorldRenderTypes();
+    CV::RegisterWorldRenderLua();  // after the scene types, so the sorting components are behaviours
 }
 
 void ApplyPlatformSettings() {
