@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/utility/SerializedType.h"
+#include "engine/core/JsonText.h"
 
 namespace CV::Common {
 
@@ -223,7 +224,7 @@ public:
     template <typename T>
     static std::optional<T> FromJson(std::string_view json, const JsonSerializerSettings& settings) {
         if (json.empty()) return std::nullopt;
-        auto parsed = detail::Json::parse(json);
+        auto parsed = engine::ParseJson<detail::Json>(json);
         if (parsed.is_null()) return std::nullopt;
         T value{};
         detail::JsonReader(settings).Read(parsed, value, "$");
@@ -241,7 +242,7 @@ public:
     // Fills the members of an existing object that the text names.
     template <typename T>
     static void PopulateObject(std::string_view json, T& obj, const JsonSerializerSettings& settings) {
-        detail::JsonReader(settings).Read(detail::Json::parse(json), obj, "$");
+        detail::JsonReader(settings).Read(engine::ParseJson<detail::Json>(json), obj, "$");
     }
     template <typename T>
     static void PopulateWithType(std::string_view json, T& obj) {
