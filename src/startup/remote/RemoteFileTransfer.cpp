@@ -21,7 +21,7 @@ struct PooledBuffer {
 
 RemoteModuleDownloadHandler::Transfer::Transfer(std::string url, fs::path tempPath, int sleepTime, int timeOut,
                                                 std::int64_t expectedBytes)
-    : m_Url(std::move(url)), m_TempPath(std::move(tempPath)), m_SleepTime(sleepTime), m_TimeOut(timeOut), m_ExpectedBytes(expectedBytes) {
+    : m_Url(std::move(url)), m_TempPath(std::move(tempPath)), m_SleepTime(sleepTime), m_ExpectedBytes(expectedBytes) {
     engine::web::BlockingRequest::Options options;
     options.readTimeoutMs = timeOut > 0 ? timeOut : 0;
     m_Request = std::make_unique<engine::web::BlockingRequest>(m_Url, std::move(options));

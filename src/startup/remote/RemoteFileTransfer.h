@@ -36,7 +36,6 @@ private:
     const std::string m_Url;
     const std::filesystem::path m_TempPath;
     const int m_SleepTime;
-    const int m_TimeOut;
     const std::int64_t m_ExpectedBytes;
     std::atomic<bool> m_Cancel{false};
     std::mutex m_Mutex;  // guards m_Request's lifetime against Cancel, and the pacing wait
