@@ -3,11 +3,14 @@
 // the bytes, the connection must end with Disconnected, and every message delivered must be
 // a whole one of the stream.
 #include <arpa/inet.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <climits>
 #include <cstdlib>
 #include <span>
@@ -53,10 +56,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     client.OnDisconnected += [&] { ++disconnected; };
     client.Connect("127.0.0.1", s_Listener.port);
-    int peer = ::accept(s_Listener.fd, nullptr, nullptr);
-    if (peer < 0) fuzz::Broken("accept failed");
+    // The client connects from its own thread; the fuzzer's timer signals may interrupt.
+    pollfd waiting{s_Listener.fd, POLLIN, 0};
+    int ready = 0;
+    do ready = ::poll(&waiting, 1, 20000);
+    while (ready < 0 && errno == EINTR);
+    if (ready <= 0) fuzz::Broken("the client never connected");
+    int peer = -1;
+    do peer = ::accept(s_Listener.fd, nullptr, nullptr);
+    while (peer < 0 && errno == EINTR);
+    if (peer < 0) fuzz::Broken(std::strerror(errno));
     for (std::size_t at = 0; at < size;) {
         ssize_t n = ::send(peer, data + at, size - at, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         at += static_cast<std::size_t>(n);
     }

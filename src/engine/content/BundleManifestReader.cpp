@@ -220,7 +220,10 @@ bool ReadBundleManifest(std::string_view json, std::uint64_t payloadSize, Bundle
     // Parsed in place and recursively (the handler bounds the depth): this way the reader
     // never uses its internal stack, whose first use is undefined behaviour in the packaged
     // version. Strings must be valid UTF-8.
+    // Zeros after the end: an unfinished UTF-8 sequence there makes the in-place reader take
+    // up to three bytes past the terminator before it fails.
     std::string text(json);
+    text.append(4, '\0');
     rapidjson::InsituStringStream stream(text.data());
     rapidjson::Reader reader;
     constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag;

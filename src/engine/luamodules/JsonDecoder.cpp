@@ -29,6 +29,8 @@ namespace {
 constexpr unsigned kParseFlags =
     rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseNumbersAsStringsFlag;
 
+constexpr std::size_t kZeroPadding = 4;
+
 enum class TokenKind : std::uint8_t { Null, False, True, Integer, Float, String, Key, StartArray, EndArray, StartObject, EndObject };
 
 struct Token {
@@ -140,7 +142,11 @@ void Parse(DecodeState& state, const char* text, std::size_t size) {
         state.error = Format("zero byte at offset {0}", static_cast<const char*>(zero) - text);
         return;
     }
+    // Zeros after the end: an unfinished UTF-8 sequence there makes the in-place reader take
+    // up to three bytes past the terminator before it fails.
+    state.buffer.reserve(size + kZeroPadding);
     state.buffer.assign(text, size);
+    state.buffer.append(kZeroPadding, '\0');
     rapidjson::InsituStringStream stream(state.buffer.data());
     rapidjson::ParseResult result = state.reader.Parse<kParseFlags>(stream, state);
     if (result.IsError() && state.error.empty()) {

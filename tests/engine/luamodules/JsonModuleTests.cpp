@@ -180,6 +180,7 @@ const ErrorCase kErrorCases[] = {
     {"UnclosedDepthBomb", R"(json.decode(string.rep('{"a":', 100000)))", "rapidjson.decode: "},
     {"InvalidUtf8", R"(json.decode('"\xff\xfe"'))", "Invalid encoding in string"},
     {"OverlongUtf8", R"(json.decode('"\xc0\xaf"'))", "Invalid encoding in string"},
+    {"Utf8CutAtTheEnd", R"(json.decode('"' .. string.rep("a", 100) .. "\xf0"))", "Invalid encoding in string"},
     {"LoneSurrogate", R"(json.decode('"\\ud800"'))", "surrogate"},
     {"LoneLowSurrogate", R"(json.decode('"x\\ude00"'))", "string holds a lone surrogate escape"},
     {"LoneLowSurrogateKey", R"(json.decode('{"\\udc00":1}'))", "string holds a lone surrogate escape"},
