@@ -224,7 +224,7 @@ public:
     template <typename T>
     static std::optional<T> FromJson(std::string_view json, const JsonSerializerSettings& settings) {
         if (json.empty()) return std::nullopt;
-        auto parsed = engine::ParseJson<detail::Json>(json);
+        auto parsed = Parse(json);
         if (parsed.is_null()) return std::nullopt;
         T value{};
         detail::JsonReader(settings).Read(parsed, value, "$");
@@ -242,7 +242,7 @@ public:
     // Fills the members of an existing object that the text names.
     template <typename T>
     static void PopulateObject(std::string_view json, T& obj, const JsonSerializerSettings& settings) {
-        detail::JsonReader(settings).Read(engine::ParseJson<detail::Json>(json), obj, "$");
+        detail::JsonReader(settings).Read(Parse(json), obj, "$");
     }
     template <typename T>
     static void PopulateWithType(std::string_view json, T& obj) {
@@ -251,6 +251,17 @@ public:
     template <typename T>
     static void PopulateWithoutType(std::string_view json, T& obj) {
         PopulateObject(json, obj, WithoutTypeSetting);
+    }
+
+private:
+    // Data nested deeper than the reader allows is of the wrong shape, as the reader's own
+    // depth check says for trees built in code.
+    static detail::Json Parse(std::string_view json) {
+        try {
+            return engine::ParseJson<detail::Json>(json);
+        } catch (const engine::JsonTooDeep& e) {
+            throw SerializationException(e.what());
+        }
     }
 };
 
