@@ -46,16 +46,22 @@ void LoadStartScene() {
 }
 }  // namespace
 
-int RunClient(const Options& options) {
+Client::Client() = default;
+
+Client::~Client() {
+    if (m_Player) Stop();
+}
+
+bool Client::Start(const Options& options) {
     std::error_code ec;
     if (!fs::is_directory(options.content / "builtin", ec)) {
         std::fprintf(stderr, "cvclient: content folder %s is missing or has no builtin/ folder\n", options.content.c_str());
-        return 2;
+        return false;
     }
     fs::create_directories(options.data / "persistent", ec);
     if (ec) {
         std::fprintf(stderr, "cvclient: cannot create the data folder %s: %s\n", options.data.c_str(), ec.message().c_str());
-        return 2;
+        return false;
     }
 
 #ifdef NDEBUG
@@ -66,40 +72,57 @@ int RunClient(const Options& options) {
     engine::Screen::SetNativeSize(options.screenWidth, options.screenHeight);
     engine::PlayerPrefs::Open(engine::Application::prefsPath());
     RegisterAllTypes();
+    ApplyPlatformSettings();
 
-    int exitCode = 0;
-    {
-        engine::Player player;
-        LoadStartScene();
-        auto* root = engine::GameObject::Create("GameManager");
-        root->AddComponent<CV::GameManager>("Startup");
-        engine::Debug::LogFormat(engine::LogType::Log, "cvclient started on {0}", options.content.string());
+    m_Player = std::make_unique<engine::Player>();
+    LoadStartScene();
+    RunAfterSceneLoadHooks();
+    auto* root = engine::GameObject::Create("GameManager");
+    root->AddComponent<CV::GameManager>("Startup");
+    engine::Debug::LogFormat(engine::LogType::Log, "cvclient started on {0}", options.content.string());
+    return true;
+}
 
-        using Clock = std::chrono::steady_clock;
-        auto last = Clock::now();
-        for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
-            double dt;
-            if (options.dt) {
-                dt = *options.dt;
-            } else {
-                int rate = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
-                auto next = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-                std::this_thread::sleep_until(next);
-                auto now = Clock::now();
-                dt = std::chrono::duration<double>(now - last).count();
-                last = now;
-            }
-            player.RunFrame(dt);
-            if (engine::Application::quitRequested()) break;
-        }
-        engine::Debug::LogFormat(engine::LogType::Log, "cvclient quits after {0} frames", engine::Time::frameCount());
-        player.DeliverQuit();
-        exitCode = engine::Application::exitCode();
-        player.Shutdown();
-    }
+void Client::RunFrame(double dt) {
+    if (m_Player) m_Player->RunFrame(dt);
+}
+
+bool Client::quitRequested() const { return engine::Application::quitRequested(); }
+
+int Client::Stop() {
+    if (!m_Player) return 2;
+    engine::Debug::LogFormat(engine::LogType::Log, "cvclient quits after {0} frames", engine::Time::frameCount());
+    m_Player->DeliverQuit();
+    const int exitCode = engine::Application::exitCode();
+    m_Player->Shutdown();
+    m_Player.reset();
+    RunTeardownHooks();
     engine::Resources::UnloadAll();
     engine::PlayerPrefs::Close();
     return exitCode;
+}
+
+int RunClient(const Options& options) {
+    Client client;
+    if (!client.Start(options)) return 2;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (long long frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        double dt;
+        if (options.dt) {
+            dt = *options.dt;
+        } else {
+            int rate = engine::Application::targetFrameRate() > 0 ? engine::Application::targetFrameRate() : 60;
+            auto next = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+            std::this_thread::sleep_until(next);
+            auto now = Clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        client.RunFrame(dt);
+        if (client.quitRequested()) break;
+    }
+    return client.Stop();
 }
 
 }  // namespace app

@@ -1,5 +1,8 @@
 #include "Registration.h"
 
+#include "engine/core/Debug.h"
+
+#include "engine/localization/LocalizationSettingsAsset.h"
 #include "framework/FrameworkTypes.h"
 #include "lua/LuaSystem.h"
 #include "net/handler/NetHandler.h"
@@ -7,14 +10,20 @@
 #include "startup/remote/RemoteLua.h"
 #include "startup/loading/LoginPanelTypes.h"
 #include "ui/UiTypes.h"
+#include "ui/adapt/AspectFullFitter.h"
+#include "ui/adapt/AspectFullFitterSettings.h"
+#include "ui/adapt/ScreenAdapter.h"
+#include "ui/view/UIManager.h"
 #include "luabind/BindingTypes.h"
 #include "engine/rig/RigTypes.h"
 #include "startup/localization/ByteFormatter.h"
+#include "startup/localization/CvLocalizeUtil.h"
 #include "startup/localization/Localization_lua.h"
 #include "startup/scenes/Scenes_lua.h"
 #include "startup/update/ApplicationUpdateRoad.h"
 #include "startup/hotupdate/ContentUpdateRoad.h"
 #include "startup/procedures/StartupProcedures.h"
+#include "startup/version/VersionTxtKeys.h"
 #include "startup/version/VersionTypes.h"
 #include "net/services/ServicesTypes.h"
 
@@ -25,6 +34,7 @@ void RegisterAllTypes() {
     CV::Lua::RegisterLuaTypes();
     CV::RegisterNetLua();
     CV::RegisterProcedureTypes();
+    CV::RegisterProceduresLua();
     CV::RegisterVersionTypes();
     CV::RegisterServicesTypes();
     Corvane::Addressable::RegisterPooledInstanceTypes();
@@ -40,6 +50,27 @@ void RegisterAllTypes() {
     CV::RegisterLoginPanel();
     CV::Lua::RegisterBindingTypes();
     CV::Lua::RegisterBindingLua();
+    engine::localization::LocalizationSettingsAsset::RegisterType();
+}
+
+void ApplyPlatformSettings() {
+    if (!engine::localization::LocalizationSettingsAsset::Apply())
+        engine::Debug::LogWarning("cvclient: the content has no LocalizationSettings; texts show their keys' not-found text");
+}
+
+void RunAfterSceneLoadHooks() {
+    CV::UISystem::AspectFullFitter::Init();
+    CV::UISystem::UIManager::UpdateDefaultMaterial();
+}
+
+void RunTeardownHooks() {
+    CV::UISystem::AspectFullFitter::Reset();
+    CV::UISystem::ScreenAdapter::Reset();
+    CV::UISystem::AspectFullFitterSettings::ResetInstance();
+    CV::VersionTxtKeys::Clear();
+    CV::VersionTxtKeys::ClearRandomTips();
+    CV::CvLocalizeUtil::Reset();
+    engine::localization::LocalizationSettings::Shutdown();
 }
 
 }  // namespace app

@@ -4,6 +4,9 @@ local settings = require 'sample_settings'
 
 local frames = 0
 
+-- What the sample's notice panel reports (sample_notice and its template's script).
+Sample = { noticeShown = 0, noticeHidden = 0, noticeBody = nil }
+
 LoopManager = {}
 function LoopManager.update(time, frameCount, unscaledTime)
     frames = frames + 1

@@ -133,7 +133,19 @@ void BindFramework(Env& env) {
             return std::make_shared<AESCBCCryptor>(static_cast<AESCBCCryptor::Mode>(mode), iv, key);
         })
         .Method("Encrypt", [](AESCBCCryptor& c, std::span<const std::uint8_t> bytes) { return Bytes(c.Encrypt(bytes)); })
-        .Method("Decrypt", [](AESCBCCryptor& c, std::span<const std::uint8_t> bytes) { return Bytes(c.Decrypt(bytes)); });
+        .Method("Encrypt", [](AESCBCCryptor& c, std::span<const std::uint8_t> bytes, int offset, int length) {
+            return Bytes(c.Encrypt(bytes, offset, length));
+        })
+        .Method("Decrypt", [](AESCBCCryptor& c, std::span<const std::uint8_t> bytes) { return Bytes(c.Decrypt(bytes)); })
+        .Method("Decrypt", [](AESCBCCryptor& c, std::span<const std::uint8_t> bytes, int offset, int length) {
+            return Bytes(c.Decrypt(bytes, offset, length));
+        })
+        .Method("UpdateEncryptIVnKey", [](AESCBCCryptor& c, std::span<const std::uint8_t> iv, std::span<const std::uint8_t> key) {
+            c.UpdateEncryptIVnKey(iv, key);
+        })
+        .Method("UpdateDecryptIVnKey", [](AESCBCCryptor& c, std::span<const std::uint8_t> iv, std::span<const std::uint8_t> key) {
+            c.UpdateDecryptIVnKey(iv, key);
+        });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "luabind/binding/LuaBehaviour.h"
 #include "luabind/binding/LuaBinding.h"
 #include "luabind/binding/LuaBindingExtensions.h"
+#include "luabind/binding/LuaInjection_lua.h"
 #include "luabind/events/LuaEvent_lua.h"
 
 namespace CV::Lua {
@@ -75,7 +76,14 @@ void BindBinding(Env& env) {
         .Property("Controller", [](const LuaBinding& b) -> const LuaTable& { return b.Controller(); })
         .Property("LuaScriptPath", [](const LuaBinding& b) { return b.LuaScriptPath(); },
                   [](LuaBinding& b, const std::string& path) { b.set_LuaScriptPath(path); })
+        .Property("Injections", [](const LuaBinding& b) { return InjectionsToLua(b.Injections()); },
+                  [](LuaBinding& b, const LuaTable& sets) { b.set_Injections(InjectionsFromLua(sets)); })
         .Property("priority", [](const LuaBinding& b) { return b.priority(); })
+        // An asset a script loaded for a component: it is destroyed with the binding, or
+        // when another one (or nil) is recorded for that component.
+        .Method("AddDependenices", [](LuaBinding& b, engine::Component* component, engine::Object* asset) {
+            b.AddDependenices(component, LuaBindingDependency{{}, engine::ObjRef<engine::Object>(asset)});
+        })
         .Method("LoadAssetAsync", [](LuaBinding& b, engine::ui::RawImage* w, const std::string& address, bool native, bool reset,
                                      Ext::LoadCallback cb) { Ext::LoadAssetAsync(&b, w, address, native, reset, std::move(cb)); })
         .Method("LoadAsset", [](LuaBinding& b, engine::ui::RawImage* w, const std::string& address, bool native) {

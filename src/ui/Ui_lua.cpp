@@ -1,5 +1,7 @@
 // The UI framework's face to the scripts: the view stack's facade, views and panels, the
 // root's click blocker and the full-screen fitter's state.
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,14 +24,32 @@ using engine::lua::Env;
 
 std::string NameOf(const engine::Component& c) { return c.gameObject() ? c.gameObject()->name() : std::string(); }
 
-// Lua gets the views open at the time of the call, bottom to top; nil for a type without layer.
-std::optional<std::vector<UIView*>> AllViews(UICanvasType type) {
-    const auto* list = UIManager::GetAllViews(type);
-    if (!list) return std::nullopt;
-    std::vector<UIView*> views;
-    for (const auto& ref : *list)
-        if (UIView* view = ref.Get()) views.push_back(view);
-    return views;
+// The live view list of a layer type: every call reads the layer's list as it is then, so a
+// script holding it sees views opened and closed later. Positions are 1-based.
+struct UIViewList {
+    UICanvasType type;
+    const std::vector<engine::ObjRef<UIView>>& Views() const {
+        const auto* list = UIManager::GetAllViews(type);
+        if (!list) throw std::runtime_error("No layer of type " + CanvasTypeName(type));
+        return *list;
+    }
+    int Count() const { return static_cast<int>(Views().size()); }
+    UIView* Get(int position) const {
+        const auto& views = Views();
+        if (position < 1 || position > static_cast<int>(views.size())) return nullptr;
+        return views[static_cast<std::size_t>(position - 1)].Get();
+    }
+    bool Contains(const UIView* view) const {
+        for (const auto& ref : Views())
+            if (view && ref.Get() == view) return true;
+        return false;
+    }
+};
+
+// Nil for a type without layer.
+std::shared_ptr<UIViewList> AllViews(UICanvasType type) {
+    if (!UIManager::GetAllViews(type)) return nullptr;
+    return std::make_shared<UIViewList>(UIViewList{type});
 }
 
 void BindEnums(Env& env) {
@@ -77,9 +97,15 @@ void BindViews(Env& env) {
 }
 
 void BindManager(Env& env) {
+    env.Class<UIViewList>("CV.UISystem.UIViewList")
+        .Property("Count", &UIViewList::Count)
+        .Method("Get", &UIViewList::Get)
+        .Method("Contains", &UIViewList::Contains)
+        .Meta("__len", [](const UIViewList& list) { return list.Count(); });
     env.Class<UIManager>("CV.UISystem.UIManager")
         .StaticProperty("root", [] { return UIManager::root(); })
         .Function("FindView", [](const std::string& name) { return UIManager::FindView(name); })
+        .StaticProperty("loadImageHelper", [] { return UIManager::loadImageHelper(); })
         .Function("GetAllViews", &AllViews)
         .Function("StoreAllViews", &UIManager::StoreAllViews)
         .Function("RestoreAllViews", &UIManager::RestoreAllViews)

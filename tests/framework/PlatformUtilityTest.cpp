@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <regex>
+#include <limits>
+#include <string>
 
 #include "engine/core/Application.h"
 #include "engine/device/Permissions.h"
@@ -30,6 +34,26 @@ TEST(TimeUtility, FormatTable) {
     for (const auto& c : cases) EXPECT_EQ(Corvala::TimeUtility::Format(c.seconds), c.text) << c.seconds;
 }
 
+// Values no duration has still get a defined text: NaN is none, the infinities the largest
+// finite floats, and huge values are written out in full instead of wrapping.
+TEST(TimeUtility, FormatOfNonFiniteAndHugeValues) {
+    using Corvala::TimeUtility;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float max = std::numeric_limits<float>::max();
+    EXPECT_EQ(TimeUtility::Format(nan), "0秒");
+    EXPECT_EQ(TimeUtility::Format(inf), TimeUtility::Format(max));
+    EXPECT_EQ(TimeUtility::Format(-inf), TimeUtility::Format(-max));
+    EXPECT_EQ(TimeUtility::Format(-0.5f), "0秒");
+    // 1e30 seconds: floor(1e30 / 86400) days, written as plain digits.
+    const std::string huge = TimeUtility::Format(1e30f);
+    EXPECT_EQ(huge.rfind("11574074", 0), 0u) << huge;
+    EXPECT_NE(huge.find("天 "), std::string::npos) << huge;
+    EXPECT_EQ(huge.find('-'), std::string::npos) << huge;
+    const std::string lowest = TimeUtility::Format(-max);
+    EXPECT_EQ(lowest.rfind("-340282346638528859811704183484516925440", 0), 0u) << lowest;
+}
+
 TEST(TimeUtility, ClocksAgree) {
     auto ms = Corvala::TimeUtility::CurrentMilliseconds();
     auto s = Corvala::TimeUtility::UnixTimeStamp();
@@ -47,6 +71,32 @@ TEST(VersionUtility, ValidityAndAppVersion) {
     for (const auto& c : cases) {
         EXPECT_EQ(VersionUtility::IsValid(c.text), c.valid) << c.text;
         EXPECT_EQ(VersionUtility::GetAppVersion(c.text), c.app) << c.text;
+    }
+}
+
+// The check is one pass over the text: a run of 100,000 digits (a fuzzing find that overflowed
+// the stack of a recursive matcher) and other long texts answer at once.
+TEST(VersionUtility, ValidityOfLongTexts) {
+    const std::string digits(100000, '1');
+    EXPECT_FALSE(VersionUtility::IsValid(digits));
+    EXPECT_TRUE(VersionUtility::IsValid(digits + ".2.3.4"));
+    EXPECT_TRUE(VersionUtility::IsValid("x" + digits + "." + digits + ".3." + digits + "y"));
+    std::string dotted;
+    for (int i = 0; i < 50000; ++i) dotted += "7.";
+    EXPECT_TRUE(VersionUtility::IsValid(dotted));
+    EXPECT_FALSE(VersionUtility::IsValid(std::string(100000, '.')));
+    EXPECT_EQ(VersionUtility::GetAppVersion(digits), "");
+}
+
+// Short texts over digits, dots and a letter agree with the pattern's meaning.
+TEST(VersionUtility, ValidityMatchesThePatternOnShortTexts) {
+    const std::regex pattern(R"((\d+)\.(\d+)\.(\d+)\.(\d+))");
+    std::minstd_rand random(7);
+    const char alphabet[] = {'1', '2', '.', '.', 'a'};
+    for (int n = 0; n < 20000; ++n) {
+        std::string text(random() % 13, ' ');
+        for (char& c : text) c = alphabet[random() % sizeof alphabet];
+        ASSERT_EQ(VersionUtility::IsValid(text), std::regex_search(text, pattern)) << text;
     }
 }
 

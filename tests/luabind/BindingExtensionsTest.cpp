@@ -3,6 +3,7 @@
 #include "BindingTestSupport.h"
 #include "engine/content/Assets.h"
 #include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/core/Messages.h"
 #include "luabind/binding/LuaBehaviour.h"
 #include "luabind/binding/LuaBinding.h"
 #include "luabind/binding/LuaBindingExtensions.h"
@@ -24,7 +25,7 @@ std::vector<Asset> Assets() {
                        {"name": "Skel", "components": [{"$type": "engine.ui.RectTransform"},
                                                        {"$type": "engine.skeleton.SkeletonGraphic", "$id": 6}]}]})"},
         {"Behave", "template", R"({"name": "Behave", "components": [{"$type": "CV.Lua.LuaBehaviour",
-            "m_LuaScript": "function awake() log('awake', self.name, target.name) end function start() log('start') end function update() updates = (updates or 0) + 1 end function ondestroy() log('ondestroy') end",
+            "m_LuaScript": "function awake() log('awake', self.name, target.name) end function start() log('start') end function update() updates = (updates or 0) + 1 end function ondestroy() log('ondestroy') end function OnPing() log('ping') end function OnBroken() error('broken handler') end",
             "m_Injections": [{"name": "target", "value": {"$ref": 7}}]}], "children": [{"name": "Aim", "$id": 7}]})"},
         {"tex1", "texture", startup_testing::FakePng(4, 2)},
         {"tex2", "texture", startup_testing::FakePng(8, 8)},
@@ -165,6 +166,26 @@ TEST_F(BindingExtensionsTest, LuaBehaviourRunsItsChunkInItsOwnTable) {
     engine::Object::Destroy(go);
     m_Player.Step();
     EXPECT_EQ(Calls(), "awake Behave Aim,start,ondestroy");
+}
+
+// Named messages run the chunk's own function of that name; a global of the name does not
+// answer, and a failing handler is logged.
+TEST_F(BindingExtensionsTest, LuaBehaviourAnswersMessagesWithItsOwnFunctions) {
+    auto handle = engine::content::Content::InstantiateAsync("Behave");
+    ASSERT_TRUE(Step([&] { return handle.IsDone(); }));
+    GameObject* go = handle.Result().Get();
+    m_Player.Step();
+    Run("function OnGlobalOnly() log('global') end");
+    EXPECT_TRUE(engine::SendMessage(*go, "OnPing"));
+    EXPECT_FALSE(engine::SendMessage(*go, "OnGlobalOnly", engine::SendMessageOptions::DontRequireReceiver));
+    EXPECT_FALSE(engine::SendMessage(*go, "print", engine::SendMessageOptions::DontRequireReceiver));
+    EXPECT_FALSE(engine::SendMessage(*go, "OnNobody"));
+    EXPECT_TRUE(m_Player.log().Contains("SendMessage OnNobody has no receiver on Behave"));
+    EXPECT_TRUE(engine::SendMessage(*go, "OnBroken"));
+    EXPECT_TRUE(m_Player.log().Contains("broken handler"));
+    EXPECT_EQ(Calls(), "awake Behave Aim,start,ping");
+    engine::Object::Destroy(go);
+    m_Player.Step();
 }
 
 }  // namespace

@@ -126,9 +126,11 @@ TEST_F(LocalizeUtilTest, SystemLanguageIsValidWhenTheSystemSelectorFindsALocale)
     for (const Row& row : {Row{"fr-FR", true, true}, Row{"en", true, true}, Row{"de-DE", true, false}, Row{"", true, false},
                            Row{"fr-FR", false, false}}) {
         m_SystemLanguage = row.language;
-        std::vector<std::shared_ptr<IStartupLocaleSelector>> selectors{std::make_shared<PlayerPrefLocaleSelector>()};
-        if (row.withSelector) selectors.push_back(std::make_shared<SystemLocaleSelector>());
-        Configure(selectors);
+        auto prefs = std::make_shared<PlayerPrefLocaleSelector>();
+        if (row.withSelector)
+            Configure({prefs, std::make_shared<SystemLocaleSelector>()});
+        else
+            Configure({prefs});
         EXPECT_EQ(CvLocalizeUtil::CheckSystemLanguageIsValid(), row.valid) << row.language;
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/content/ContentCatalogData.h"
 #include "engine/content/GameObjectTemplate.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Messages.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -67,6 +68,16 @@ public:
     bool m_ActiveSelfAtOnActive = false;
 };
 
+// A component that answers named messages, as a template script does.
+class MessageRecorder : public engine::Behaviour, public engine::IMessageReceiver {
+public:
+    bool ReceiveMessage(std::string_view name) override {
+        Calls().push_back("message " + std::string(name));
+        return true;
+    }
+    void Deserialize(const nlohmann::json&, const TemplateResolver&) {}
+};
+
 std::string Part(const std::string& label, int priority, const std::string& extra = "") {
     return R"({"$type": "test.RecordingPart", "m_Label": ")" + label + R"(", "m_Priority": )" + std::to_string(priority) + extra + "}";
 }
@@ -75,10 +86,14 @@ class PoolTest : public startup_testing::ContentFixture {
 protected:
     PoolTest() {
         ComponentTypes::Register<RecordingPart>("test.RecordingPart");
+        ComponentTypes::Register<MessageRecorder>("test.MessageRecorder");
         Corvane::Addressable::RegisterPooledInstanceTypes();
         Calls().clear();
     }
-    ~PoolTest() override { ComponentTypes::Unregister("test.RecordingPart"); }
+    ~PoolTest() override {
+        ComponentTypes::Unregister("test.RecordingPart");
+        ComponentTypes::Unregister("test.MessageRecorder");
+    }
 
     // The content system with the provider picked by the runtime settings; `data` is the JSON
     // value of the settings' "data" (none when empty).
@@ -109,6 +124,10 @@ protected:
             {"Releaser", "template",
              R"({"name": "Releaser", "components": [)" + Part("releaser", 10, R"(, "m_ReleasesTarget": true)") + "]}"},
             {"Plain", "template", R"({"name": "Plain", "children": [{"name": "Inside"}]})"},
+            {"Heard", "template",
+             R"({"name": "Heard", "components": [)" + Part("view", 100, R"(, "m_KeepsActive": true)") +
+                 R"(, {"$type": "test.MessageRecorder"}], "children": [{"name": "Deaf", "components": [{"$type": "test.MessageRecorder"}]}]})"},
+            {"HeardPlain", "template", R"({"name": "HeardPlain", "components": [{"$type": "test.MessageRecorder"}]})"},
             {"Other", "template", R"({"name": "Other"})"},
             {"Slot", "template", R"({"name": "Slot", "components": [{"$type": "CV.AssetInstantiator", "m_Reference": "Other"}]})"},
         };
@@ -185,6 +204,25 @@ TEST_F(PoolTest, BindingLedInstanceRunsItsHooksBeforeTheObjectComesOn) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"binding.OnActive", "binding.OnActiveChanged(true)"}));
     EXPECT_FALSE(bound->GetComponent<RecordingPart>()->m_ActiveSelfAtOnActive);
     EXPECT_TRUE(bound->activeSelf());
+}
+
+// Template scripts hear the instance's activation after the walk and its deactivation
+// before it; components of child objects do not.
+TEST_F(PoolTest, InstancesSendTheirActivationMessagesToTheRootsComponents) {
+    Start();
+    GameObject* heard = Instantiate("Heard");
+    ASSERT_NE(heard, nullptr);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"view.OnActive", "view.OnActiveChanged(true)", "message OnInstanceActive"}));
+    Calls().clear();
+    Release(heard);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"message OnInstanceInactive", "view.OnInactive", "view.OnActiveChanged(false)"}));
+
+    Calls().clear();
+    GameObject* plain = Instantiate("HeardPlain");
+    EXPECT_TRUE(plain->activeSelf());
+    Release(plain);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"message OnInstanceActive", "message OnInstanceInactive"}));
+    EXPECT_FALSE(plain->activeSelf());
 }
 
 TEST_F(PoolTest, TemplateWithoutPartsIsSwitchedOnAndOff) {

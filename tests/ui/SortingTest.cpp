@@ -1,6 +1,8 @@
 // Sorting orders given by the layers' panel passes before the canvases render.
 #include "UiTestSupport.h"
 
+#include <limits>
+
 namespace ui_testing {
 namespace {
 
@@ -63,6 +65,23 @@ TEST_F(SortingTest, AZeroBaseDoublesFromTwoWithinOnePass) {
     Open(MakePanel("Any", {.type = UICanvasType::GM}));
     Step();
     EXPECT_EQ(Layer(UICanvasType::Fixed)->BaseOrder(), 8);
+}
+
+// A base raised to the top of the int range stays there; the panels above it and the layer's
+// top order stop at the range's end instead of wrapping.
+TEST_F(SortingTest, PanelOrdersOverARaisedBaseAtTheTopOfTheRangeSaturate) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    MakeRoot({{UICanvasType::Follow, 0}, {UICanvasType::Auto, kMax - 1}, {UICanvasType::Fixed, 5}, {UICanvasType::GM, 7}});
+    UIPanel* autoPanel = MakePanel("Auto");
+    UIPanel* fixed = MakePanel("Fixed", {.type = UICanvasType::Fixed, .order = 3});
+    UIPanel* gm = MakePanel("GM", {.type = UICanvasType::GM});
+    Open(autoPanel, fixed, gm);
+    Step();
+    EXPECT_EQ(autoPanel->SortingOrder(), kMax);
+    EXPECT_EQ(Layer(UICanvasType::Fixed)->BaseOrder(), kMax);
+    EXPECT_EQ(fixed->SortingOrder(), kMax);
+    EXPECT_EQ(Layer(UICanvasType::GM)->CurrentOrder(), kMax);
+    EXPECT_EQ(gm->SortingOrder(), kMax);
 }
 
 TEST_F(SortingTest, TheDimMaskSitsOneBelowTheTopmostTransparentPanel) {

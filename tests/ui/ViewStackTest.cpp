@@ -2,6 +2,10 @@
 // host whose Event.dispatch records every message.
 #include "UiTestSupport.h"
 #include "engine/ui/Animation.h"
+#include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Shader.h"
+#include "engine/ui/Texture2D.h"
 #include "ui/camera/Camera.h"
 #include "ui/camera/CullingMaskManager.h"
 
@@ -192,10 +196,24 @@ TEST_F(ViewStackTest, MaskClickClosesItsPanelUnlessSwitchedOff) {
     panel->m_OnMaskClick.Add([&] { ++clicks; });
     m_Root->m_Mask->OnMaskClick();
     EXPECT_EQ(clicks, 1);
+    // The mask's object takes pointer clicks itself.
     panel->m_MaskEvent = false;
-    m_Root->m_Mask->OnMaskClick();
+    engine::ui::PointerEventData click(nullptr);
+    EXPECT_TRUE(engine::ui::ExecuteEvents::Execute<engine::ui::IPointerClickHandler>(m_Root->m_Mask->gameObject(), click));
     Step();
     EXPECT_FALSE(ref);
+}
+
+TEST_F(ViewStackTest, TheDefaultMaterialTakesTheUIShaderOnlyWhenThePlatformHasIt) {
+    engine::ui::Material* material = engine::ui::Graphic::defaultGraphicMaterial();
+    material->set_shaderName(engine::ui::Shader::kBuiltinUI);
+    engine::ui::Shader::SetPlatformShaders({engine::ui::Shader::kBuiltinUI});
+    UIManager::UpdateDefaultMaterial();
+    EXPECT_EQ(material->shaderName(), engine::ui::Shader::kBuiltinUI);
+    engine::ui::Shader::ResetPlatformShaders();
+    UIManager::UpdateDefaultMaterial();
+    EXPECT_EQ(material->shaderName(), "UI/Default");
+    material->set_shaderName(engine::ui::Shader::kBuiltinUI);
 }
 
 // A panel with "Open" and "Close" clips that fade its canvas group.

@@ -13,12 +13,23 @@ public:
     GameObject* gameObject() const { return m_GameObject; }
     Transform* transform() const;
 
-    template <typename T>
-    T* GetComponent() const;
-    template <typename T>
-    T* GetComponentInParent(bool includeInactive = false) const;
-    template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    // The bodies live here so that every caller compiles them; `Owner` only defers the lookup
+    // until GameObject is complete (include GameObject.h where these are used).
+    template <typename T, typename Owner = GameObject>
+    T* GetComponent() const {
+        const Owner* owner = m_GameObject;
+        return owner ? owner->template GetComponent<T>() : nullptr;
+    }
+    template <typename T, typename Owner = GameObject>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        const Owner* owner = m_GameObject;
+        return owner ? owner->template GetComponentInParent<T>(includeInactive) : nullptr;
+    }
+    template <typename T, typename Owner = GameObject>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        const Owner* owner = m_GameObject;
+        return owner ? owner->template GetComponentInChildren<T>(includeInactive) : nullptr;
+    }
 
     const char* GetTypeName() const override { return "engine.Component"; }
 

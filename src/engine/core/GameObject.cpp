@@ -139,6 +139,8 @@ GameObject* GameObject::Find(const std::string& name) {
     return nullptr;
 }
 
+Transform* Component::transform() const { return m_GameObject ? m_GameObject->transform() : nullptr; }
+
 void Component::DestroyInternal() {
     if (dynamic_cast<Transform*>(this)) {
         Debug::LogError("Destroying the transform component is not permitted. Destroy the GameObject instead.");

@@ -137,19 +137,4 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     return out;
 }
 
-inline Transform* Component::transform() const { return m_GameObject ? m_GameObject->transform() : nullptr; }
-
-template <typename T>
-T* Component::GetComponent() const {
-    return m_GameObject ? m_GameObject->GetComponent<T>() : nullptr;
-}
-template <typename T>
-T* Component::GetComponentInParent(bool includeInactive) const {
-    return m_GameObject ? m_GameObject->GetComponentInParent<T>(includeInactive) : nullptr;
-}
-template <typename T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
-    return m_GameObject ? m_GameObject->GetComponentInChildren<T>(includeInactive) : nullptr;
-}
-
 }  // namespace engine

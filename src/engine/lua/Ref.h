@@ -57,3 +57,6 @@ private:
 std::shared_ptr<EnvCore> SharedCore(lua_State* L);
 
 }  // namespace engine::lua
+
+// As/TryAs are defined with the stack conversions.
+#include "engine/lua/Stack.h"

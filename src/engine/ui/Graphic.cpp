@@ -8,6 +8,7 @@
 #include "engine/ui/ICanvasRaycastFilter.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/MeshModifiers.h"
+#include "engine/ui/Shader.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine::ui {
@@ -24,7 +25,7 @@ Material* Graphic::defaultGraphicMaterial() {
     static ObjRef<Material> s_Material;
     static Material* s_Keep = nullptr;
     if (!s_Material) {
-        s_Keep = Object::Create<Material>("UI/Default");
+        s_Keep = Object::Create<Material>(Shader::kBuiltinUI);
         s_Keep->set_name("Default UI Material");
         s_Material = ObjRef<Material>(s_Keep);
     }

@@ -1,7 +1,10 @@
 #include "framework/utility/TimeUtility.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace Corvala {
 
@@ -19,17 +22,27 @@ std::int64_t TimeUtility::CurrentMilliseconds() {
 }
 
 namespace {
-std::string Seconds(double value) { return std::to_string(static_cast<long long>(std::ceil(value))) + "秒"; }
+// Whole numbers are printed from the double itself: every finite float's quotient fits there,
+// where a cast to an integer would not.
+std::string Whole(double value) {
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value + 0.0, std::chars_format::fixed, 0);
+    return std::string(buffer, result.ptr);
+}
+std::string Seconds(double value) { return Whole(std::ceil(value)) + "秒"; }
 }  // namespace
 
 std::string TimeUtility::Format(float seconds) {
-    double value = seconds;
+    // NaN is no time at all; the infinities count as the largest finite values.
+    const double value = std::isnan(seconds) ? 0.0
+                                             : std::clamp<double>(seconds, -std::numeric_limits<float>::max(),
+                                                                  std::numeric_limits<float>::max());
     if (value < 60) return Seconds(value);
-    long long minutes = static_cast<long long>(std::floor(value / 60));
-    if (minutes < 60) return std::to_string(minutes) + "分钟 " + Seconds(std::fmod(value, 60.0));
-    long long hours = minutes / 60;
-    if (hours < 24) return std::to_string(hours) + "小时 " + std::to_string(minutes % 60) + "分钟";
-    return std::to_string(hours / 24) + "天 " + std::to_string(hours % 24) + "小时";
+    const double minutes = std::floor(value / 60);
+    if (minutes < 60) return Whole(minutes) + "分钟 " + Seconds(std::fmod(value, 60.0));
+    const double hours = std::floor(minutes / 60);
+    if (hours < 24) return Whole(hours) + "小时 " + Whole(std::fmod(minutes, 60.0)) + "分钟";
+    return Whole(std::floor(hours / 24)) + "天 " + Whole(std::fmod(hours, 24.0)) + "小时";
 }
 
 }  // namespace Corvala

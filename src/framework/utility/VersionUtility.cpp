@@ -22,9 +22,28 @@ bool RemoteIsNewer(const std::vector<int>& remote, const std::vector<int>& local
 
 }  // namespace
 
-const std::regex VersionUtility::s_ValidRegex(R"((\d+)\.(\d+)\.(\d+)\.(\d+))");
-
-bool VersionUtility::IsValid(const std::string& version) { return std::regex_search(version, s_ValidRegex); }
+bool VersionUtility::IsValid(std::string_view version) {
+    // A match spans four neighbouring runs of digits joined by single dots: count such runs.
+    constexpr int kParts = 4;
+    int chained = 0;
+    std::size_t i = 0;
+    while (i < version.size()) {
+        if (version[i] < '0' || version[i] > '9') {
+            chained = 0;
+            ++i;
+            continue;
+        }
+        while (i < version.size() && version[i] >= '0' && version[i] <= '9') ++i;
+        if (++chained == kParts) return true;
+        // Only one dot followed by a digit carries the chain on.
+        if (i + 1 < version.size() && version[i] == '.' && version[i + 1] >= '0' && version[i + 1] <= '9') {
+            ++i;
+        } else {
+            chained = 0;
+        }
+    }
+    return false;
+}
 
 std::string VersionUtility::GetAppVersion(const std::string& version) {
     if (!IsValid(version)) return "";

@@ -1,5 +1,4 @@
 #pragma once
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,9 +7,9 @@ namespace CV {
 
 class VersionUtility {
 public:
-    // Four dot-separated numbers anywhere in the text.
-    static const std::regex s_ValidRegex;
-    static bool IsValid(const std::string& version);
+    // Four dot-separated numbers anywhere in the text ("(\d+)\.(\d+)\.(\d+)\.(\d+)", not
+    // anchored), found in one pass: the text may come from outside and be of any length.
+    static bool IsValid(std::string_view version);
     // a.b.c of a.b.c.d: the text before the last dot; empty when the text is not valid.
     static std::string GetAppVersion(const std::string& version);
 

@@ -27,6 +27,19 @@ void LuaBehaviour::Awake() {
     Call(awake);
 }
 
+bool LuaBehaviour::ReceiveMessage(std::string_view name) {
+    if (!m_Table) return false;
+    engine::lua::Ref value = m_Table.RawGet(std::string(name));
+    if (value.Type() != LUA_TFUNCTION) return false;
+    engine::lua::Function<void()> handler(std::move(value));
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        engine::Debug::LogFormat(engine::LogType::Error, "LuaBehaviour {0}: {1} failed: {2}", this->name(), std::string(name), e.what());
+    }
+    return true;
+}
+
 void LuaBehaviour::OnDestroy() {
     Fn destroy = std::move(m_LuaOnDestroy);
     m_LuaOnEnable = {};

@@ -11,11 +11,12 @@
 #include "engine/content/Assets.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Messages.h"
 #include "engine/lua/Table.h"
 
 namespace CV::Lua {
 
-class LuaBehaviour : public engine::Behaviour {
+class LuaBehaviour : public engine::Behaviour, public engine::IMessageReceiver {
 public:
     static constexpr const char* kTypeName = "CV.Lua.LuaBehaviour";
     const char* GetTypeName() const override { return kTypeName; }
@@ -32,6 +33,10 @@ public:
 
     // "m_LuaScript": the chunk's source; "m_Injections": [{"name", "value": {"$ref": ID}}].
     void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
+
+    // A message runs the chunk's function of that name (its own, not a global one); an error
+    // in it is logged.
+    bool ReceiveMessage(std::string_view name) override;
 
 protected:
     void Awake() override;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Messages.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -115,25 +116,28 @@ void PooledInstanceProvider::InstancePool::Activate(GameObject* object) {
         std::stable_sort(s_CacheActives.begin(), s_CacheActives.end(), s_ActiveComparison);
         if (s_CacheActives.empty()) {
             object->SetActive(true);
-            return;
+        } else {
+            // Out of the shared list before any hook runs: hooks may activate other instances.
+            IPooledInstanceActive* leader = s_CacheActives.front();
+            s_CacheActives.clear();
+            m_CacheInstanceActives[ObjectKey(object)] = {engine::ObjRef<engine::Component>(dynamic_cast<engine::Component*>(leader)), leader};
+            leader->set_OnDestroy(m_OnDestroyAction);
+            leader->OnInstanceActiveChanged(true);
         }
-        // Out of the shared list before any hook runs: hooks may activate other instances.
-        IPooledInstanceActive* leader = s_CacheActives.front();
-        s_CacheActives.clear();
-        m_CacheInstanceActives[ObjectKey(object)] = {engine::ObjRef<engine::Component>(dynamic_cast<engine::Component*>(leader)), leader};
-        leader->set_OnDestroy(m_OnDestroyAction);
-        leader->OnInstanceActiveChanged(true);
     } catch (...) {
         s_CacheActives.clear();
         engine::Debug::LogFormat(engine::LogType::Error, "Activating pooled instance {0} failed: {1}", object->name(),
                                  ExceptionText(std::current_exception()));
     }
+    // Template scripts may answer; no client class does.
+    if (Alive(object)) engine::SendMessage(*object, kInstanceActiveMessage, engine::SendMessageOptions::DontRequireReceiver);
 }
 
 void PooledInstanceProvider::InstancePool::Inactivate(GameObject* object) {
     std::uint64_t key = ObjectKey(object);
     std::string name = object ? object->name() : std::string("null");
     try {
+        if (Alive(object)) engine::SendMessage(*object, kInstanceInactiveMessage, engine::SendMessageOptions::DontRequireReceiver);
         auto it = m_CacheInstanceActives.find(key);
         if (it != m_CacheInstanceActives.end()) {
             Leader leader = it->second;

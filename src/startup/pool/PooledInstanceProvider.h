@@ -26,6 +26,9 @@ class PooledInstanceProvider final : public engine::content::IInstanceProvider {
 public:
     static constexpr const char* kTypeName = "Corvane.Addressable.PooledInstanceProvider";
     static constexpr const char* kBehaviourName = "PooledInstanceProviderBehaviour";
+    // Sent to the components of an instance after it was handed out, and before it is taken back.
+    static constexpr const char* kInstanceActiveMessage = "OnInstanceActive";
+    static constexpr const char* kInstanceInactiveMessage = "OnInstanceInactive";
 
     class InstancePool;
     class InstanceInitAsyncOp;

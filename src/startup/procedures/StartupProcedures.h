@@ -27,5 +27,7 @@ public:
 };
 
 void RegisterProcedureTypes();
+// The chunk store for the scripts (CV.PreloadConfigs).
+void RegisterProceduresLua();
 
 }  // namespace CV

@@ -1,6 +1,7 @@
 #include "startup/version/VersionTxtKeys.h"
 
 #include "engine/core/Format.h"
+#include "startup/localization/CvLocalizeUtil.h"
 
 namespace CV {
 
@@ -14,7 +15,9 @@ const std::vector<const char*>& VersionTxtKeys::AllKeys() {
     return s_Keys;
 }
 
-std::string VersionTxtKeys::Resolve(const std::string& key) { return s_Resolver ? s_Resolver(key) : key; }
+std::string VersionTxtKeys::Resolve(const std::string& key) {
+    return s_Resolver ? s_Resolver(key) : CvLocalizeUtil::GetLocalizeString(key);
+}
 
 void VersionTxtKeys::InitLocalizationTxt() {
     std::map<std::string, std::string> texts;

@@ -48,8 +48,8 @@ public:
     static void ClearRandomTips() { m_RandomTips.reset(); }
     static bool cached() { return m_Key2TxtMap.has_value(); }
 
-    // Resolves a key with no arguments through the localisation layer; until one is set, the
-    // key itself stands for its text.
+    // Resolves a key with no arguments; without one set, the localisation's default table
+    // does (CvLocalizeUtil::GetLocalizeString).
     using Resolver = std::function<std::string(const std::string& key)>;
     static void SetResolver(Resolver resolver) { s_Resolver = std::move(resolver); }
 

@@ -5,6 +5,7 @@
 #include "engine/assets/Serialized.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/GameObject.h"
+#include "ui/view/SortingOrder.h"
 #include "ui/view/UIPanel.h"
 #include "ui/view/UIView.h"
 
@@ -173,8 +174,11 @@ int UICanvasLayer::GetPanelOrder(int order) {
     // Authored ranks are bounded so that base plus offset stays an int.
     const int offset = static_cast<int>(std::min<long long>(static_cast<long long>(std::max(order, 0)) * 2 + 2, 1 << 29));
     m_CachedOrder = std::max(m_CachedOrder, offset);
-    return m_BaseOrder + offset;
+    // A base raised to the top of the range stays there, as the raise itself does.
+    return AddOrders(m_BaseOrder, offset);
 }
+
+int UICanvasLayer::CurrentOrder() const { return AddOrders(m_BaseOrder, m_CachedOrder); }
 
 void UICanvasLayer::ResetCache() {
     m_CachedOrder = 0;

@@ -30,7 +30,7 @@ public:
     void set_CanvasType(UICanvasType type) { m_CanvasType = type; }
     int BaseOrder() const { return m_BaseOrder; }
     void set_BaseOrder(int order);
-    int CurrentOrder() const { return m_BaseOrder + m_CachedOrder; }
+    int CurrentOrder() const;
     bool dirty() const { return m_Dirty; }
     void SetDirty() { m_Dirty = true; }
     UIPanel* FrontedMaskPanel() const;

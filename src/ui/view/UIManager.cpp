@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Shader.h"
 #include "ui/view/UIRoot.h"
 
 namespace CV::UISystem {
@@ -38,8 +39,9 @@ void UIManager::SetVisualBlock(bool isBlock) { Root().SetVisualBlock(isBlock); }
 bool UIManager::IsMaskOpened() { return Root().IsMaskOpened(); }
 
 void UIManager::UpdateDefaultMaterial() {
-    // Every platform shader is known by name here, so "UI/Default" is always found.
-    if (engine::ui::Material* material = engine::ui::Graphic::defaultGraphicMaterial()) material->set_shaderName("UI/Default");
+    if (!engine::ui::Shader::Find(engine::ui::Shader::kUIDefault)) return;
+    if (engine::ui::Material* material = engine::ui::Graphic::defaultGraphicMaterial())
+        material->set_shaderName(engine::ui::Shader::kUIDefault);
 }
 
 }  // namespace CV::UISystem

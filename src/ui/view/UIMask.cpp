@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "ui/view/SortingOrder.h"
 #include "ui/common/EndOfFrame.h"
 #include "ui/view/UIPanel.h"
 
@@ -59,7 +60,7 @@ void UIMask::set_Panel(UIPanel* panel) {
 
 void UIMask::InitPanel(UIPanel* panel) {
     if (panel) {
-        set_SortingOrder(panel->SortingOrder() - 1);
+        set_SortingOrder(AddOrders(panel->SortingOrder(), -1));
     } else {
         m_IsOpening = false;
         HideForce();

@@ -11,6 +11,7 @@
 #include "engine/ui/Animation.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Image.h"
 #include "ui/view/RenderTexture.h"
 
@@ -22,7 +23,7 @@ namespace CV::UISystem {
 
 class UIPanel;
 
-class UIMask final : public engine::Behaviour {
+class UIMask final : public engine::Behaviour, public engine::ui::IPointerClickHandler {
 public:
     ENGINE_TYPE_NAME("CV.UISystem.UIMask")
     static constexpr const char* kOpenClip = "Open";
@@ -40,8 +41,9 @@ public:
     void InitCaptureTexture(engine::ObjRef<RenderTexture>& texture);
     void SetInteractable(bool value) { m_IsInteractable = value; }
     bool IsInteractable() const { return m_IsInteractable; }
-    // Bound to the mask object's click.
+    // The mask object's click.
     void OnMaskClick();
+    void OnPointerClick(engine::ui::PointerEventData&) override { OnMaskClick(); }
 
     int SortingOrder();
     void set_SortingOrder(int order);
