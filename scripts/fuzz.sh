@@ -2,15 +2,24 @@
 # Builds the libFuzzer targets (preset "fuzz", clang) and runs each for a while on its seed
 # corpus and regressions, several at a time. Exits non-zero when any target finds a crash,
 # a leak, a sanitizer report or a time-out; the reproducer is left in build/fuzz/findings/.
-# Without clang it says so and does nothing.
+# Without clang (scripts/setup.sh installs it) it says so and does nothing.
 #   FUZZ_SECONDS  seconds per target (default 30)
 #   FUZZ_JOBS     targets run at once (default: half the cores)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+bash scripts/setup.sh
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz.sh: clang++ not found; the fuzz targets are skipped"
   exit 0
+fi
+probe=$(mktemp -d)
+trap 'rm -rf "$probe"' EXIT
+echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe/probe.cpp"
+if ! clang++ -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" 2>"$probe/log"; then
+  echo "fuzz.sh: clang++ cannot link libFuzzer (Debian package libclang-rt-dev):"
+  cat "$probe/log"
+  exit 1
 fi
 
 seconds=${FUZZ_SECONDS:-30}
