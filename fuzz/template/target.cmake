@@ -1,2 +1,1 @@
-cv_add_fuzz_target(template SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_template.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/FuzzSupport.cpp
-  ${CMAKE_SOURCE_DIR}/app/Registration.cpp DEPS framework lua_host net startup ui luabind)
+cv_add_fuzz_target(template SOURCES ${CMAKE_CURRENT_LIST_DIR}/fuzz_template.cpp ${CMAKE_CURRENT_SOURCE_DIR}/support/FuzzSupport.cpp DEPS cvclient_host)
