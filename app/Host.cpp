@@ -16,6 +16,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/record/RenderRecord.h"
+#include "engine/device/SystemInfo.h"
+#include "engine/jobs/JobSystem.h"
 #include "framework/GameManager.h"
 
 namespace app {
@@ -71,10 +75,22 @@ bool Client::Start(const Options& options) {
     engine::Application::ClearQuitRequest();
     engine::Screen::SetNativeSize(options.screenWidth, options.screenHeight);
     engine::PlayerPrefs::Open(engine::Application::prefsPath());
+    engine::device::SystemInfo::Set(engine::device::SystemInfo::FromHost());
     RegisterAllTypes();
     ApplyPlatformSettings();
 
     m_Player = std::make_unique<engine::Player>();
+    if (options.renderRecord) {
+        std::string error;
+        if (!engine::render::RenderRecord::Start(*options.renderRecord, *m_Player, error)) {
+            std::fprintf(stderr, "cvclient: %s\n", error.c_str());
+            m_Player->Shutdown();
+            m_Player.reset();
+            engine::PlayerPrefs::Close();
+            return false;
+        }
+    }
+    engine::render::SortingLayer::LoadSettings();
     LoadStartScene();
     RunAfterSceneLoadHooks();
     auto* root = engine::GameObject::Create("GameManager");
@@ -94,6 +110,9 @@ int Client::Stop() {
     engine::Debug::LogFormat(engine::LogType::Log, "cvclient quits after {0} frames", engine::Time::frameCount());
     m_Player->DeliverQuit();
     const int exitCode = engine::Application::exitCode();
+    engine::render::RenderRecord::Stop();
+    // Jobs still running land their writes while the scene is still there.
+    engine::jobs::JobSystem::Shutdown();
     m_Player->Shutdown();
     m_Player.reset();
     RunTeardownHooks();

@@ -1,6 +1,7 @@
 #include "Registration.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/StartupHooks.h"
 
 #include "engine/localization/LocalizationSettingsAsset.h"
 #include "framework/FrameworkTypes.h"
@@ -16,6 +17,7 @@
 #include "ui/view/UIManager.h"
 #include "luabind/BindingTypes.h"
 #include "engine/rig/RigTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "startup/localization/ByteFormatter.h"
 #include "startup/localization/CvLocalizeUtil.h"
@@ -43,6 +45,7 @@ void RegisterAllTypes() {
     CV::ContentUpdateRoad::Install();
     Corvane::Addressable::RegisterRemoteLua();
     engine::rig::RegisterRigTypes();
+    engine::RegisterPhysicsTypes();
     engine::anim::RegisterAnimTypes();
     CV::RegisterLocalizeFormatter();
     CV::RegisterLocalizationLua();
@@ -62,8 +65,9 @@ void ApplyPlatformSettings() {
 }
 
 void RunAfterSceneLoadHooks() {
-    CV::UISystem::AspectFullFitter::Init();
-    CV::UISystem::UIManager::UpdateDefaultMaterial();
+    // What components and systems registered (the UI: its fitters' screen listener and shader).
+    engine::StartupHooks::Reset();
+    engine::StartupHooks::RunAfterFirstSceneLoad();
 }
 
 void RunTeardownHooks() {
