@@ -29,6 +29,7 @@
 #include "startup/version/VersionTxtKeys.h"
 #include "startup/version/VersionTypes.h"
 #include "net/services/ServicesTypes.h"
+#include "worldmap/Worldmap_lua.h"
 
 namespace app {
 
@@ -57,6 +58,7 @@ void RegisterAllTypes() {
     CV::Lua::RegisterBindingLua();
     engine::anim::RegisterAnimLua();  // after the scene types, so a director is a behaviour
     engine::localization::LocalizationSettingsAsset::RegisterType();
+    CV::RegisterWorldmapLua();
 }
 
 void ApplyPlatformSettings() {
