@@ -36,7 +36,8 @@ void Client::Connect(const std::string& ip, int port) {
     auto state = std::make_shared<ClientConnectionState>(MaxMessageSize, SendTimeout);
     state->Connecting.store(true);
     m_State = state;
-    const Settings settings{MaxMessageSize, MaxBodyLength, NoDelay, SendTimeout, ReceiveTimeout, ReceiveQueueLimit};
+    const Settings settings{MaxMessageSize, MaxBodyLength, NoDelay, SendTimeout, ReceiveTimeout,
+                            {ReceiveQueueLimit, ReceiveQueueByteLimit}};
     try {
         ClientConnectionState* raw = state.get();
         state->receiveThread = std::thread([raw, ip, port, settings] { ReceiveThreadFunction(*raw, ip, port, settings); });
@@ -62,7 +63,7 @@ void Client::ReceiveThreadFunction(ClientConnectionState& state, const std::stri
                                      std::ref(state.sendPipe), std::ref(state.sendPending));
             loopStarted = true;
             ThreadFunctions::ReceiveLoop(kConnectionId, state.client, settings.maxMessageSize, settings.maxBodyLength,
-                                         state.receivePipe, settings.receiveQueueLimit);
+                                         state.receivePipe, settings.receiveLimits);
         } else if (errorCode != 0) {
             Log::Warning("Client Recv: failed to connect to ip=" + ip + " port=" + std::to_string(port) +
                          " errorCode=" + std::to_string(errorCode) + " reason=" + reason);
@@ -112,6 +113,12 @@ bool Client::Send(std::span<const std::uint8_t> message) {
 
 int Client::Tick(int processLimit, const std::function<bool()>& checkEnabled) {
     if (!m_State) return 0;
+    if (m_Ticking) return m_State->receivePipe.TotalCount();
+    m_Ticking = true;
+    struct Done {
+        bool& ticking;
+        ~Done() { ticking = false; }
+    } done{m_Ticking};
     ReapRetired();
     if (m_State->Connecting.load() && ClientConnectionState::Clock::now() > m_State->connectDeadline) {
         m_State->Dispose();

@@ -50,6 +50,7 @@ public:
     // Queues a copy of one complete game message.
     bool Send(std::span<const std::uint8_t> message);
     // Ends an overdue connect, delivers up to processLimit events and answers how many are still queued.
+    // A Tick from inside one of the callbacks delivers nothing: the entry being delivered is still queued.
     int Tick(int processLimit, const std::function<bool()>& checkEnabled = nullptr);
 
 private:
@@ -59,7 +60,7 @@ private:
         bool noDelay;
         int sendTimeout;
         int receiveTimeout;
-        int receiveQueueLimit;
+        MagnificentReceivePipe::Limits receiveLimits;
     };
     static void ReceiveThreadFunction(ClientConnectionState& state, const std::string& ip, int port,
                                       const Settings& settings);
@@ -69,6 +70,7 @@ private:
     std::shared_ptr<ClientConnectionState> m_State;
     // Replaced states whose threads may still be ending.
     std::vector<std::shared_ptr<ClientConnectionState>> m_Retired;
+    bool m_Ticking = false;
 };
 
 }  // namespace Kestrune

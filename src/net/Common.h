@@ -1,11 +1,14 @@
 #pragma once
 // Settings shared by the transport's endpoints; read when a connection starts.
+#include <cstddef>
+
 namespace Kestrune {
 
 class Common {
 public:
     static constexpr int kDefaultSendTimeout = 5000;
     static constexpr int kDefaultMaxBodyLength = 16 * 1024 * 1024;
+    static constexpr std::size_t kDefaultReceiveQueueByteLimit = 64 * 1024 * 1024;
 
     explicit Common(int maxMessageSize);
     virtual ~Common() = default;
@@ -20,6 +23,9 @@ public:
     int ReceiveTimeout = 0;
     // The largest body a header may announce; a larger one ends the connection like a negative one.
     int MaxBodyLength = kDefaultMaxBodyLength;
+    // Bytes that received, undelivered messages may hold; reaching it ends the connection
+    // like the receive queue's entry limit.
+    std::size_t ReceiveQueueByteLimit = kDefaultReceiveQueueByteLimit;
 };
 
 }  // namespace Kestrune

@@ -16,10 +16,11 @@ int MagnificentReceivePipe::Enqueue(int connectionId, EventType eventType, std::
     return Append(connectionId, eventType, data, usePool);
 }
 
-int MagnificentReceivePipe::EnqueueData(int connectionId, std::span<const std::span<const std::uint8_t>> messages,
-                                        std::size_t poolLimit, int queueLimit, std::size_t& queued) {
+MagnificentReceivePipe::Reached MagnificentReceivePipe::EnqueueData(
+    int connectionId, std::span<const std::span<const std::uint8_t>> messages, std::size_t poolLimit,
+    const Limits& limits, std::size_t& queued) {
     queued = 0;
-    if (messages.empty()) return Count(connectionId);
+    if (messages.empty()) return Check(connectionId, limits);
     // Idle buffers are taken under the lock; missing ones are made and everything is copied
     // outside it, so the main thread never waits on an allocation or a copy.
     std::vector<Entry> entries(messages.size());
@@ -45,8 +46,9 @@ int MagnificentReceivePipe::EnqueueData(int connectionId, std::span<const std::s
     }
     auto lock = Acquire(m_Lock);
     int& count = m_QueueCounter[connectionId];
+    Reached reached = Reached::None;
     for (Entry& entry : entries) {
-        if (queued > 0 && count >= queueLimit) {
+        if (queued > 0 && reached != Reached::None) {
             // Past the limit: the pool takes its buffers back.
             if (entry.usePool && entry.buffer.bytes) m_Pool.Keep(entry.buffer);
             continue;
@@ -55,8 +57,22 @@ int MagnificentReceivePipe::EnqueueData(int connectionId, std::span<const std::s
         m_Queue.push_back(std::move(entry));
         ++count;
         ++queued;
+        reached = Compare(count, limits, m_QueuedBytes);
     }
-    return count;
+    return reached;
+}
+
+MagnificentReceivePipe::Reached MagnificentReceivePipe::Check(int connectionId, const Limits& limits) const {
+    auto lock = Acquire(m_Lock);
+    auto it = m_QueueCounter.find(connectionId);
+    return Compare(it == m_QueueCounter.end() ? 0 : it->second, limits, m_QueuedBytes);
+}
+
+MagnificentReceivePipe::Reached MagnificentReceivePipe::Compare(int count, const Limits& limits,
+                                                                std::size_t queuedBytes) {
+    if (count >= limits.entries) return Reached::Entries;
+    if (queuedBytes >= limits.bytes) return Reached::Bytes;
+    return Reached::None;
 }
 
 std::size_t MagnificentReceivePipe::PeekMany(std::vector<View>& views, std::size_t max) const {

@@ -31,16 +31,25 @@ public:
         std::span<const std::uint8_t> data;
     };
 
+    // What a connection's queued entries may hold before it is ended.
+    struct Limits {
+        int entries = 0;
+        std::size_t bytes = 0;
+    };
+    enum class Reached { None, Entries, Bytes };
+
     explicit MagnificentReceivePipe(int maxMessageSize);
 
     // Copies data: into a pooled buffer when usePool (and it fits), else into one of exactly
     // its size. Answers the connection's count of queued entries.
     int Enqueue(int connectionId, EventType eventType, std::span<const std::uint8_t> data, bool usePool);
     // Data entries for a run of messages, appended in one locked step, each pooled when no
-    // longer than poolLimit. Stops after the entry that brings the connection's count to
-    // queueLimit; answers the count and how many were queued.
-    int EnqueueData(int connectionId, std::span<const std::span<const std::uint8_t>> messages,
-                    std::size_t poolLimit, int queueLimit, std::size_t& queued);
+    // longer than poolLimit. Stops after the entry that reaches a limit (the connection's
+    // count of entries, or the bytes queued); answers which one, and how many were queued.
+    Reached EnqueueData(int connectionId, std::span<const std::span<const std::uint8_t>> messages,
+                        std::size_t poolLimit, const Limits& limits, std::size_t& queued);
+    // Whether the queue has reached a limit.
+    Reached Check(int connectionId, const Limits& limits) const;
     // Views of up to max leading entries, without removing them.
     std::size_t PeekMany(std::vector<View>& views, std::size_t max) const;
     // Removes up to count leading entries, as TryDequeue would one by one.
@@ -61,6 +70,7 @@ private:
     void Release(Entry& entry);
     void Store(int connectionId, EventType eventType, std::span<const std::uint8_t> data, bool usePool);
     int Append(int connectionId, EventType eventType, std::span<const std::uint8_t> data, bool usePool);
+    static Reached Compare(int count, const Limits& limits, std::size_t queuedBytes);
 
     mutable std::mutex m_Lock;
     std::deque<Entry> m_Queue;

@@ -30,56 +30,77 @@ constexpr std::size_t kReadChunkBytes = 64 * 1024;
 // so steady traffic keeps cycling pooled buffers.
 constexpr std::size_t kEnqueueRun = 256;
 
-void LogQueueLimit(int queueLimit, int connectionId) {
+// True (after the warning) when the queue has reached a limit.
+bool ReachedLimit(MagnificentReceivePipe::Reached reached, const MagnificentReceivePipe::Limits& limits,
+                  int connectionId) {
+    if (reached == MagnificentReceivePipe::Reached::None) return false;
+    const std::string limit = reached == MagnificentReceivePipe::Reached::Entries
+                                  ? std::to_string(limits.entries)
+                                  : std::to_string(limits.bytes) + " bytes";
     Log::Warning(engine::Format(
         "receivePipe reached limit of {0} for connectionId {1}. This can happen if network messages come "
         "in way faster than we manage to process them. Disconnecting this connection for load balancing.",
-        queueLimit, connectionId));
+        limit, connectionId));
+    return true;
 }
 
 }  // namespace
 
+ThreadFunctions::FrameScan ThreadFunctions::ScanMessages(std::span<const std::uint8_t> bytes, int maxBodyLength,
+                                                         std::size_t maxMessages,
+                                                         std::vector<std::span<const std::uint8_t>>& messages) {
+    FrameScan scan;
+    const int ceiling = std::clamp(maxBodyLength, 0, INT_MAX - HEADER_LENGTH);
+    std::size_t found = 0;
+    while (bytes.size() - scan.consumed >= HEADER_LENGTH && found < maxMessages) {
+        const std::int32_t bodyLength =
+            BodyLength(std::span<const std::uint8_t, HEADER_LENGTH>(bytes.data() + scan.consumed, HEADER_LENGTH));
+        if (bodyLength < 0 || bodyLength > ceiling) {
+            scan.refused = true;
+            scan.refusedBodyLength = bodyLength;
+            return scan;
+        }
+        const std::size_t total = HEADER_LENGTH + static_cast<std::size_t>(bodyLength);
+        if (bytes.size() - scan.consumed < total) {
+            scan.nextLength = total;
+            return scan;
+        }
+        messages.emplace_back(bytes.data() + scan.consumed, total);
+        scan.consumed += total;
+        ++found;
+    }
+    return scan;
+}
+
 void ThreadFunctions::ReceiveLoop(int connectionId, TcpClient& client, int maxMessageSize, int maxBodyLength,
-                                  MagnificentReceivePipe& receivePipe, int queueLimit) {
+                                  MagnificentReceivePipe& receivePipe, const MagnificentReceivePipe::Limits& limits) {
     try {
         const auto poolLimit = static_cast<std::size_t>(std::max(maxMessageSize, 0));
         // Room for one whole message of up to a read's size plus a full read behind it.
         const std::size_t capacity = 2 * kReadChunkBytes;
         ByteBuffer buffer = ByteBuffer::Allocate(capacity);
         std::vector<std::span<const std::uint8_t>> batch;
-        const int ceiling = std::clamp(maxBodyLength, 0, INT_MAX - HEADER_LENGTH);
         std::size_t begin = 0, end = 0;
         receivePipe.Enqueue(connectionId, EventType::Connected, {}, false);
         for (;;) {
             // Every whole message already read goes to the pipe in one locked batch.
             batch.clear();
-            bool refused = false;
-            std::size_t total = 0;
-            while (end - begin >= HEADER_LENGTH && batch.size() < kEnqueueRun) {
-                const std::int32_t bodyLength =
-                    BodyLength(std::span<const std::uint8_t, HEADER_LENGTH>(buffer.data() + begin, HEADER_LENGTH));
-                if (bodyLength < 0 || bodyLength > ceiling) {
-                    refused = true;
-                    total = 0;
-                    Log::Warning("ReadMessageBlocking: possible header attack with a header of: " +
-                                 std::to_string(bodyLength) + " bytes.");
-                    break;
-                }
-                total = HEADER_LENGTH + static_cast<std::size_t>(bodyLength);
-                if (end - begin < total) break;
-                batch.emplace_back(buffer.data() + begin, total);
-                begin += total;
-                total = 0;
+            const FrameScan scan = ScanMessages(std::span<const std::uint8_t>(buffer.data() + begin, end - begin),
+                                                maxBodyLength, kEnqueueRun, batch);
+            begin += scan.consumed;
+            const std::size_t total = scan.nextLength;
+            if (scan.refused) {
+                Log::Warning("ReadMessageBlocking: possible header attack with a header of: " +
+                             std::to_string(scan.refusedBodyLength) + " bytes.");
             }
             if (!batch.empty()) {
                 std::size_t queued = 0;
-                const int count = receivePipe.EnqueueData(connectionId, batch, poolLimit, queueLimit, queued);
-                if (count >= queueLimit) {
-                    LogQueueLimit(queueLimit, connectionId);
+                if (ReachedLimit(receivePipe.EnqueueData(connectionId, batch, poolLimit, limits, queued), limits,
+                                 connectionId)) {
                     break;
                 }
             }
-            if (refused) break;
+            if (scan.refused) break;
             // A full run: queue the rest of what is already read before reading more.
             if (batch.size() == kEnqueueRun) continue;
             const std::size_t held = end - begin;
@@ -89,13 +110,9 @@ void ThreadFunctions::ReceiveLoop(int connectionId, TcpClient& client, int maxMe
                 std::memcpy(large.data(), buffer.data() + begin, held);
                 begin = end = 0;
                 if (!NetworkStreamExtensions::ReadExactly(client, large.data() + held, total - held)) break;
-                const int count = receivePipe.Enqueue(connectionId, EventType::Data,
-                                                      std::span<const std::uint8_t>(large.data(), total),
-                                                      total <= poolLimit);
-                if (count >= queueLimit) {
-                    LogQueueLimit(queueLimit, connectionId);
-                    break;
-                }
+                receivePipe.Enqueue(connectionId, EventType::Data, std::span<const std::uint8_t>(large.data(), total),
+                                    total <= poolLimit);
+                if (ReachedLimit(receivePipe.Check(connectionId, limits), limits, connectionId)) break;
                 continue;
             }
             if (begin > 0) {
@@ -138,36 +155,6 @@ void ThreadFunctions::SendLoop(int connectionId, TcpClient& client, MagnificentS
         Log::Warning("SendLoop Exception: connectionId=" + std::to_string(connectionId) + " reason: " + e.what());
     }
     client.Shutdown();
-}
-
-bool ThreadFunctions::ReadMessageBlocking(TcpClient& stream, std::span<std::uint8_t, HEADER_LENGTH> headerBuffer,
-                                          std::span<std::uint8_t>& payload, ByteBuffer& large, int& size,
-                                          int maxBodyLength) {
-    size = 0;
-    if (!NetworkStreamExtensions::ReadExactly(stream, headerBuffer.data(), HEADER_LENGTH)) {
-        Log::Warning("ReadMessageBlocking: ReadExactly Error");
-        return false;
-    }
-    const std::int32_t bodyLength = BodyLength(headerBuffer);
-    const int ceiling = std::clamp(maxBodyLength, 0, INT_MAX - HEADER_LENGTH);
-    if (bodyLength < 0 || bodyLength > ceiling) {
-        Log::Warning("ReadMessageBlocking: possible header attack with a header of: " + std::to_string(bodyLength) +
-                     " bytes.");
-        return false;
-    }
-    const std::size_t total = HEADER_LENGTH + static_cast<std::size_t>(bodyLength);
-    if (payload.size() < total) {
-        large = ByteBuffer::Allocate(total);
-        payload = std::span<std::uint8_t>(large.data(), total);
-    }
-    std::memcpy(payload.data(), headerBuffer.data(), HEADER_LENGTH);
-    if (bodyLength > 0 &&
-        !NetworkStreamExtensions::ReadExactly(stream, payload.data() + HEADER_LENGTH,
-                                              static_cast<std::size_t>(bodyLength))) {
-        return false;
-    }
-    size = static_cast<int>(total);
-    return true;
 }
 
 bool ThreadFunctions::SendMessagesBlocking(TcpClient& stream, const std::uint8_t* payload, std::size_t packetSize) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "net/ByteBuffer.h"
 #include "net/MagnificentReceivePipe.h"
@@ -23,18 +24,30 @@ public:
     // The sum of the two length words, wrapping as signed 32-bit integers.
     static std::int32_t BodyLength(std::span<const std::uint8_t, HEADER_LENGTH> header);
 
+    // What a scan of received bytes found.
+    struct FrameScan {
+        // Bytes of the whole messages found, from the start.
+        std::size_t consumed = 0;
+        // Whole length of the next, incomplete message once its header is in; 0 otherwise.
+        std::size_t nextLength = 0;
+        // The next header announces a body below 0 or above the ceiling.
+        bool refused = false;
+        std::int32_t refusedBodyLength = 0;
+    };
+    // Cuts up to maxMessages whole messages off the front of bytes, appending a view of each
+    // to messages. It stops at an incomplete message, or at a header it refuses: a body
+    // length below 0 or above maxBodyLength. Touches no socket: the receive loop and the
+    // framing's fuzz target share it.
+    static FrameScan ScanMessages(std::span<const std::uint8_t> bytes, int maxBodyLength, std::size_t maxMessages,
+                                  std::vector<std::span<const std::uint8_t>>& messages);
+
     // Queues Connected, then one Data entry per message, and Disconnected on every way out.
+    // The connection ends when the queue reaches either limit.
     static void ReceiveLoop(int connectionId, TcpClient& client, int maxMessageSize, int maxBodyLength,
-                            MagnificentReceivePipe& receivePipe, int queueLimit);
+                            MagnificentReceivePipe& receivePipe, const MagnificentReceivePipe::Limits& limits);
     static void SendLoop(int connectionId, TcpClient& client, MagnificentSendPipe& sendPipe,
                          ManualResetEvent& sendPending);
 
-    // Reads one whole message. payload is the loop's buffer; when the message does not
-    // fit, it is pointed at large, sized for this message only. A body length below 0 or
-    // above maxBodyLength is refused before anything is allocated.
-    static bool ReadMessageBlocking(TcpClient& stream, std::span<std::uint8_t, HEADER_LENGTH> headerBuffer,
-                                    std::span<std::uint8_t>& payload, ByteBuffer& large, int& size,
-                                    int maxBodyLength);
     static bool SendMessagesBlocking(TcpClient& stream, const std::uint8_t* payload, std::size_t packetSize);
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <atomic>
 #include <set>
 #include <thread>
 
@@ -162,6 +163,53 @@ TEST_F(LogSystemTest, ManyThreadsWriteWholeLinesAndNothingIsLostAtTheEnd) {
         ASSERT_EQ(l.rfind("[Error][", 0), 0u) << l;
         ASSERT_EQ(l.substr(l.size() - 4), " end") << l;
     }
+}
+
+TEST_F(LogSystemTest, ALineReachingADisposedSystemIsNotWritten) {
+    // A caller that picked up the system before its end may still arrive while the object
+    // waits in the destroy queue.
+    LogStartup settings;
+    auto* system = SystemBase::Create<LogSystem>();
+    system->Init(settings);
+    system->OnStart();
+    system->LogText(LogLevel::Error, "before the end", nullptr);
+    const std::string file = system->currentLogPath();
+    system->Dispose();
+    system->LogText(LogLevel::Error, "after the end", nullptr);
+    player.Step();  // the object is destroyed
+    const auto lines = ReadLines(file);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("before the end"), std::string::npos);
+}
+
+TEST_F(LogSystemTest, ThreadsLoggingThroughSeveralEndsNeverReachADisposedSystem) {
+    std::atomic<bool> stop{false};
+    std::atomic<long> calls{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back([&, t] {
+            while (!stop.load()) {
+                if (t % 2) LogManager::LogErrorFormat("facade {0}", t);
+                else engine::Debug::LogError("platform logger");
+                LogManager::IsLogEnabled(LogLevel::Error);
+                calls.fetch_add(1);
+            }
+        });
+    for (int run = 0; run < 8; ++run) {
+        LogSystem* system = Boot(false);
+        ASSERT_NE(system, nullptr);
+        const long seen = calls.load();
+        // Let the threads get into the running system before it ends under them.
+        while (calls.load() < seen + 200) std::this_thread::yield();
+        const std::string file = system->currentLogPath();
+        const auto lines = Shutdown(system);
+        const long after = calls.load();
+        while (calls.load() < after + 200) std::this_thread::yield();
+        EXPECT_EQ(ReadLines(file).size(), lines.size()) << "nothing is written after the end";
+        fs::remove_all(engine::Application::persistentDataPath() / "Log");
+    }
+    stop.store(true);
+    for (auto& th : threads) th.join();
 }
 
 TEST_F(LogSystemTest, TwoRunsInOneSecondAppend) {

@@ -143,11 +143,14 @@ const std::vector<Case> kCases = {
      [](Bus& bus) {
          Messenger::MarkAsPermanent("PERM_CLEANUP");
          Messenger::MarkAsPermanent("PERM_CLEANUP");
-         Messenger::AddListener("PERM_CLEANUP", bus.Named("kept"));
+         auto kept = bus.Named("kept");
+         Messenger::AddListener("PERM_CLEANUP", kept);
          Messenger::AddListener("E", bus.Named("dropped"));
          Messenger::Cleanup();
          Messenger::Broadcast("PERM_CLEANUP");
          Messenger::Broadcast("E");
+         // The mark outlives the case: its listener must not outlive the bus it writes to.
+         Messenger::RemoveListener("PERM_CLEANUP", kept);
      },
      {"kept"}},
     {"names are compared exactly",

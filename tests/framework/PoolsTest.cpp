@@ -96,6 +96,7 @@ public:
 };
 
 TEST(SingletonTest, InitialisesOnceAndRebuildsAfterUnInitialize) {
+    Counted::s_Initialized = Counted::s_Cleared = 0;  // counts of an earlier repeat
     Counted::UnInitialize();  // does nothing without an instance
     EXPECT_EQ(Counted::s_Cleared, 0);
     EXPECT_FALSE(Counted::initialized());

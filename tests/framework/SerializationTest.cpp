@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,6 +51,10 @@ struct Other {
     int x = 0;
 };
 
+struct Gauge {
+    float level = 0;
+};
+
 }  // namespace cvtest
 
 namespace CV::Common {
@@ -79,6 +84,11 @@ template <>
 struct SerializedType<cvtest::Other> {
     static constexpr std::string_view Name = "Test.Other";
     static constexpr auto Fields = std::make_tuple(MakeField("x", &cvtest::Other::x));
+};
+template <>
+struct SerializedType<cvtest::Gauge> {
+    static constexpr std::string_view Name = "Test.Gauge";
+    static constexpr auto Fields = std::make_tuple(MakeField("level", &cvtest::Gauge::level));
 };
 }  // namespace CV::Common
 
@@ -198,6 +208,15 @@ TEST(JsonNetUtilityTest, EmptyNullMalformedAndMisshapenTexts) {
         SCOPED_TRACE(json);
         EXPECT_THROW(JsonNetUtility::FromJsonWithoutType<Profile>(json), SerializationException);
     }
+}
+
+TEST(JsonNetUtilityTest, FloatsBeyondTheirRangeAreRefused) {
+    EXPECT_THROW(JsonNetUtility::FromJsonWithoutType<Gauge>(R"({"level": 1e39})"), SerializationException);
+    EXPECT_THROW(JsonNetUtility::FromJsonWithoutType<Gauge>(R"({"level": -1e39})"), SerializationException);
+    EXPECT_EQ(JsonNetUtility::FromJsonWithoutType<Gauge>(R"({"level": 3.4028234663852886e38})")->level,
+              std::numeric_limits<float>::max());
+    EXPECT_EQ(JsonNetUtility::FromJsonWithoutType<Gauge>(R"({"level": "-Infinity"})")->level,
+              -std::numeric_limits<float>::infinity());
 }
 
 TEST(JsonNetUtilityTest, PopulateFillsOnlyNamedMembers) {

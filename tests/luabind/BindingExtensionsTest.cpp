@@ -188,4 +188,14 @@ TEST_F(BindingExtensionsTest, LuaBehaviourAnswersMessagesWithItsOwnFunctions) {
     m_Player.Step();
 }
 
+TEST(SkeletonDataAssetTest, ADurationBeyondAFloatLeavesTheAssetWithoutData) {
+    testing_support::LogCapture log;
+    for (const char* duration : {"1e39", "-1", "1e30"}) {
+        engine::skeleton::SkeletonDataAsset asset;
+        asset.Deserialize(nlohmann::json::parse(std::string(R"({"m_Animations": [{"name": "idle", "duration": )") + duration + "}]}"));
+        EXPECT_EQ(asset.GetSkeletonData() == nullptr, std::string(duration) != "1e30") << duration;
+    }
+    EXPECT_EQ(log.Count("animation 'idle' has a bad duration"), 2u);
+}
+
 }  // namespace

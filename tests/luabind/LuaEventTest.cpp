@@ -306,13 +306,18 @@ TEST_F(LuaEventTest, TheUntypedInvokeChecksSizeAndTypes) {
     } catch (const CV::Lua::ArgumentError& e) {
         EXPECT_STREQ(e.what(), "Passed argument 'args' is invalid size. Expected size is 1");
     }
-    std::vector<std::any> text = {std::any(std::string("x"))};
-    try {
-        event.Invoke(std::span<const std::any>(text));
-        ADD_FAILURE();
-    } catch (const CV::Lua::ArgumentError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("Passed argument 'args[0]' is of the wrong type. Type: ", 0), 0u) << e.what();
-        EXPECT_NE(std::string(e.what()).find("Expected: System.Int32"), std::string::npos);
+    // Wrong values are named as the typed calls name theirs, or by their readable C++ name.
+    for (const auto& [value, name] : {std::pair{std::any(std::string("x")), "System.String"},
+                                      std::pair{std::any(2.5f), "System.Single"}, std::pair{std::any(2.5), "double"},
+                                      std::pair{std::any(std::vector<int>{}), "std::vector<int, std::allocator<int> >"}}) {
+        std::vector<std::any> wrong = {value};
+        try {
+            event.Invoke(std::span<const std::any>(wrong));
+            ADD_FAILURE() << name;
+        } catch (const CV::Lua::ArgumentError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("Passed argument 'args[0]' is of the wrong type. Type: ") + name + " Expected: System.Int32");
+        }
     }
     std::vector<std::any> one = {std::any(std::int32_t{4})};
     ClearCalls();

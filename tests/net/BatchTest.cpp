@@ -99,7 +99,8 @@ TEST(ReceivePipe, ARunStopsExactlyAtTheLimitAndReturnsTheUnqueuedBuffers) {
     messages.push_back(BodyMessage(2000));
     std::vector<std::span<const std::uint8_t>> views(messages.begin(), messages.end());
     std::size_t queued = 0;
-    EXPECT_EQ(pipe.EnqueueData(0, views, 1000, 6, queued), 6);
+    EXPECT_EQ(pipe.EnqueueData(0, views, 1000, {6, SIZE_MAX}, queued), MagnificentReceivePipe::Reached::Entries);
+    EXPECT_EQ(pipe.Count(0), 6);
     EXPECT_EQ(queued, 5u);
     EXPECT_EQ(pipe.TotalCount(), 6);
     EXPECT_EQ(pipe.PoolCount(), 5) << "the pooled buffers of the refused messages go back";

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "NetTestSupport.h"
+#include "net/ThreadFunctions.h"
 #include "support/LogCapture.h"
 
 namespace Kestrune::testing {
@@ -149,6 +150,44 @@ TEST_P(CutTable, ACutMessageIsNeverDeliveredAndTheConnectionEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Framing, CutTable, ::testing::ValuesIn(kCutCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+Bytes Head(const Bytes& bytes, std::size_t count) { return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count)); }
+
+struct ScanCase {
+    const char* name;
+    std::vector<Bytes> whole;  // messages expected back, in order
+    Bytes tail;                // what follows them
+    std::size_t maxMessages;
+    std::size_t nextLength;
+    bool refused;
+};
+
+const ScanCase kScanCases[] = {
+    {"Empty", {}, {}, 100, 0, false},
+    {"TwoWholeAndAPartHeader", {BodyMessage(0, 1), BodyMessage(9, 2)}, Bytes(23, 0), 100, 0, false},
+    {"APartBodyTellsItsWholeLength", {BodyMessage(3, 1)}, Head(BodyMessage(50), 30), 100, 74, false},
+    {"ARefusedHeaderAfterAWholeMessage", {BodyMessage(4, 1)}, Message(INT_MAX, 1, 8), 100, 0, true},
+    {"AboveTheCeiling", {}, Message(600, 401, 0), 100, 0, true},
+    {"StopsAtMaxMessages", {BodyMessage(1, 1), BodyMessage(2, 2)}, BodyMessage(3, 3), 2, 0, false},
+};
+
+class ScanTable : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ScanTable, CutsWholeMessagesOffRawBytes) {
+    const ScanCase& c = GetParam();
+    const Bytes bytes = Join({Join(c.whole), c.tail});
+    std::vector<std::span<const std::uint8_t>> found;
+    const auto scan = ThreadFunctions::ScanMessages(bytes, 1000, c.maxMessages, found);
+    std::vector<Bytes> copies;
+    for (auto view : found) copies.emplace_back(view.begin(), view.end());
+    EXPECT_EQ(copies, c.whole);
+    EXPECT_EQ(scan.consumed, Join(c.whole).size());
+    EXPECT_EQ(scan.nextLength, c.nextLength);
+    EXPECT_EQ(scan.refused, c.refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(Framing, ScanTable, ::testing::ValuesIn(kScanCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Framing, AMessageOfMaxMessageSizeIsPooledAndOneByteMoreIsNot) {

@@ -111,6 +111,56 @@ TEST_F(NetHandlerTest, OneFrameStepPerInstanceAndClearRemovesIt) {
     EXPECT_EQ(after, before);
 }
 
+struct ClearCase {
+    const char* name;
+    const char* event;
+    Script script;
+    bool connect;  // false: DisConnect with no connection answers inside the call
+};
+
+class ClearFromHandler : public NetHandlerTest, public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(ClearFromHandler, UnInitializeInsideAHandlerEndsTheClientAfterItsCallReturns) {
+    const ClearCase& c = GetParam();
+    ScriptServer server({c.script});
+    env.DoString(std::string("cleared = false\nCV.NetHandler.Instance.") + c.event +
+                     ":Add(function() CV.NetHandler.UnInitialize(); cleared = true end)",
+                 "setup");
+    if (c.connect) {
+        env.DoString("CV.NetHandler.Instance:Connect('127.0.0.1', " + std::to_string(server.port()) + ")", "connect");
+        ASSERT_TRUE(StepUntil([&] { return Eval("cleared") == "true"; }));
+    } else {
+        env.DoString("CV.NetHandler.Instance:DisConnect()", "disconnect");
+        EXPECT_EQ(Eval("cleared"), "true");
+    }
+    EXPECT_EQ(Eval("CV.NetHandler.initialized"), "false");
+    player.Step(3);
+    // A new instance starts over with a client of its own.
+    EXPECT_EQ(Eval("CV.NetHandler.Instance:IsConnected()"), "false");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NetHandler, ClearFromHandler,
+    ::testing::Values(ClearCase{"OnConnect", "OnConnect", {step::Delay(300)}, true},
+                      ClearCase{"OnReceive", "OnReceive", {step::Write(Join({BodyMessage(4, 1), BodyMessage(4, 2)})), step::Delay(300)}, true},
+                      ClearCase{"OnDisconnect", "OnDisconnect", {step::Close()}, true},
+                      ClearCase{"OnDisconnectInsideDisConnect", "OnDisconnect", {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NetHandlerTest, AnUpdateFromInsideAHandlerDeliversNothingMore) {
+    ScriptServer server({{step::Write(Join({BodyMessage(3, 1), BodyMessage(5, 2), BodyMessage(7, 3)})), step::Delay(300)}});
+    env.DoString(R"(
+        sizes = ""
+        CV.NetHandler.Instance.OnReceive:Add(function(bytes)
+            sizes = sizes .. #bytes .. " "
+            CV.NetHandler.Instance:Update()
+        end)
+    )", "setup");
+    NetHandler::Instance().Connect("127.0.0.1", server.port());
+    ASSERT_TRUE(StepUntil([&] { return Eval("sizes") == "27 29 31 "; })) << Eval("sizes");
+    EXPECT_FALSE(player.log().Contains("lua process net message exception"));
+}
+
 TEST_F(NetHandlerTest, SecondConnectWhileConnectingIsRefusedWithTheLine) {
     ScriptServer server({{step::Delay(300)}});
     NetHandler& net = NetHandler::Instance();

@@ -1,6 +1,9 @@
 // The two pipes: what they hold, their limits, and sends reaching the server in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "NetTestSupport.h"
 #include "net/MagnificentReceivePipe.h"
 #include "net/MagnificentSendPipe.h"
@@ -81,6 +84,48 @@ TEST(Queue, TheReceiveLimitEndsTheConnectionWhileTickIsNeverCalled) {
     EXPECT_EQ(pipe.QueuedBytes(), 0u);
     EXPECT_LE(pipe.PoolCount(), 1024) << "the idle pool is bounded";
 }
+
+struct ByteBudgetCase {
+    const char* name;
+    std::size_t bodySize;
+    int messages;
+    std::size_t budget;
+};
+
+class ReceiveByteBudget : public ::testing::TestWithParam<ByteBudgetCase> {};
+
+TEST_P(ReceiveByteBudget, EndsTheConnectionWhileTickIsNeverCalled) {
+    const ByteBudgetCase& c = GetParam();
+    testing_support::LogCapture log;
+    std::vector<Bytes> messages;
+    for (int i = 0; i < c.messages; ++i) messages.push_back(BodyMessage(c.bodySize, static_cast<std::uint8_t>(i)));
+    ScriptServer server({{step::Write(Join(messages))}});  // then holds the connection open
+    Client client(kMaxMessageSize);
+    client.ReceiveQueueByteLimit = c.budget;
+    Recorder recorder(client);
+    client.Connect("127.0.0.1", server.port());
+    auto& pipe = client.state()->receivePipe;
+    ASSERT_TRUE(WaitUntil([&] { return client.state()->Finished(); })) << "the budget ends the connection";
+    EXPECT_GE(pipe.QueuedBytes(), c.budget);
+    EXPECT_LT(pipe.QueuedBytes(), c.budget + 2 * (24 + c.bodySize)) << "at most one message past the budget";
+    EXPECT_TRUE(log.Contains("receivePipe reached limit of " + std::to_string(c.budget) +
+                             " bytes for connectionId 0. This can happen if network messages come in way faster "
+                             "than we manage to process them. Disconnecting this connection for load balancing."));
+
+    client.Tick(INT_MAX);
+    const auto data = recorder.Data();
+    ASSERT_LT(data.size(), messages.size());
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), messages.begin())) << "a whole prefix, in order";
+    EXPECT_EQ(recorder.items.front().type, EventType::Connected);
+    EXPECT_EQ(recorder.items.back().type, EventType::Disconnected);
+    EXPECT_EQ(pipe.QueuedBytes(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queue, ReceiveByteBudget,
+    ::testing::Values(ByteBudgetCase{"LongMessagesInTheirOwnArrays", 1024 * 1024, 24, 8 * 1024 * 1024},
+                      ByteBudgetCase{"PooledMessagesOfTheMaximumSize", kMaxMessageSize - 24, 80, 2 * 1024 * 1024}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReceivePipe, CountsEntriesPerConnectionAndPeeksWithoutRemoving) {
     MagnificentReceivePipe pipe(1000);

@@ -9,6 +9,14 @@ namespace {
 
 class TemplateTypesTest : public UiFixture {};
 
+// Found by fuzzing: two transforms on one object freed the first while its read was pending.
+TEST_F(TemplateTypesTest, ATemplateGivingAnObjectTwoRectTransformsIsRefused) {
+    std::string error;
+    EXPECT_FALSE(engine::content::GameObjectTemplate::Parse(
+        R"({"components":[{"$type":"engine.ui.RectTransform"},{"$type":"engine.ui.RectTransform"}]})", "template-4", error));
+    EXPECT_EQ(error, "template template-4: object '' is given a second transform engine.ui.RectTransform");
+}
+
 TEST_F(TemplateTypesTest, APanelTemplateBuildsWithItsFields) {
     const char* text = R"({"name": "ShopPanel", "components": [
         {"$type": "engine.ui.RectTransform", "m_AnchorMin": [0, 0], "m_AnchorMax": [1, 1], "m_SizeDelta": [-20, -40]},

@@ -21,6 +21,13 @@ std::optional<E> EnumFromName(std::string_view name) {
 }
 
 template <NamedEnum E>
+bool EnumHasValue(long long value) {
+    for (const auto& [text, v] : EnumNames<E>::kValues)
+        if (v == value) return true;
+    return false;
+}
+
+template <NamedEnum E>
 std::string_view EnumToName(E value) {
     for (const auto& [text, v] : EnumNames<E>::kValues)
         if (static_cast<long long>(v) == static_cast<long long>(value)) return text;

@@ -1,13 +1,16 @@
 #include "engine/assets/PlayerPrefs.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <variant>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AtomicFile.h"
+#include "engine/assets/Serialized.h"
 #include "engine/core/Debug.h"
 
 namespace engine {
@@ -30,6 +33,13 @@ T Get(const std::string& key, T fallback) {
     if (const T* v = std::get_if<T>(&it->second)) return *v;
     return fallback;
 }
+// Only values that fit exactly: a wrapped int or an infinite float would not be what was saved.
+template <typename T>
+std::optional<Value> ReadExactly(const nlohmann::json& v) {
+    T out{};
+    if (!serialized::Convert(v, out)) return std::nullopt;
+    return out;
+}
 void Set(const std::string& key, Value value) {
     S().values[key] = std::move(value);
     S().dirty = true;
@@ -40,7 +50,14 @@ void PlayerPrefs::SetString(const std::string& key, const std::string& value) { 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& d) { return Get<std::string>(key, d); }
 void PlayerPrefs::SetInt(const std::string& key, int value) { Set(key, value); }
 int PlayerPrefs::GetInt(const std::string& key, int d) { return Get<int>(key, d); }
-void PlayerPrefs::SetFloat(const std::string& key, float value) { Set(key, value); }
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    // JSON has no infinity or NaN: the value could not be read back.
+    if (!std::isfinite(value)) {
+        Debug::LogFormat(LogType::Error, "preference {0} not set: {1} is not a finite number", key, value);
+        return;
+    }
+    Set(key, value);
+}
 float PlayerPrefs::GetFloat(const std::string& key, float d) { return Get<float>(key, d); }
 bool PlayerPrefs::HasKey(const std::string& key) { return S().values.count(key) > 0; }
 void PlayerPrefs::DeleteKey(const std::string& key) {
@@ -86,9 +103,15 @@ void PlayerPrefs::Open(const std::filesystem::path& file) {
     for (auto it = data.begin(); it != data.end(); ++it) {
         const auto& v = it.value();
         if (!v.is_object() || v.size() != 1) continue;
-        if (v.contains("int") && v["int"].is_number_integer()) s.values[it.key()] = v["int"].get<int>();
-        else if (v.contains("float") && v["float"].is_number()) s.values[it.key()] = v["float"].get<float>();
-        else if (v.contains("string") && v["string"].is_string()) s.values[it.key()] = v["string"].get<std::string>();
+        std::optional<Value> value;
+        if (v.contains("int") && v["int"].is_number_integer()) value = ReadExactly<int>(v["int"]);
+        else if (v.contains("float") && v["float"].is_number()) value = ReadExactly<float>(v["float"]);
+        else if (v.contains("string") && v["string"].is_string()) value = v["string"].get<std::string>();
+        else continue;
+        if (value) s.values[it.key()] = std::move(*value);
+        else
+            Debug::LogFormat(LogType::Error, "preference {0} in {1} dropped: {2} does not fit its type", it.key(), file.string(),
+                             v.begin().value().dump());
     }
 }
 

@@ -1,6 +1,9 @@
 #include "engine/assets/Serialized.h"
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace engine::serialized {
 
@@ -11,13 +14,21 @@ bool Convert(const Json& j, bool& out) {
 }
 
 bool Convert(const Json& j, long long& out) {
+    if (j.is_number_unsigned()) {
+        auto v = j.get<std::uint64_t>();
+        if (!std::in_range<long long>(v)) return false;
+        out = static_cast<long long>(v);
+        return true;
+    }
     if (j.is_number_integer()) {
         out = j.get<long long>();
         return true;
     }
     if (j.is_number_float()) {
+        // Only whole numbers inside [-2^63, 2^63) convert; the cast of any other is undefined.
         double d = j.get<double>();
-        if (d != static_cast<double>(static_cast<long long>(d))) return false;
+        constexpr double kLimit = 9223372036854775808.0;
+        if (!(d >= -kLimit && d < kLimit) || d != std::trunc(d)) return false;
         out = static_cast<long long>(d);
         return true;
     }
@@ -26,27 +37,29 @@ bool Convert(const Json& j, long long& out) {
 
 bool Convert(const Json& j, int& out) {
     long long v;
-    if (!Convert(j, v) || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+    if (!Convert(j, v) || !std::in_range<int>(v)) return false;
     out = static_cast<int>(v);
     return true;
 }
 
 bool Convert(const Json& j, unsigned& out) {
     long long v;
-    if (!Convert(j, v) || v < 0 || v > std::numeric_limits<unsigned>::max()) return false;
+    if (!Convert(j, v) || !std::in_range<unsigned>(v)) return false;
     out = static_cast<unsigned>(v);
     return true;
 }
 
 bool Convert(const Json& j, double& out) {
     if (!j.is_number()) return false;
-    out = j.get<double>();
+    double d = j.get<double>();
+    if (!std::isfinite(d)) return false;
+    out = d;
     return true;
 }
 
 bool Convert(const Json& j, float& out) {
     double d;
-    if (!Convert(j, d)) return false;
+    if (!Convert(j, d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
     out = static_cast<float>(d);
     return true;
 }
@@ -115,8 +128,7 @@ bool Convert(const Json& j, Rect& out) {
 }
 
 void ReportMismatch(const char* field, const Json& value) {
-    Debug::LogFormat(LogType::Warning, "serialized field {0} has an unusable value {1}; the default stays", field,
-                     value.dump());
+    Debug::LogFormat(LogType::Error, "serialized field {0} has an unusable value {1}; the default stays", field, value.dump());
 }
 
 }  // namespace engine::serialized

@@ -3,6 +3,8 @@
 // of the wrong type is reported and kept at its default too.
 #include <map>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -15,7 +17,8 @@ namespace engine::serialized {
 
 using Json = nlohmann::json;
 
-// Converts one JSON value; false (and `out` untouched) when it does not fit.
+// Converts one JSON value; false (and `out` untouched) when it does not fit: the wrong type,
+// a number out of the field's range, or one that is not finite.
 bool Convert(const Json& j, bool& out);
 bool Convert(const Json& j, int& out);
 bool Convert(const Json& j, unsigned& out);
@@ -33,7 +36,16 @@ bool Convert(const Json& j, Rect& out);
 template <NamedEnum E>
 bool Convert(const Json& j, E& out) {
     if (j.is_number_integer()) {
-        out = static_cast<E>(j.get<long long>());
+        long long v;
+        if (!Convert(j, v)) return false;
+        // A scoped enum holds any value of its underlying type; an unscoped one only its names.
+        using U = std::underlying_type_t<E>;
+        if constexpr (std::is_convertible_v<E, U>) {
+            if (!EnumHasValue<E>(v)) return false;
+        } else if (!std::in_range<U>(v)) {
+            return false;
+        }
+        out = static_cast<E>(v);
         return true;
     }
     if (j.is_string()) {
@@ -72,6 +84,7 @@ bool Convert(const Json& j, std::map<std::string, T>& out) {
     return true;
 }
 
+// Logs the refused value with the field's name.
 void ReportMismatch(const char* field, const Json& value);
 
 template <typename T>

@@ -33,6 +33,7 @@ struct Registry {
     Registry() {
         ComponentTypes::Info transform;
         transform.name = "engine.Transform";
+        transform.transform = true;
         transform.add = [](GameObject& go) -> Component* { return go.transform(); };
         transform.read = [](Component& c, const nlohmann::json& j, const TemplateResolver& r) {
             ReadTransform(static_cast<Transform&>(c), j, r);

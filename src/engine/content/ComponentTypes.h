@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -59,6 +60,8 @@ public:
 
     struct Info {
         std::string name;
+        // A transform type: adding it replaces the object's transform, so an object takes one.
+        bool transform = false;
         AddFn add;
         ReadFn read;
         CopyFn copy;
@@ -72,6 +75,7 @@ public:
                          std::function<void(const T&, T&, const CloneMap&)> copy = nullptr) {
         Info info;
         info.name = name;
+        info.transform = std::is_base_of_v<Transform, T>;
         info.add = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
         if (read) {
             info.read = [read](Component& c, const nlohmann::json& j, const TemplateResolver& r) { read(static_cast<T&>(c), j, r); };

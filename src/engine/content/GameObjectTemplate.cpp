@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "engine/content/ComponentTypes.h"
 #include "engine/core/Debug.h"
 
 namespace engine::content {
@@ -51,10 +52,16 @@ struct Reader {
         if (auto it = j.find("$id"); it != j.end()) node.id = *it;
         if (auto it = j.find("components"); it != j.end()) {
             if (!it->is_array()) return Fail("\"components\" must be a list");
+            bool hasTransform = false;
             for (const auto& c : *it) {
                 if (!c.is_object()) return Fail("a component of '" + node.name + "' is not an object");
                 auto type = c.find("$type");
                 if (type == c.end() || !type->is_string()) return Fail("a component of '" + node.name + "' names no \"$type\"");
+                const std::string& typeName = type->get_ref<const std::string&>();
+                if (const ComponentTypes::Info* info = ComponentTypes::Find(typeName); info && info->transform) {
+                    if (hasTransform) return Fail("object '" + node.name + "' is given a second transform " + typeName);
+                    hasTransform = true;
+                }
                 node.components.push_back(c);
             }
         }

@@ -38,7 +38,7 @@ private:
 };
 
 struct PendingRead {
-    Component* component;
+    ObjRef<Component> component;  // null once destroyed: the read is dropped
     const ComponentTypes::Info* info;
     const nlohmann::json* data;
 };
@@ -57,19 +57,29 @@ struct Builder {
         go->set_layer(node.layer);
         go->set_tag(node.tag);
         marked.Mark(node.id, go, source.name());
-        for (const auto& data : node.components) AddComponent(*go, data);
+        bool hasTransform = false;
+        for (const auto& data : node.components) AddComponent(*go, data, hasTransform);
         for (const auto& child : node.children) Build(child, go->transform());
         activation.emplace_back(go, node.active);
         return go;
     }
 
-    void AddComponent(GameObject& go, const nlohmann::json& data) {
+    void AddComponent(GameObject& go, const nlohmann::json& data, bool& hasTransform) {
         const std::string& type = data["$type"].get_ref<const std::string&>();
         const ComponentTypes::Info* info = ComponentTypes::Find(type);
         if (!info) {
             Debug::LogFormat(LogType::Warning, "Template {0}: unknown component type {1} on {2}; skipped.", source.name(), type,
                              go.name());
             return;
+        }
+        // A second transform would replace (and delete) the first one after its read was queued.
+        if (info->transform) {
+            if (hasTransform) {
+                Debug::LogFormat(LogType::Error, "Template {0}: object {1} is given a second transform {2}; skipped.", source.name(),
+                                 go.name(), type);
+                return;
+            }
+            hasTransform = true;
         }
         Component* component = nullptr;
         if (!Guarded([&] { component = info->add(go); }) || !component) return;
@@ -145,8 +155,9 @@ GameObject* Instantiate(const GameObjectTemplate& source, Transform* parent, boo
     builder.marked.SetTemplateName(source.name());
     GameObject* root = builder.Build(source.root(), parent);
     for (const auto& read : builder.reads) {
-        if (!read.info->read) continue;
-        Guarded([&] { read.info->read(*read.component, *read.data, builder.marked); });
+        Component* component = read.component.Get();
+        if (!read.info->read || !component) continue;
+        Guarded([&] { read.info->read(*component, *read.data, builder.marked); });
     }
     Place(root, parent, worldPositionStays);
     Activate(builder.activation);

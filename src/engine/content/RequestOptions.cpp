@@ -1,5 +1,8 @@
 #include "engine/content/RequestOptions.h"
 
+#include <utility>
+
+#include "engine/assets/Serialized.h"
 #include "engine/content/BundleCache.h"
 #include "engine/content/ContentPaths.h"
 #include "engine/content/ResourceManager.h"
@@ -10,13 +13,19 @@ namespace {
 template <typename T>
 void Take(const nlohmann::json& j, const char* key, T& out) {
     auto it = j.find(key);
-    if (it == j.end()) return;
+    if (it == j.end() || it->is_null()) return;
     if constexpr (std::is_same_v<T, bool>) {
         if (it->is_boolean()) out = it->get<bool>();
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (it->is_string()) out = it->get<std::string>();
     } else {
-        if (it->is_number_integer() || it->is_number_unsigned()) out = static_cast<T>(it->get<long long>());
+        // Catalog numbers that do not fit the option are refused, not wrapped.
+        long long v = 0;
+        if (!serialized::Convert(*it, v) || !std::in_range<T>(v)) {
+            serialized::ReportMismatch(key, *it);
+            return;
+        }
+        out = static_cast<T>(v);
     }
 }
 }  // namespace
@@ -24,9 +33,7 @@ void Take(const nlohmann::json& j, const char* key, T& out) {
 void AssetBundleRequestOptions::Read(const nlohmann::json& j) {
     if (!j.is_object()) return;
     Take(j, "hash", Hash);
-    long long crc = 0;
-    Take(j, "crc", crc);
-    Crc = static_cast<std::uint32_t>(crc);
+    Take(j, "crc", Crc);
     Take(j, "timeout", Timeout);
     Take(j, "redirectLimit", RedirectLimit);
     Take(j, "retryCount", RetryCount);

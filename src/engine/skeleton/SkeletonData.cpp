@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Debug.h"
 
@@ -38,7 +39,8 @@ bool ReadData(const nlohmann::json& j, SkeletonData& out, std::string& error) {
                 return error = "an animation has no name", false;
             SkeletonAnimation animation{name->get<std::string>(), 0.0f};
             if (auto d = a.find("duration"); d != a.end()) {
-                if (!d->is_number() || !std::isfinite(d->get<double>()) || d->get<double>() < 0)
+                if (!d->is_number() || !std::isfinite(d->get<double>()) || d->get<double>() < 0 ||
+                    d->get<double>() > static_cast<double>(std::numeric_limits<float>::max()))
                     return error = "animation '" + animation.name + "' has a bad duration", false;
                 animation.duration = d->get<float>();
             }

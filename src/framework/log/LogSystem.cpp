@@ -24,22 +24,22 @@ std::chrono::system_clock::time_point Now() {
 }
 }  // namespace
 
-// The platform logger's handler while the system runs.
+// The platform logger's handler while the system runs. Threads that still hold it after the
+// end find no owner; the end waits for the ones inside the owner.
 class LogSystem::Handler final : public engine::ILogHandler {
 public:
-    explicit Handler(LogSystem* owner) : m_Owner(owner) {}
+    explicit Handler(LogSystem* owner) { m_Owner.Exchange(owner); }
     void LogMessage(engine::LogType type, std::string_view message) override {
-        LogSystem* owner = m_Owner.load(std::memory_order_acquire);
-        if (owner) owner->LogText(GetLogLevel(type), message, nullptr);
+        if (auto owner = m_Owner.Acquire()) owner->LogText(GetLogLevel(type), message, nullptr);
     }
     bool IsEnabled(engine::LogType type) const override {
-        LogSystem* owner = m_Owner.load(std::memory_order_acquire);
+        auto owner = m_Owner.Acquire();
         return owner && owner->IsLogLevelAllowed(GetLogLevel(type));
     }
-    void Detach() { m_Owner.store(nullptr, std::memory_order_release); }
+    void Detach() { m_Owner.Exchange(nullptr); }
 
 private:
-    std::atomic<LogSystem*> m_Owner;
+    GuardedPointer<LogSystem> m_Owner;
 };
 
 void LogStartup::Deserialize(const nlohmann::json& data) {
@@ -169,7 +169,7 @@ void LogSystem::WriteLogFile(LogLevel level, std::string_view text) {
     if (!writeLogFile()) return;
     std::string line = engine::FormatArgs(kLogFormat, {LogLevelName(level), FormatLocal(Now(), "yyyy-MM-dd HH:mm:ss:ffff"), text});
     std::lock_guard lock(m_WriterLock);
-    if (m_CurrentLogPath.empty()) return;
+    if (m_Ended || m_CurrentLogPath.empty()) return;
     if (!m_Writer)
         m_Writer = std::make_unique<LogFileWriter>(m_CurrentLogPath, [this](const std::string& e) { ReportOwnError(e); });
     m_Writer->Enqueue(std::move(line));
@@ -184,28 +184,26 @@ void LogSystem::set_writeLogFile(bool value) {
 }
 
 void LogSystem::OnDestroyed() {
+    // Both ways in are closed first; each waits for the lines already on their way.
+    LogManager::Release(this);
     if (m_Handler) m_Handler->Detach();
     if (engine::Debug::GetLogHandler() == m_Handler) engine::Debug::SetLogHandler(m_HostraLogHandler);
     std::unique_ptr<LogFileWriter> writer;
     {
         std::lock_guard lock(m_WriterLock);
+        m_Ended = true;
         writer = std::move(m_Writer);
     }
     if (writer) writer->Stop();  // queued lines are written, then the file closes
-    LogManager::Release(this);
 }
 
 void LogManager::set_logSystem(ILogSystem* system) {
-    ILogSystem* current = s_LogSystem.load();
-    if (current == system) return;
-    s_LogSystem.store(system);
+    if (s_LogSystem.Peek() == system) return;
+    ILogSystem* current = s_LogSystem.Exchange(system);
     if (current) current->DisposeSystem();
 }
 
-void LogManager::Release(ILogSystem* system) {
-    ILogSystem* expected = system;
-    s_LogSystem.compare_exchange_strong(expected, nullptr);
-}
+void LogManager::Release(ILogSystem* system) { s_LogSystem.ClearIf(system); }
 
 void RegisterLogTypes() {
     engine::AssetTypes::Register<LogStartup, SystemStartup>();

@@ -10,6 +10,7 @@
 #include "engine/core/Format.h"
 #include "framework/Startup.h"
 #include "framework/SystemBase.h"
+#include "framework/log/GuardedPointer.h"
 #include "framework/log/LogFileWriter.h"
 #include "framework/log/LogLevel.h"
 
@@ -100,35 +101,39 @@ private:
     std::shared_ptr<Handler> m_Handler;
     mutable std::mutex m_WriterLock;
     std::unique_ptr<LogFileWriter> m_Writer;
+    // Set at the end, under m_WriterLock: no writer is made after it.
+    bool m_Ended = false;
 };
 
-// Static facade of the installed log system; silent while none is installed.
+// Static facade of the installed log system; silent while none is installed. Any thread may
+// log through it: the end of a system waits for the calls under way in it.
 class LogManager {
 public:
-    static ILogSystem* logSystem() { return s_LogSystem.load(std::memory_order_acquire); }
+    // Unguarded: for the main thread, which installs and ends systems.
+    static ILogSystem* logSystem() { return s_LogSystem.Peek(); }
     // Installing another system disposes the current one first.
     static void set_logSystem(ILogSystem* system);
     // Clears the facade only while it still points at `system`.
     static void Release(ILogSystem* system);
 
-    static bool logEnabled() { auto* s = logSystem(); return s && s->logEnabled(); }
-    static void set_logEnabled(bool v) { if (auto* s = logSystem()) s->set_logEnabled(v); }
-    static LogLevel logLevel() { auto* s = logSystem(); return s ? s->logLevel() : LogLevel::Info; }
-    static void set_logLevel(LogLevel v) { if (auto* s = logSystem()) s->set_logLevel(v); }
-    static bool writeLogFile() { auto* s = logSystem(); return s && s->writeLogFile(); }
-    static void set_writeLogFile(bool v) { if (auto* s = logSystem()) s->set_writeLogFile(v); }
-    static std::string logFilePath() { auto* s = logSystem(); return s ? s->logFilePath() : std::string(); }
-    static std::string currentLogPath() { auto* s = logSystem(); return s ? s->currentLogPath() : std::string(); }
+    static bool logEnabled() { auto s = s_LogSystem.Acquire(); return s && s->logEnabled(); }
+    static void set_logEnabled(bool v) { if (auto s = s_LogSystem.Acquire()) s->set_logEnabled(v); }
+    static LogLevel logLevel() { auto s = s_LogSystem.Acquire(); return s ? s->logLevel() : LogLevel::Info; }
+    static void set_logLevel(LogLevel v) { if (auto s = s_LogSystem.Acquire()) s->set_logLevel(v); }
+    static bool writeLogFile() { auto s = s_LogSystem.Acquire(); return s && s->writeLogFile(); }
+    static void set_writeLogFile(bool v) { if (auto s = s_LogSystem.Acquire()) s->set_writeLogFile(v); }
+    static std::string logFilePath() { auto s = s_LogSystem.Acquire(); return s ? s->logFilePath() : std::string(); }
+    static std::string currentLogPath() { auto s = s_LogSystem.Acquire(); return s ? s->currentLogPath() : std::string(); }
 
     static bool IsLogEnabled(LogLevel level) {
-        auto* s = logSystem();
+        auto s = s_LogSystem.Acquire();
         return s && s->logEnabled() && s->IsLogLevelAllowed(level);
     }
 
     // Nothing is formatted unless the level passes.
     template <typename... Args>
     static void LogFormat(LogLevel level, const engine::Object* context, std::string_view format, const Args&... args) {
-        auto* s = logSystem();
+        auto s = s_LogSystem.Acquire();
         if (!s || !s->logEnabled() || !s->IsLogLevelAllowed(level)) return;
         s->LogText(level, engine::Format(format, args...), context);
     }
@@ -163,7 +168,7 @@ public:
 #undef CV_LOG_FAMILY
 
 private:
-    static inline std::atomic<ILogSystem*> s_LogSystem{nullptr};
+    static inline GuardedPointer<ILogSystem> s_LogSystem;
 };
 
 void RegisterLogTypes();

@@ -179,7 +179,13 @@ private:
 
     template <typename T>
     static T ReadFloat(const Json& json, std::string_view path) {
-        if (json.is_number()) return static_cast<T>(json.get<double>());
+        if (json.is_number()) {
+            double d = json.get<double>();
+            // A double beyond the field's range has no defined conversion.
+            if (std::isfinite(d) && std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+                Fail(path, "a number in range");
+            return static_cast<T>(d);
+        }
         if (json.is_string()) {
             const auto& text = json.get_ref<const std::string&>();
             if (text == "NaN") return std::numeric_limits<T>::quiet_NaN();

@@ -1,9 +1,23 @@
 #include "luabind/events/LuaEventInvokableCall.h"
 
+#include "framework/events/HandlerTypeName.h"
 #include "luabind/binding/LuaBinding.h"
 #include "luabind/events/LuaEventBase.h"
 
 namespace CV::Lua {
+
+namespace {
+template <typename... Ts>
+std::string HeldName(const std::type_info& type) {
+    std::string name;
+    bool known = ((type == typeid(LuaEventSlot<Ts>) && (name = LuaEventTypeName<Ts>::Get(), true)) || ...);
+    return known ? name : detail::DemangledName(type);
+}
+}  // namespace
+
+std::string LuaEventHeldTypeName(const std::any& value) {
+    return HeldName<bool, std::int32_t, float, std::string, LuaTable, engine::Vector2, engine::Vector3>(value.type());
+}
 
 void LuaEventBaseInvokableCall::MarkDynamic(LuaBinding* owner, std::string methodName, LuaEventListenerMode mode) {
     m_Owner = engine::ObjRef<LuaBinding>(owner);

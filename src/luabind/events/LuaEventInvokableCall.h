@@ -27,6 +27,9 @@ class LuaEventBase;
 template <typename T>
 using LuaEventSlot = std::conditional_t<std::is_copy_constructible_v<T>, T, std::shared_ptr<const T>>;
 
+// The name of a value's type in the untyped array, as the typed calls name theirs.
+std::string LuaEventHeldTypeName(const std::any& value);
+
 template <typename T>
 std::any LuaEventHold(const T& value) {
     if constexpr (std::is_copy_constructible_v<T>) return std::any(value);
@@ -114,7 +117,7 @@ private:
     static void CheckType(const std::any& value, std::size_t index) {
         if (!value.has_value() || value.type() == typeid(LuaEventSlot<T>)) return;
         throw ArgumentError(engine::Format("Passed argument 'args[{0}]' is of the wrong type. Type: {1} Expected: {2}", index,
-                                           std::string(value.type().name()), LuaEventTypeName<T>::Get()),
+                                           LuaEventHeldTypeName(value), LuaEventTypeName<T>::Get()),
                             "");
     }
     template <typename T>

@@ -50,8 +50,18 @@ void NetHandler::RemoveStep() {
     m_Step = 0;
 }
 
+NetHandler::ClientCall::ClientCall(NetHandler& handler) : m_Handler(handler.shared_from_this()) {
+    ++m_Handler->m_ClientCalls;
+}
+
+NetHandler::ClientCall::~ClientCall() {
+    if (--m_Handler->m_ClientCalls == 0) m_Handler->m_Retired.reset();
+}
+
 void NetHandler::Update() {
-    if (Live()) m_Client->Tick(PACKET_NUM_ONE_FRAME);
+    if (!Live()) return;
+    ClientCall call(*this);
+    m_Client->Tick(PACKET_NUM_ONE_FRAME);
 }
 
 void NetHandler::Connect(const std::string& ipStr, int port) {
@@ -68,6 +78,7 @@ void NetHandler::Connect(const std::string& ipStr, int port) {
 void NetHandler::DisConnect() {
     if (!Live()) return;
     LogManager::LogInfo("[NetHandler] Start DisConnect");
+    ClientCall call(*this);
     m_Client->Disconnect();
 }
 
@@ -104,6 +115,7 @@ void NetHandler::Clear() {
         m_Client->OnDisconnected.Remove(engine::Delegate<void()>::Bind(this, &NetHandler::OnDisConnectedCallBack));
         m_Client->OnData.Remove(engine::Delegate<void(std::span<const std::uint8_t>)>::Bind(this, &NetHandler::OnRecvData));
         m_Client->Disconnect();
+        if (m_ClientCalls > 0) m_Retired = std::move(m_Client);
         m_Client.reset();
     }
 }

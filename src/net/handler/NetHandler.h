@@ -51,7 +51,23 @@ private:
     bool Live() const { return initialized() && m_Client; }
     void RemoveStep();
 
+    // Marks a call into the client that can reach the scripts: a Clear inside it leaves
+    // the client (and this handler) alive until the outermost such call returns.
+    class ClientCall {
+    public:
+        explicit ClientCall(NetHandler& handler);
+        ~ClientCall();
+        ClientCall(const ClientCall&) = delete;
+        ClientCall& operator=(const ClientCall&) = delete;
+
+    private:
+        std::shared_ptr<NetHandler> m_Handler;
+    };
+
     std::unique_ptr<Kestrune::Client> m_Client;
+    // A client cleared while one of its calls runs; destroyed once the call has returned.
+    std::unique_ptr<Kestrune::Client> m_Retired;
+    int m_ClientCalls = 0;
     engine::Player::StepId m_Step = 0;
     engine::Player* m_StepPlayer = nullptr;
 };

@@ -35,9 +35,21 @@ protected:
     void Awake() override { awakeValue = m_Value; }
 };
 
+// A transform type of its own: adding it replaces the object's transform.
+class Frame final : public Transform {
+public:
+    const char* GetTypeName() const override { return "test.Frame"; }
+    int m_Width = 0;
+    void Deserialize(const nlohmann::json& data, const TemplateResolver&) { serialized::Read(data, "m_Width", m_Width); }
+};
+
 class TemplateInstantiateTest : public ::testing::Test {
 protected:
-    TemplateInstantiateTest() { ComponentTypes::Register<Link>("test.Link"); }
+    TemplateInstantiateTest() {
+        ComponentTypes::Register<Link>("test.Link");
+        ComponentTypes::Register<Frame>("test.Frame");
+    }
+    ~TemplateInstantiateTest() override { ComponentTypes::Unregister("test.Frame"); }
     testing_support::TestPlayer m_Player;
 };
 
@@ -93,6 +105,46 @@ TEST_F(TemplateInstantiateTest, MalformedTemplatesAreRefused) {
     for (int i = 0; i < 100; ++i) deep += "]}";
     std::string error;
     EXPECT_FALSE(GameObjectTemplate::Parse(deep, "deep", error));
+}
+
+TEST_F(TemplateInstantiateTest, AnObjectTakesOneTransform) {
+    std::string error;
+    auto single = GameObjectTemplate::Parse(R"({"components": [{"$type": "test.Frame", "m_Width": 4}, {"$type": "test.Link"}]})",
+                                            "single", error);
+    ASSERT_TRUE(single) << error;
+    GameObject* go = Instantiate(*single);
+    auto* frame = dynamic_cast<Frame*>(go->transform());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->m_Width, 4);
+
+    for (const char* twice : {R"({"name": "A", "components": [{"$type": "test.Frame"}, {"$type": "test.Frame"}]})",
+                              R"({"name": "A", "components": [{"$type": "engine.Transform"}, {"$type": "test.Frame"}]})",
+                              R"({"name": "A", "children": [{"name": "B", "components": [{"$type": "test.Frame"},
+                                  {"$type": "test.Link"}, {"$type": "engine.Transform"}]}]})"}) {
+        SCOPED_TRACE(twice);
+        EXPECT_FALSE(GameObjectTemplate::Parse(twice, "twice", error));
+        EXPECT_EQ(error.rfind("template twice: object '", 0), 0u) << error;
+        EXPECT_NE(error.find("is given a second transform"), std::string::npos) << error;
+    }
+}
+
+// A template read before its transform type was known is caught when it is built: the second
+// transform would delete the first one while its fields still wait to be read.
+TEST_F(TemplateInstantiateTest, ASecondTransformIsSkippedWhenBuilt) {
+    ComponentTypes::Unregister("test.Frame");
+    std::string error;
+    auto source = GameObjectTemplate::Parse(
+        R"({"name": "A", "components": [{"$type": "test.Frame", "m_Width": 1}, {"$type": "test.Frame", "m_Width": 2}]})", "late",
+        error);
+    ASSERT_TRUE(source) << error;
+    ComponentTypes::Register<Frame>("test.Frame");
+    GameObject* go = Instantiate(*source);
+    ASSERT_NE(go, nullptr);
+    auto* frame = dynamic_cast<Frame*>(go->transform());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->m_Width, 1);
+    EXPECT_EQ(go->GetComponents<Transform>().size(), 1u);
+    EXPECT_TRUE(m_Player.log().Contains(LogType::Error, "Template A: object A is given a second transform test.Frame; skipped."));
 }
 
 }  // namespace
