@@ -16,6 +16,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/record/RenderRecord.h"
 #include "framework/GameManager.h"
 
 namespace app {
@@ -75,6 +77,17 @@ bool Client::Start(const Options& options) {
     ApplyPlatformSettings();
 
     m_Player = std::make_unique<engine::Player>();
+    if (options.renderRecord) {
+        std::string error;
+        if (!engine::render::RenderRecord::Start(*options.renderRecord, *m_Player, error)) {
+            std::fprintf(stderr, "cvclient: %s\n", error.c_str());
+            m_Player->Shutdown();
+            m_Player.reset();
+            engine::PlayerPrefs::Close();
+            return false;
+        }
+    }
+    engine::render::SortingLayer::LoadSettings();
     LoadStartScene();
     RunAfterSceneLoadHooks();
     auto* root = engine::GameObject::Create("GameManager");
@@ -94,6 +107,7 @@ int Client::Stop() {
     engine::Debug::LogFormat(engine::LogType::Log, "cvclient quits after {0} frames", engine::Time::frameCount());
     m_Player->DeliverQuit();
     const int exitCode = engine::Application::exitCode();
+    engine::render::RenderRecord::Stop();
     m_Player->Shutdown();
     m_Player.reset();
     RunTeardownHooks();

@@ -70,6 +70,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             o.screenWidth = w;
             o.screenHeight = h;
+        } else if (a == "--render-record") {
+            auto v = value(); if (!v) return std::nullopt;
+            if (v->empty()) { error = "--render-record takes a file name"; return std::nullopt; }
+            o.renderRecord = *v;
         } else {
             error = "unknown option " + a;
             return std::nullopt;

@@ -13,6 +13,8 @@ struct Options {
     std::optional<double> dt;
     int screenWidth = 1080;
     int screenHeight = 1920;
+    // --render-record FILE: one JSON line per frame of what every camera and canvas would draw.
+    std::optional<std::filesystem::path> renderRecord;
 };
 
 // Parses the command line; on a bad option returns nullopt and sets `error`.

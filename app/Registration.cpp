@@ -1,6 +1,7 @@
 #include "Registration.h"
 
 #include "engine/core/Debug.h"
+#include "engine/core/StartupHooks.h"
 
 #include "engine/localization/LocalizationSettingsAsset.h"
 #include "framework/FrameworkTypes.h"
@@ -59,8 +60,9 @@ void ApplyPlatformSettings() {
 }
 
 void RunAfterSceneLoadHooks() {
-    CV::UISystem::AspectFullFitter::Init();
-    CV::UISystem::UIManager::UpdateDefaultMaterial();
+    // What components and systems registered (the UI: its fitters' screen listener and shader).
+    engine::StartupHooks::Reset();
+    engine::StartupHooks::RunAfterFirstSceneLoad();
 }
 
 void RunTeardownHooks() {

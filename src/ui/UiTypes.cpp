@@ -3,6 +3,7 @@
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/Serialized.h"
 #include "engine/content/ComponentTypes.h"
+#include "engine/core/StartupHooks.h"
 #include "engine/ui/UiComponentTypes.h"
 #include "startup/pool/PooledInstanceTypes.h"
 #include "ui/adapt/AspectFullFitter.h"
@@ -12,7 +13,7 @@
 #include "ui/adapt/SafeLayout.h"
 #include "ui/adapt/ScreenAdapter.h"
 #include "ui/adapt/UICanvasMatchScaler.h"
-#include "ui/camera/Camera.h"
+#include "engine/render/RenderTypes.h"
 #include "ui/camera/CullingMaskManager.h"
 #include "ui/view/EmptyGraphic.h"
 #include "ui/view/UICanvasLayer.h"
@@ -20,6 +21,7 @@
 #include "ui/view/UIPanel.h"
 #include "ui/view/UIRoot.h"
 #include "ui/view/UIView.h"
+#include "ui/view/UIManager.h"
 
 namespace CV::UISystem {
 
@@ -28,13 +30,6 @@ namespace {
 template <typename T>
 void Component() {
     engine::content::ComponentTypes::Register<T>(T::kTypeName);
-}
-
-void ReadCamera(Camera& camera, const nlohmann::json& data, const engine::content::TemplateResolver&) {
-    std::int32_t mask = camera.cullingMask();
-    float depth = camera.depth();
-    if (engine::serialized::Read(data, "m_CullingMask", mask)) camera.set_cullingMask(mask);
-    if (engine::serialized::Read(data, "m_Depth", depth)) camera.set_depth(depth);
 }
 
 }  // namespace
@@ -55,11 +50,14 @@ void RegisterUiTypes() {
     Component<SafeLayout>();
     Component<UICanvasMatchScaler>();
     Component<CullingMaskManager>();
-    engine::content::ComponentTypes::Register<Camera>(Camera::kTypeName, &ReadCamera);
+    engine::render::RegisterRenderTypes();
     engine::content::ComponentTypes::Register<ScreenAdapter>(ScreenAdapter::kTypeName);
 
     if (!engine::AssetTypes::IsKnown(AspectFullFitterSettings::kTypeName))
         engine::AssetTypes::Register<AspectFullFitterSettings>();
+
+    engine::StartupHooks::AfterFirstSceneLoad("AspectFullFitter.Init", &AspectFullFitter::Init);
+    engine::StartupHooks::AfterFirstSceneLoad("UIManager.UpdateDefaultMaterial", &UIManager::UpdateDefaultMaterial);
 }
 
 }  // namespace CV::UISystem

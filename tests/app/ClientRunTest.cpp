@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "support/TempDir.h"
 
 namespace {
@@ -73,6 +75,38 @@ TEST(ClientRun, MissingContentFolderExitsWithOneLine) {
     EXPECT_NE(run.output.find("/nonexistent/cvclient"), std::string::npos);
     ClientResult bad = Client("--frames many");
     EXPECT_EQ(bad.exit, 2);
+}
+
+TEST(ClientRun, RenderRecordWritesAFrameLineShowingTheLoginPanel) {
+    testing_support::TempDir root;
+    const fs::path record = root / "record.jsonl";
+    ClientResult run = Client("--content '" + std::string(CV_SAMPLE_CONTENT) + "' --data '" + (root / "data").string() +
+                              "' --frames 40 --dt 0.025 --render-record '" + record.string() + "'");
+    ASSERT_EQ(run.exit, 0) << run.output;
+    std::ifstream in(record);
+    std::string text;
+    long long frame = 0;
+    bool panel = false;
+    int lines = 0;
+    while (std::getline(in, text)) {
+        nlohmann::json line = nlohmann::json::parse(text);
+        ++lines;
+        EXPECT_GT(line.at("frame").get<long long>(), frame);
+        frame = line.at("frame").get<long long>();
+        EXPECT_TRUE(line.at("cameras").is_array());
+        for (const auto& canvas : line.at("canvases")) {
+            EXPECT_EQ(canvas.at("renderMode"), "ScreenSpaceOverlay");
+            for (const auto& graphic : canvas.at("graphics"))
+                panel = panel || graphic.at("path").get<std::string>().find("/GameLoginPanel/") != std::string::npos;
+        }
+    }
+    EXPECT_EQ(lines, 40);
+    EXPECT_TRUE(panel) << "the login panel's graphics are in the record";
+
+    ClientResult refused = Client("--content '" + std::string(CV_SAMPLE_CONTENT) + "' --data '" + (root / "data").string() +
+                                  "' --frames 1 --render-record '" + (root / "missing" / "dir" / "r.jsonl").string() + "'");
+    EXPECT_EQ(refused.exit, 2);
+    EXPECT_NE(refused.output.find("cannot open the render record"), std::string::npos) << refused.output;
 }
 
 }  // namespace

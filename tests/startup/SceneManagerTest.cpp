@@ -5,7 +5,7 @@
 #include "engine/core/Routine.h"
 #include "engine/lua/Binders.h"
 #include "engine/lua/Env.h"
-#include "engine/rig/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/rig/CameraBrain.h"
 #include "engine/rig/Light.h"
 #include "engine/rig/RigTypes.h"
@@ -57,7 +57,7 @@ protected:
 
         // The output camera survives scene changes.
         auto* main = engine::GameObject::Create("Main Camera");
-        m_Camera = main->AddComponent<engine::Camera>();
+        m_Camera = main->AddComponent<engine::render::Camera>();
         m_Camera->set_cullingMask(0x7);
         m_Brain = main->AddComponent<engine::rig::CameraBrain>();
         engine::GameObject::DontDestroyOnLoad(main);
@@ -88,7 +88,7 @@ protected:
             engine::Routines::Start(callback());
     }
 
-    engine::Camera* m_Camera = nullptr;
+    engine::render::Camera* m_Camera = nullptr;
     engine::rig::CameraBrain* m_Brain = nullptr;
     Events m_Events;
     int m_MaskDuringEvent = 0;

@@ -2,11 +2,11 @@
 // host whose Event.dispatch records every message.
 #include "UiTestSupport.h"
 #include "engine/ui/Animation.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Shader.h"
 #include "engine/ui/Texture2D.h"
-#include "ui/camera/Camera.h"
 #include "ui/camera/CullingMaskManager.h"
 
 namespace ui_testing {
@@ -77,8 +77,8 @@ TEST_F(ViewStackTest, StoringTwiceClosesTheFirstStoreAndRestoreGoesOnTop) {
 TEST_F(ViewStackTest, AnOpaquePanelHidesWhatLiesBehindItAndTurnsTheWorldCameraOff) {
     MakeRoot(DefaultLayers(), /*optimize=*/true);
     GameObject* cameraObject = GameObject::Create("Main Camera");
-    cameraObject->set_tag(CV::Camera::kMainCameraTag);
-    auto* camera = cameraObject->AddComponent<CV::Camera>();
+    cameraObject->set_tag(engine::render::Camera::kMainCameraTag);
+    auto* camera = cameraObject->AddComponent<engine::render::Camera>();
     auto* culling = cameraObject->AddComponent<CV::CullingMaskManager>();
     culling->set_LayerMask(0x21);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Delegate.h"
+#include "engine/core/Guard.h"
 
 namespace engine {
 
@@ -40,6 +41,12 @@ public:
         auto snapshot = m_Handlers;
         if (!snapshot) return;
         for (const auto& h : *snapshot) h(args...);
+    }
+    // Each handler guarded: one that throws is logged at error level and the others still run.
+    void InvokeGuarded(Args... args) const {
+        auto snapshot = m_Handlers;
+        if (!snapshot) return;
+        for (const auto& h : *snapshot) Guarded([&] { h(args...); });
     }
 
     Event& operator+=(Handler h) { Add(std::move(h)); return *this; }

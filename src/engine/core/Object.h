@@ -10,6 +10,24 @@ namespace engine {
 
 class Object;
 
+// How tools treat an object; the runtime only records the set.
+enum class HideFlags : std::uint32_t {
+    None = 0,
+    HideInHierarchy = 1,
+    DontSave = 2,
+    HideInInspector = 4,
+    NotEditable = 8,
+    DontUnloadUnusedAsset = 16,
+    HideAndDontSave = 1 | 2 | 8,
+};
+constexpr HideFlags operator|(HideFlags a, HideFlags b) {
+    return static_cast<HideFlags>(static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b));
+}
+constexpr HideFlags operator&(HideFlags a, HideFlags b) {
+    return static_cast<HideFlags>(static_cast<std::uint32_t>(a) & static_cast<std::uint32_t>(b));
+}
+constexpr bool HasFlag(HideFlags set, HideFlags flag) { return (set & flag) == flag && flag != HideFlags::None; }
+
 // Slot table of live objects; a slot's generation changes when its object dies.
 class ObjectRegistry {
 public:
@@ -33,6 +51,8 @@ public:
     std::int64_t GetInstanceID() const { return m_InstanceId; }
     const std::string& name() const { return m_Name; }
     void set_name(std::string name) { m_Name = std::move(name); }
+    HideFlags hideFlags() const { return m_HideFlags; }
+    void set_hideFlags(HideFlags flags) { m_HideFlags = flags; }
 
     // Marked for destruction at the end of the frame (or destroyed already).
     bool IsDestroying() const { return m_Destroying; }
@@ -64,6 +84,7 @@ private:
     std::int64_t m_InstanceId;
     ObjectRegistry::Handle m_Handle;
     std::string m_Name;
+    HideFlags m_HideFlags = HideFlags::None;
     bool m_Destroying = false;
 };
 

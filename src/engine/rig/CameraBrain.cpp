@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
-#include "engine/rig/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/rig/VirtualCamera.h"
 
 namespace engine::rig {
@@ -16,7 +16,7 @@ std::vector<CameraBrain*>& Brains() {
 }
 }  // namespace
 
-Camera* CameraBrain::OutputCamera() const { return GetComponent<Camera>(); }
+render::Camera* CameraBrain::OutputCamera() const { return GetComponent<render::Camera>(); }
 
 void CameraBrain::ManualUpdate() {
     VirtualCamera* live = VirtualCamera::HighestPriorityLive();
@@ -25,9 +25,11 @@ void CameraBrain::ManualUpdate() {
         transform()->set_position(live->transform()->position());
         transform()->set_rotation(live->transform()->rotation());
     }
-    if (live == previous) return;
-    m_Active = live;
-    Guarded([&] { CameraActivatedEvent.Invoke(live, previous); });
+    if (live != previous) {
+        m_Active = live;
+        Guarded([&] { CameraActivatedEvent.Invoke(live, previous); });
+    }
+    CameraUpdatedEvent().InvokeGuarded(this);
 }
 
 void CameraBrain::OnEnable() {
@@ -37,5 +39,10 @@ void CameraBrain::OnEnable() {
 void CameraBrain::OnDisable() { std::erase(Brains(), this); }
 
 const std::vector<CameraBrain*>& CameraBrain::ActiveBrains() { return Brains(); }
+
+Event<CameraBrain*>& CameraBrain::CameraUpdatedEvent() {
+    static Event<CameraBrain*> s_Event;
+    return s_Event;
+}
 
 }  // namespace engine::rig

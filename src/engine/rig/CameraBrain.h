@@ -8,7 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 
-namespace engine {
+namespace engine::render {
 class Camera;
 }
 
@@ -21,7 +21,7 @@ public:
     ENGINE_TYPE_NAME("engine.rig.CameraBrain")
 
     // The camera of the brain's object, or null.
-    Camera* OutputCamera() const;
+    render::Camera* OutputCamera() const;
     VirtualCamera* ActiveVirtualCamera() const { return m_Active.Get(); }
     void ManualUpdate();
 
@@ -29,6 +29,9 @@ public:
     Event<VirtualCamera*, VirtualCamera*> CameraActivatedEvent;
 
     static const std::vector<CameraBrain*>& ActiveBrains();
+
+    // Raised by every brain after it has placed its output camera, with the brain.
+    static Event<CameraBrain*>& CameraUpdatedEvent();
 
 protected:
     void OnEnable() override;

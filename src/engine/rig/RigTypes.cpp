@@ -3,7 +3,7 @@
 #include "engine/assets/Serialized.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/rig/CameraBrain.h"
-#include "engine/rig/Camera.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/rig/Light.h"
 #include "engine/rig/VirtualCamera.h"
 
@@ -37,17 +37,7 @@ void RegisterRigTypes() {
     ComponentTypes::Register<CameraBrain>(
         CameraBrain::kTypeName, [](CameraBrain& c, const Json& j, const TemplateResolver&) { ReadEnabled(c, j); },
         [](const CameraBrain& s, CameraBrain& t, const content::CloneMap&) { t.set_enabled(s.enabled()); });
-    ComponentTypes::Register<Camera>(
-        Camera::kTypeName,
-        [](Camera& c, const Json& j, const TemplateResolver&) {
-            ReadEnabled(c, j);
-            int mask = c.cullingMask();
-            if (serialized::Read(j, "m_CullingMask", mask)) c.set_cullingMask(mask);
-        },
-        [](const Camera& s, Camera& t, const content::CloneMap&) {
-            t.set_cullingMask(s.cullingMask());
-            t.set_enabled(s.enabled());
-        });
+    render::RegisterRenderTypes();
     ComponentTypes::Register<Light>(
         Light::kTypeName,
         [](Light& l, const Json& j, const TemplateResolver&) {

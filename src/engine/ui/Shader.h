@@ -1,21 +1,23 @@
 #pragma once
-// The platform's shaders, found by name. The headless platform has the engine's built-in UI
-// shader and the standard "UI/Default"; a test stands in for a platform with other shaders.
+// The UI's face of the render module's shaders by name: the headless platform has the
+// engine's built-in UI shader, "UI/Default" and the other built-in shaders; a test stands in
+// for a platform with other shaders.
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/render/Shader.h"
 
 namespace engine::ui {
 
 class Shader {
 public:
-    // What the default canvas material draws with until content picks another shader.
-    static constexpr const char* kBuiltinUI = "Hidden/UI/Builtin";
-    static constexpr const char* kUIDefault = "UI/Default";
+    static constexpr const char* kBuiltinUI = render::Shader::kBuiltinUI;
+    static constexpr const char* kUIDefault = render::Shader::kDefaultUI;
 
-    static bool Find(std::string_view name);
-    static void SetPlatformShaders(std::vector<std::string> names);
-    static void ResetPlatformShaders();
+    static bool Find(std::string_view name) { return render::Shader::Find(std::string(name)) != nullptr; }
+    static void SetPlatformShaders(std::vector<std::string> names) { render::Shader::SetKnownShaders(names); }
+    static void ResetPlatformShaders() { render::Shader::ResetKnownShaders(); }
 };
 
 }  // namespace engine::ui

@@ -1,5 +1,7 @@
 #include "engine/ui/VertexHelper.h"
 
+#include "engine/render/Mesh.h"
+
 #include "engine/core/Debug.h"
 
 namespace engine::ui {
@@ -84,6 +86,33 @@ bool VertexHelper::FillMesh(UIMesh& mesh) const {
     mesh.vertices = m_Vertices;
     mesh.indices = m_Indices;
     return true;
+}
+
+bool VertexHelper::FillMesh(render::Mesh& mesh) const {
+    mesh.Clear(false);
+    if (currentVertCount() >= kMaxVertices) {
+        Debug::LogError("Mesh can not have more than 65000 vertices");
+        return false;
+    }
+    const std::size_t n = m_Vertices.size();
+    std::vector<Vector3> positions(n), normals(n);
+    std::vector<Vector4> tangents(n), uv[4];
+    std::vector<Color32> colors(n);
+    for (auto& channel : uv) channel.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const UIVertex& v = m_Vertices[i];
+        positions[i] = v.position;
+        normals[i] = v.normal;
+        tangents[i] = v.tangent;
+        colors[i] = v.color;
+        uv[0][i] = v.uv0, uv[1][i] = v.uv1, uv[2][i] = v.uv2, uv[3][i] = v.uv3;
+    }
+    mesh.set_vertices(std::move(positions));
+    mesh.set_normals(std::move(normals));
+    mesh.set_tangents(std::move(tangents));
+    mesh.set_colors32(std::move(colors));
+    for (int c = 0; c < 4; ++c) mesh.SetUVs(c, std::move(uv[c]));
+    return mesh.SetTriangles(m_Indices, 0);
 }
 
 }  // namespace engine::ui

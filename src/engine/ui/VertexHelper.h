@@ -4,6 +4,10 @@
 
 #include "engine/ui/UIVertex.h"
 
+namespace engine::render {
+class Mesh;
+}
+
 namespace engine::ui {
 
 class VertexHelper {
@@ -41,6 +45,9 @@ public:
 
     // Fails (false, logged) when the builder holds more vertices than a mesh can take.
     bool FillMesh(UIMesh& mesh) const;
+    // Writes positions, normals, tangents, colours, uv0 to uv3 and the triangles as one
+    // sub-mesh; the same vertex limit holds (the mesh is left empty).
+    bool FillMesh(render::Mesh& mesh) const;
 
     const std::vector<UIVertex>& vertices() const { return m_Vertices; }
     const std::vector<int>& indices() const { return m_Indices; }

@@ -8,7 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
-#include "engine/rig/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/rig/CameraBrain.h"
 #include "engine/rig/Light.h"
 #include "engine/rig/VirtualCamera.h"
@@ -74,7 +74,7 @@ std::string ScenePath(const ResourceLocationPtr& location) {
 // Rebuilds every output camera's view from the new priorities now, drawing only the first layer.
 void UpdateRigNow() {
     for (engine::rig::CameraBrain* brain : std::vector<engine::rig::CameraBrain*>(engine::rig::CameraBrain::ActiveBrains())) {
-        engine::Camera* camera = brain->OutputCamera();
+        engine::render::Camera* camera = brain->OutputCamera();
         if (!camera) continue;
         int mask = camera->cullingMask();
         camera->set_cullingMask(1);

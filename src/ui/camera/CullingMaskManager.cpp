@@ -3,7 +3,7 @@
 #include "engine/assets/Serialized.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/GameObject.h"
-#include "ui/camera/Camera.h"
+#include "engine/render/Camera.h"
 
 namespace CV {
 
@@ -14,9 +14,10 @@ void CullingMaskManager::set_LayerMask(std::int32_t value) {
 }
 
 void CullingMaskManager::Apply() {
-    Camera* camera = GetComponent<Camera>();
+    auto* camera = GetComponent<engine::render::Camera>();
     if (!camera) return;
-    camera->set_cullingMask(isActiveAndEnabled() ? m_LayerMask : 0);
+    // The own switch decides: deactivating the object leaves the mask as it is.
+    camera->set_cullingMask(enabled() ? m_LayerMask : 0);
 }
 
 void CullingMaskManager::Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver&) {

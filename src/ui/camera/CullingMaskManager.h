@@ -15,8 +15,6 @@ class TemplateResolver;
 
 namespace CV {
 
-class Camera;
-
 class CullingMaskManager : public engine::Behaviour {
 public:
     ENGINE_TYPE_NAME("CV.CullingMaskManager")

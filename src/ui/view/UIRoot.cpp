@@ -12,7 +12,7 @@
 #include "engine/core/Scene.h"
 #include "framework/GameManager.h"
 #include "lua/LuaSystem.h"
-#include "ui/camera/Camera.h"
+#include "engine/render/Camera.h"
 #include "ui/camera/CullingMaskManager.h"
 #include "ui/view/EmptyGraphic.h"
 #include "ui/view/UICanvasLayer.h"
@@ -239,7 +239,7 @@ void UIRoot::OnWillRenderCanvases() {
 }
 
 void UIRoot::UpdateWorldCamera(bool worldVisible) {
-    Camera* camera = Camera::main();
+    engine::render::Camera* camera = engine::render::Camera::main();
     if (!camera) return;
     if (auto* manager = camera->GetComponent<CullingMaskManager>()) manager->set_enabled(worldVisible);
 }

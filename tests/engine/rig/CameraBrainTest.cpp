@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/core/GameObject.h"
-#include "engine/rig/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/rig/CameraBrain.h"
 #include "engine/rig/VirtualCamera.h"
 #include "support/TestPlayer.h"
@@ -16,7 +18,7 @@ class CameraBrainTest : public ::testing::Test {
 protected:
     CameraBrainTest() {
         auto* go = GameObject::Create("Main Camera");
-        go->AddComponent<engine::Camera>();
+        go->AddComponent<engine::render::Camera>();
         m_Brain = go->AddComponent<CameraBrain>();
         m_Brain->CameraActivatedEvent.Add([this](VirtualCamera* in, VirtualCamera* out) {
             m_Switches.push_back((in ? in->name() : std::string("-")) + "<" + (out ? out->name() : std::string("-")));
@@ -75,6 +77,26 @@ TEST_F(CameraBrainTest, ActiveBrainsAreThoseEnabled) {
     EXPECT_NE(m_Brain->OutputCamera(), nullptr);
     m_Brain->set_enabled(false);
     EXPECT_TRUE(CameraBrain::ActiveBrains().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CameraBrainTest, CameraUpdatedIsRaisedAfterTheOutputCameraIsPlaced) {
+    Make("a", 10, 4);
+    std::vector<float> seen;
+    auto handler = engine::Delegate<void(CameraBrain*)>([&](CameraBrain* brain) {
+        EXPECT_EQ(brain, m_Brain);
+        seen.push_back(brain->OutputCamera()->transform()->position().x);
+    });
+    CameraBrain::CameraUpdatedEvent().Add(handler);
+    CameraBrain::CameraUpdatedEvent().Add([](CameraBrain*) { throw std::runtime_error("listener broke"); });
+    m_Player.Step(2);
+    m_Brain->ManualUpdate();
+    CameraBrain::CameraUpdatedEvent().Clear();
+    EXPECT_EQ(seen, (std::vector<float>{4, 4, 4})) << "every update, with the camera already in place";
+    EXPECT_EQ(m_Player.log().Count("listener broke"), 3u);
 }
 
 }  // namespace

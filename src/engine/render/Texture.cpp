@@ -1,11 +1,44 @@
-#include "engine/ui/Texture2D.h"
+#include "engine/render/Texture.h"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
+
+#include <algorithm>
 
 #include "engine/core/Debug.h"
 
-namespace engine::ui {
+namespace engine::render {
+
+std::size_t BytesPerPixel(TextureFormat format) {
+    switch (format) {
+        case TextureFormat::RGBA32: return 4;
+        case TextureFormat::RGBAHalf: return 8;
+    }
+    return 4;
+}
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain) : Texture(width, height), m_Format(format) {
+    if (mipChain) {
+        int levels = 1;
+        for (int size = std::max(m_Width, m_Height); size > 1; size /= 2) ++levels;
+        m_MipmapCount = levels;
+    }
+}
+
+bool Texture2D::LoadRawTextureData(const void* data, std::size_t byteCount) {
+    const std::size_t expected = static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height) * BytesPerPixel(m_Format);
+    if (byteCount != expected || (byteCount > 0 && !data)) {
+        Debug::LogFormat(LogType::Error, "Texture2D.LoadRawTextureData: texture '{0}' ({1}x{2}) takes {3} bytes, not {4}", name(),
+                         m_Width, m_Height, expected, byteCount);
+        return false;
+    }
+    m_Raw.resize(byteCount);
+    if (byteCount > 0) std::memcpy(m_Raw.data(), data, byteCount);
+    return true;
+}
+
+void Texture2D::Apply(bool, bool) { ++m_ApplyCount; }
 
 bool Texture2D::SetPixels(std::vector<Color> pixels) {
     if (pixels.size() != static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height)) return false;
@@ -93,4 +126,4 @@ Vector4 Sprite::innerUV() const {
             (m_Rect.yMax() - m_Border.w) / h};
 }
 
-}  // namespace engine::ui
+}  // namespace engine::render
