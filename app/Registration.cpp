@@ -17,6 +17,7 @@
 #include "ui/view/UIManager.h"
 #include "luabind/BindingTypes.h"
 #include "engine/rig/RigTypes.h"
+#include "engine/anim/AnimTypes.h"
 #include "startup/localization/ByteFormatter.h"
 #include "startup/localization/CvLocalizeUtil.h"
 #include "startup/localization/Localization_lua.h"
@@ -43,6 +44,7 @@ void RegisterAllTypes() {
     CV::ContentUpdateRoad::Install();
     Corvane::Addressable::RegisterRemoteLua();
     engine::rig::RegisterRigTypes();
+    engine::anim::RegisterAnimTypes();
     CV::RegisterLocalizeFormatter();
     CV::RegisterLocalizationLua();
     CV::RegisterScenesLua();
@@ -51,6 +53,7 @@ void RegisterAllTypes() {
     CV::RegisterLoginPanel();
     CV::Lua::RegisterBindingTypes();
     CV::Lua::RegisterBindingLua();
+    engine::anim::RegisterAnimLua();  // after the scene types, so a director is a behaviour
     engine::localization::LocalizationSettingsAsset::RegisterType();
 }
 

@@ -13,7 +13,9 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -25,6 +27,23 @@
 #include "net/Client.h"
 #include "net/MagnificentSendPipe.h"
 #include "net/Utils.h"
+
+namespace {
+// Counts every allocation in the process, so a case can tell what its messages cost the heap.
+// (The replacements stay out of line: inlined, the compiler pairs them up wrongly.)
+std::atomic<std::uint64_t> g_Allocations{0};
+}  // namespace
+
+__attribute__((noinline)) void* operator new(std::size_t size) {
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void* operator new[](std::size_t size) { return operator new(size); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -187,13 +206,18 @@ bool ConnectClient(Kestrune::Client& client, int port) {
     return true;
 }
 
-void ReportRates(benchmark::State& st, double messages, double bytes, double clientSeconds, double baselineSeconds) {
+void ReportRates(benchmark::State& st, double messages, double bytes, double clientSeconds, double baselineSeconds,
+                 std::uint64_t clientAllocations) {
     using benchmark::Counter;
+    // Heap allocations in the transport's timed part, per message (the first pass fills the pools).
+    st.counters["allocs_per_msg"] = Counter(static_cast<double>(clientAllocations) / messages);
     st.counters["msgs_per_s"] = Counter(messages / clientSeconds);
     st.counters["bytes_per_s"] = Counter(bytes / clientSeconds, Counter::kDefaults, Counter::kIs1024);
     st.counters["baseline_msgs_per_s"] = Counter(messages / baselineSeconds);
     // Transport throughput as a share of the plain loop's.
     st.counters["ratio"] = Counter(baselineSeconds / clientSeconds);
+    // The transport's time over the plain loop's: above 1 is slower.
+    st.counters["time_ratio"] = Counter(clientSeconds / baselineSeconds);
 }
 
 // The server writes a batch; Tick drains until every message of it has been delivered.
@@ -217,7 +241,9 @@ void BM_Receive(benchmark::State& st) {
     const int raw = ConnectRaw(rawServer.port());
     std::vector<std::uint8_t> buffer(64 * 1024);
     double clientSeconds = 0, baselineSeconds = 0;
+    std::uint64_t allocations = 0;
     for (auto _ : st) {
+        const std::uint64_t allocationsBefore = g_Allocations.load();
         auto start = Clock::now();
         clientServer.Go();
         const std::uint64_t target = delivered + count;
@@ -226,6 +252,7 @@ void BM_Receive(benchmark::State& st) {
             if (!client.Connected() && delivered < target && client.Tick(INT_MAX) == 0) break;
         }
         const double seconds = Seconds(start);
+        allocations += g_Allocations.load() - allocationsBefore;
         clientSeconds += seconds;
         st.SetIterationTime(seconds);
 
@@ -241,7 +268,7 @@ void BM_Receive(benchmark::State& st) {
     ::close(raw);
     const double iterations = static_cast<double>(st.iterations());
     ReportRates(st, iterations * static_cast<double>(count), iterations * static_cast<double>(batch.size()),
-                clientSeconds, baselineSeconds);
+                clientSeconds, baselineSeconds, allocations);
 }
 BENCHMARK(BM_Receive)->Args({24, 2000})->Args({1024, 1000})->Args({100 * 1024, 40})->UseManualTime()->MinTime(0.15);
 
@@ -263,12 +290,15 @@ void BM_Send(benchmark::State& st) {
     const std::uint64_t batchBytes = one.size() * count;
     std::uint64_t clientTarget = 0, rawTarget = 0;
     double clientSeconds = 0, baselineSeconds = 0;
+    std::uint64_t allocations = 0;
     for (auto _ : st) {
+        const std::uint64_t allocationsBefore = g_Allocations.load();
         auto start = Clock::now();
         for (std::size_t i = 0; i < count; ++i) client.Send(one);
         clientTarget += batchBytes;
         while (clientSink.received() < clientTarget && client.Connected()) std::this_thread::yield();
         const double seconds = Seconds(start);
+        allocations += g_Allocations.load() - allocationsBefore;
         clientSeconds += seconds;
         st.SetIterationTime(seconds);
 
@@ -294,7 +324,7 @@ void BM_Send(benchmark::State& st) {
     ::close(raw);
     const double iterations = static_cast<double>(st.iterations());
     ReportRates(st, iterations * static_cast<double>(count), iterations * static_cast<double>(batchBytes),
-                clientSeconds, baselineSeconds);
+                clientSeconds, baselineSeconds, allocations);
 }
 BENCHMARK(BM_Send)->Args({24, 2000})->Args({1024, 1000})->Args({100 * 1024, 40})->UseManualTime()->MinTime(0.15);
 
@@ -334,6 +364,7 @@ void BM_ReceiveBurstMemory(benchmark::State& st) {
     }
     st.counters["queued_bytes"] = static_cast<double>(queuedBytes);
     st.counters["queued_bytes_per_msg"] = static_cast<double>(queuedBytes) / kBurst;
+    st.counters["payload_ratio"] = static_cast<double>(queuedBytes) / static_cast<double>(kBurst * (24 + body));
     st.counters["rss_delta_kb"] = static_cast<double>(rssDelta);
     st.counters["vmhwm_kb"] = static_cast<double>(StatusKilobytes("VmHWM:"));
 }
@@ -352,6 +383,8 @@ void BM_SendPipeBurstMemory(benchmark::State& st) {
     }
     st.counters["queued_bytes"] = static_cast<double>(queuedBytes);
     st.counters["queued_bytes_per_msg"] = static_cast<double>(queuedBytes) / kBurst;
+    // What the queue holds over the bytes queued.
+    st.counters["payload_ratio"] = static_cast<double>(queuedBytes) / static_cast<double>(kBurst * one.size());
 }
 BENCHMARK(BM_SendPipeBurstMemory)->Arg(24)->Arg(1024)->Unit(benchmark::kMillisecond);
 

@@ -11,7 +11,7 @@ namespace Kestrune {
 
 class BufferPool {
 public:
-    static constexpr std::size_t kSmallestClass = 256;
+    static constexpr std::size_t kSmallestClass = 64;
     // Idle bytes a class may keep; at least kMinIdlePerClass buffers whatever their size.
     static constexpr std::size_t kIdleBytesPerClass = 256 * 1024;
     static constexpr std::size_t kMinIdlePerClass = 4;

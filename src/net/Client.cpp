@@ -125,7 +125,7 @@ int Client::Tick(int processLimit, const std::function<bool()>& checkEnabled) {
     }
     // Entries are peeked a batch at a time under one lock and removed together once
     // delivered; they stay queued (and counted) while their callbacks run.
-    std::vector<MagnificentReceivePipe::View> views;
+    std::vector<MagnificentReceivePipe::View>& views = m_Views;
     int left = processLimit;
     bool stopped = false;
     while (left > 0 && !stopped) {

@@ -71,6 +71,8 @@ private:
     // Replaced states whose threads may still be ending.
     std::vector<std::shared_ptr<ClientConnectionState>> m_Retired;
     bool m_Ticking = false;
+    // Tick's batch of views, kept for its storage.
+    std::vector<MagnificentReceivePipe::View> m_Views;
 };
 
 }  // namespace Kestrune

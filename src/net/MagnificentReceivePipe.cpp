@@ -23,7 +23,11 @@ MagnificentReceivePipe::Reached MagnificentReceivePipe::EnqueueData(
     if (messages.empty()) return Check(connectionId, limits);
     // Idle buffers are taken under the lock; missing ones are made and everything is copied
     // outside it, so the main thread never waits on an allocation or a copy.
-    std::vector<Entry> entries(messages.size());
+    // One receive thread fills a run at a time; its entries keep their storage between runs.
+    std::lock_guard scratch(m_ScratchLock);
+    std::vector<Entry>& entries = m_Scratch;
+    entries.clear();
+    entries.resize(messages.size());
     {
         auto lock = Acquire(m_Lock);
         for (std::size_t i = 0; i < messages.size(); ++i) {
@@ -87,11 +91,11 @@ std::size_t MagnificentReceivePipe::PeekMany(std::vector<View>& views, std::size
 }
 
 void MagnificentReceivePipe::DequeueMany(std::size_t count) {
-    // Buffers the pool has no room for are freed after the lock is released.
+    // Buffers the pool has no room for are freed after the lock is released; in steady
+    // traffic the pool takes them all and nothing is allocated here.
     std::vector<ByteBuffer> dropped;
     auto lock = Acquire(m_Lock);
     count = std::min(count, m_Queue.size());
-    dropped.reserve(count);
     // The counts are settled once per run of one connection's entries.
     std::size_t i = 0;
     while (i < count) {
@@ -107,7 +111,7 @@ void MagnificentReceivePipe::DequeueMany(std::size_t count) {
         auto it = m_QueueCounter.find(connectionId);
         if (it != m_QueueCounter.end() && (it->second -= run) <= 0) m_QueueCounter.erase(it);
     }
-    m_Queue.erase(m_Queue.begin(), m_Queue.begin() + static_cast<std::ptrdiff_t>(count));
+    m_Queue.pop_front(count);
     lock.unlock();
 }
 
@@ -187,7 +191,7 @@ std::size_t MagnificentReceivePipe::QueuedBytes() const {
 
 void MagnificentReceivePipe::Clear() {
     auto lock = Acquire(m_Lock);
-    for (Entry& entry : m_Queue) Release(entry);
+    for (std::size_t i = 0; i < m_Queue.size(); ++i) Release(m_Queue[i]);
     m_Queue.clear();
     m_QueueCounter.clear();
     m_QueuedBytes = 0;

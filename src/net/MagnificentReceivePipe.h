@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <span>
 #include <unordered_map>
@@ -11,6 +10,7 @@
 
 #include "net/BufferPool.h"
 #include "net/EventType.h"
+#include "net/RingQueue.h"
 
 namespace Kestrune {
 
@@ -73,7 +73,9 @@ private:
     static Reached Compare(int count, const Limits& limits, std::size_t queuedBytes);
 
     mutable std::mutex m_Lock;
-    std::deque<Entry> m_Queue;
+    RingQueue<Entry> m_Queue;
+    std::mutex m_ScratchLock;
+    std::vector<Entry> m_Scratch;
     BufferPool m_Pool;
     std::unordered_map<int, int> m_QueueCounter;
     std::size_t m_QueuedBytes = 0;

@@ -7,8 +7,7 @@
 
 namespace Kestrune {
 
-MagnificentSendPipe::MagnificentSendPipe(int maxMessageSize)
-    : MaxMessageSize(std::max(maxMessageSize, 1)), m_Pool(static_cast<std::size_t>(MaxMessageSize)) {}
+MagnificentSendPipe::MagnificentSendPipe(int maxMessageSize) : MaxMessageSize(std::max(maxMessageSize, 1)) {}
 
 void MagnificentSendPipe::Enqueue(std::span<const std::uint8_t> message) {
     auto lock = Acquire(m_Lock);
@@ -16,92 +15,81 @@ void MagnificentSendPipe::Enqueue(std::span<const std::uint8_t> message) {
 }
 
 int MagnificentSendPipe::EnqueueWithin(std::span<const std::uint8_t> message, int limit) {
-    // The class sizes never change after construction, so this needs no lock.
-    const bool pooled = message.size() <= m_Pool.maxSize();
-    ByteBuffer buffer;
-    {
-        auto lock = Acquire(m_Lock);
-        const int before = static_cast<int>(m_Queue.size());
-        if (before >= limit) return -1;
-        if (pooled) buffer = m_Pool.TakeIdle(message.size());
-        if (buffer.bytes) {
-            Push(std::move(buffer), message, pooled);
-            return before;
-        }
-    }
-    // No idle buffer: the allocation and the copy happen outside the lock.
-    buffer = pooled ? m_Pool.Make(message.size()) : ByteBuffer::Allocate(message.size());
-    if (!message.empty()) std::memcpy(buffer.data(), message.data(), message.size());
     auto lock = Acquire(m_Lock);
-    const int before = static_cast<int>(m_Queue.size());
+    const int before = m_Count;
     if (before >= limit) return -1;
-    m_QueuedBytes += buffer.capacity;
-    m_Queue.push_back({std::move(buffer), message.size(), pooled});
+    Append(message);
     return before;
 }
 
-// Caller holds the lock; copies message into buffer and queues it.
-void MagnificentSendPipe::Push(ByteBuffer buffer, std::span<const std::uint8_t> message, bool pooled) {
-    if (!message.empty()) std::memcpy(buffer.data(), message.data(), message.size());
-    m_QueuedBytes += buffer.capacity;
-    m_Queue.push_back({std::move(buffer), message.size(), pooled});
-}
-
-// Caller holds the lock.
 void MagnificentSendPipe::Append(std::span<const std::uint8_t> message) {
-    Message entry;
-    entry.pooled = message.size() <= m_Pool.maxSize();
-    entry.buffer = entry.pooled ? m_Pool.Take(message.size()) : ByteBuffer::Allocate(message.size());
-    if (!message.empty()) std::memcpy(entry.buffer.data(), message.data(), message.size());
-    entry.count = message.size();
-    m_QueuedBytes += entry.buffer.capacity;
-    m_Queue.push_back(std::move(entry));
+    ++m_Count;
+    m_Size += message.size();
+    m_PendingBytes.store(m_Size, std::memory_order_relaxed);
+    if (message.empty()) return;
+    Segment* last = m_Queue.empty() ? nullptr : &m_Queue.back();
+    if (!last || last->buffer.capacity - last->size < message.size()) {
+        Segment& next = m_Queue.emplace_back();
+        const std::size_t want = std::max(message.size(), kSegmentBytes);
+        // The newest idle segment that is large enough; a miss allocates.
+        for (auto it = m_Idle.rbegin(); it != m_Idle.rend(); ++it) {
+            if (it->capacity < want) continue;
+            m_IdleBytes -= it->capacity;
+            next.buffer = std::move(*it);
+            m_Idle.erase(std::next(it).base());
+            break;
+        }
+        if (!next.buffer.bytes) next.buffer = ByteBuffer::Allocate(want);
+        m_QueuedBytes += next.buffer.capacity;
+        last = &next;
+    }
+    std::memcpy(last->buffer.data() + last->size, message.data(), message.size());
+    last->size += message.size();
 }
 
-void MagnificentSendPipe::Release(Message& message) {
-    m_QueuedBytes -= message.buffer.capacity;
-    if (message.pooled) m_Pool.Return(std::move(message.buffer));
+bool MagnificentSendPipe::TakeAll(std::vector<Segment>& taken) {
+    auto lock = Acquire(m_Lock);
+    if (m_Count == 0) return false;
+    for (Segment& segment : m_Queue) taken.push_back(std::move(segment));
+    m_Queue.clear();
+    m_QueuedBytes = 0;
+    m_Size = 0;
+    m_Count = 0;
+    m_PendingBytes.store(0, std::memory_order_relaxed);
+    return true;
+}
+
+void MagnificentSendPipe::GiveBack(std::vector<Segment>& segments) {
+    {
+        auto lock = Acquire(m_Lock);
+        for (Segment& segment : segments) {
+            if (!segment.buffer.bytes || m_IdleBytes + segment.buffer.capacity > kIdleBytes) continue;
+            m_IdleBytes += segment.buffer.capacity;
+            m_Idle.push_back(std::move(segment.buffer));
+        }
+    }
+    // Segments beyond the idle bound are freed here, outside the lock.
+    segments.clear();
 }
 
 bool MagnificentSendPipe::DequeueAndSerializeAll(ByteBuffer& payload, std::size_t& packetSize) {
     packetSize = 0;
-    // One caller at a time owns the taken batch.
-    std::lock_guard taken(m_TakenLock);
-    {
-        // The queue is swapped out whole, so senders wait only for the swap, not the copy.
-        auto lock = Acquire(m_Lock);
-        if (m_Queue.empty()) return false;
-        m_Taken.swap(m_Queue);
-        // Everything queued was taken.
-        m_QueuedBytes = 0;
-    }
-    for (const Message& message : m_Taken) packetSize += message.count;
+    std::vector<Segment> taken;
+    if (!TakeAll(taken)) return false;
+    for (const Segment& segment : taken) packetSize += segment.size;
     if (!payload.bytes || payload.capacity < packetSize) payload = ByteBuffer::Allocate(packetSize);
     std::size_t offset = 0;
-    for (const Message& message : m_Taken) {
-        if (message.count) std::memcpy(payload.data() + offset, message.buffer.data(), message.count);
-        offset += message.count;
+    for (const Segment& segment : taken) {
+        if (segment.size) std::memcpy(payload.data() + offset, segment.buffer.data(), segment.size);
+        offset += segment.size;
     }
-    // Back to the pool a few at a time, so a sender never waits long for the lock.
-    for (auto it = m_Taken.begin(); it != m_Taken.end();) {
-        auto lock = Acquire(m_Lock);
-        for (int n = 0; n < kReturnRun && it != m_Taken.end(); ++n, ++it) {
-            if (it->pooled) m_Pool.Keep(it->buffer);
-        }
-    }
-    // Buffers the pool had no room for are freed here, outside the lock.
-    m_Taken.clear();
+    GiveBack(taken);
     return true;
 }
 
 int MagnificentSendPipe::Count() const {
     auto lock = Acquire(m_Lock);
-    return static_cast<int>(m_Queue.size());
-}
-
-int MagnificentSendPipe::PoolCount() const {
-    auto lock = Acquire(m_Lock);
-    return static_cast<int>(m_Pool.Count());
+    return m_Count;
 }
 
 std::size_t MagnificentSendPipe::QueuedBytes() const {
@@ -110,10 +98,16 @@ std::size_t MagnificentSendPipe::QueuedBytes() const {
 }
 
 void MagnificentSendPipe::Clear() {
-    auto lock = Acquire(m_Lock);
-    for (Message& message : m_Queue) Release(message);
-    m_Queue.clear();
-    m_QueuedBytes = 0;
+    std::vector<Segment> dropped;
+    {
+        auto lock = Acquire(m_Lock);
+        dropped.swap(m_Queue);
+        m_QueuedBytes = 0;
+        m_Size = 0;
+        m_Count = 0;
+        m_PendingBytes.store(0, std::memory_order_relaxed);
+    }
+    GiveBack(dropped);
 }
 
 }  // namespace Kestrune

@@ -1,17 +1,30 @@
 #pragma once
-// Queue of outgoing game messages from any caller to the send thread.
+// Queue of outgoing game messages from any caller to the send thread. Messages are copied
+// end to end into a run of segments of a socket write's size, already joined as the send
+// thread writes them; written segments come back to be filled again, so in steady traffic
+// no message costs an allocation and each is copied once.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <span>
+#include <vector>
 
-#include "net/BufferPool.h"
+#include "net/ByteBuffer.h"
 
 namespace Kestrune {
 
 class MagnificentSendPipe {
 public:
+    struct Segment {
+        ByteBuffer buffer;
+        std::size_t size = 0;
+    };
+    // A segment holds this much unless one message needs more.
+    static constexpr std::size_t kSegmentBytes = 64 * 1024;
+    // Idle segments kept for reuse, in bytes.
+    static constexpr std::size_t kIdleBytes = 4 * 1024 * 1024;
+
     explicit MagnificentSendPipe(int maxMessageSize);
 
     const int MaxMessageSize;
@@ -21,32 +34,33 @@ public:
     // Enqueue under the same lock as the limit check: -1 (nothing queued) when limit or more
     // messages are queued, else how many were queued before this one.
     int EnqueueWithin(std::span<const std::uint8_t> message, int limit);
+    // Moves every queued segment, in order, to the end of taken; false when nothing is queued.
+    bool TakeAll(std::vector<Segment>& taken);
+    // The segments of a TakeAll once written; they are emptied.
+    void GiveBack(std::vector<Segment>& segments);
     // Joins every queued message, in order, into payload (grown when too short);
     // false with packetSize 0 when nothing is queued.
     bool DequeueAndSerializeAll(ByteBuffer& payload, std::size_t& packetSize);
     int Count() const;
-    int PoolCount() const;
+    // Bytes of the queued messages, read without the lock.
+    std::size_t PendingBytes() const { return m_PendingBytes.load(std::memory_order_relaxed); }
+    // Storage held for the queued messages.
     std::size_t QueuedBytes() const;
     void Clear();
 
 private:
-    struct Message {
-        ByteBuffer buffer;
-        std::size_t count = 0;
-        bool pooled = false;
-    };
-    void Release(Message& message);
+    // Caller holds the lock.
     void Append(std::span<const std::uint8_t> message);
-    void Push(ByteBuffer buffer, std::span<const std::uint8_t> message, bool pooled);
-    static constexpr int kReturnRun = 64;
 
-    mutable std::mutex m_Lock;
-    std::deque<Message> m_Queue;
-    // The send thread's taken batch, kept to reuse its storage.
-    std::deque<Message> m_Taken;
-    std::mutex m_TakenLock;
-    BufferPool m_Pool;
+    alignas(64) mutable std::mutex m_Lock;
+    std::vector<Segment> m_Queue;
+    std::vector<ByteBuffer> m_Idle;
+    std::size_t m_IdleBytes = 0;
     std::size_t m_QueuedBytes = 0;
+    std::size_t m_Size = 0;
+    int m_Count = 0;
+    // Its own cache line: the send thread polls it while callers take the lock.
+    alignas(64) std::atomic<std::size_t> m_PendingBytes{0};
 };
 
 }  // namespace Kestrune

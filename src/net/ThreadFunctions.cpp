@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Format.h"
@@ -139,15 +141,21 @@ void ThreadFunctions::ReceiveLoop(int connectionId, TcpClient& client, int maxMe
 void ThreadFunctions::SendLoop(int connectionId, TcpClient& client, MagnificentSendPipe& sendPipe,
                                ManualResetEvent& sendPending) {
     try {
-        ByteBuffer payload;
-        const std::size_t kept = std::max(kKeptPayloadBytes, 4 * static_cast<std::size_t>(sendPipe.MaxMessageSize));
+        std::vector<MagnificentSendPipe::Segment> taken;
         while (client.Connected() && !sendPending.Interrupted()) {
             // Reset before draining: a message queued during the write is taken on the next pass.
             sendPending.Reset();
-            std::size_t packetSize = 0;
-            if (sendPipe.DequeueAndSerializeAll(payload, packetSize)) {
-                if (!SendMessagesBlocking(client, payload.data(), packetSize)) break;
-                if (payload.capacity > kept) payload = {};
+            GatherBurst(sendPipe);
+            if (sendPipe.TakeAll(taken)) {
+                bool written = true;
+                for (const auto& segment : taken) {
+                    if (segment.size && !SendMessagesBlocking(client, segment.buffer.data(), segment.size)) {
+                        written = false;
+                        break;
+                    }
+                }
+                sendPipe.GiveBack(taken);
+                if (!written) break;
             }
             sendPending.Wait();
         }
@@ -155,6 +163,27 @@ void ThreadFunctions::SendLoop(int connectionId, TcpClient& client, MagnificentS
         Log::Warning("SendLoop Exception: connectionId=" + std::to_string(connectionId) + " reason: " + e.what());
     }
     client.Shutdown();
+}
+
+void ThreadFunctions::GatherBurst(const MagnificentSendPipe& sendPipe) {
+    // Messages still being queued in a burst go out in one write instead of one each: wait
+    // while the queue keeps growing, a moment at a time, up to a segment's worth. A lone
+    // message waits one moment.
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto last = start;
+    std::size_t seen = sendPipe.PendingBytes();
+    while (seen < MagnificentSendPipe::kSegmentBytes) {
+        Clock::time_point now;
+        do {
+            std::this_thread::yield();
+            now = Clock::now();
+        } while (now - last < kGatherStep);
+        const std::size_t pending = sendPipe.PendingBytes();
+        if (pending == seen || now - start >= kGatherMax) break;
+        seen = pending;
+        last = now;
+    }
 }
 
 bool ThreadFunctions::SendMessagesBlocking(TcpClient& stream, const std::uint8_t* payload, std::size_t packetSize) {

@@ -1,5 +1,6 @@
 #pragma once
 // What a connection's receive and send threads run.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -18,8 +19,9 @@ public:
     static constexpr int HEADER_LENGTH = 24;
     static constexpr int kFirstLengthOffset = 4;
     static constexpr int kSecondLengthOffset = 20;
-    // The joined send buffer is dropped after a batch larger than this (or four messages of the maximum size).
-    static constexpr std::size_t kKeptPayloadBytes = 1024 * 1024;
+    // How long the send thread watches a growing queue before writing it, step by step and at most.
+    static constexpr std::chrono::microseconds kGatherStep{2};
+    static constexpr std::chrono::microseconds kGatherMax{100};
 
     // The sum of the two length words, wrapping as signed 32-bit integers.
     static std::int32_t BodyLength(std::span<const std::uint8_t, HEADER_LENGTH> header);
@@ -48,6 +50,8 @@ public:
     static void SendLoop(int connectionId, TcpClient& client, MagnificentSendPipe& sendPipe,
                          ManualResetEvent& sendPending);
 
+    // Returns once the queue stops growing, holds a segment's worth, or kGatherMax passed.
+    static void GatherBurst(const MagnificentSendPipe& sendPipe);
     static bool SendMessagesBlocking(TcpClient& stream, const std::uint8_t* payload, std::size_t packetSize);
 };
 

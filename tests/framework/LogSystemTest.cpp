@@ -127,6 +127,74 @@ TEST_F(LogSystemTest, FacadeIsSilentWithoutSystemAndDebugFormsNeedContext) {
     LogManager::LogFatal("after the end");  // silent again
 }
 
+TEST_F(LogSystemTest, FacadeFollowsSettingsChangedWhileRunning) {
+    struct Step {
+        const char* name;
+        bool enabled;
+        LogLevel threshold;
+        LogLevel level;
+        bool written;
+    };
+    const std::vector<Step> steps = {
+        {"below the starting threshold", true, LogLevel::Error, LogLevel::Info, false},
+        {"threshold lowered", true, LogLevel::Info, LogLevel::Info, true},
+        {"below the lowered threshold", true, LogLevel::Info, LogLevel::Debug, false},
+        {"threshold raised again", true, LogLevel::Fatal, LogLevel::Error, false},
+        {"logging off", false, LogLevel::Debug, LogLevel::Fatal, false},
+        {"logging on again", true, LogLevel::Debug, LogLevel::Warning, true},
+    };
+    LogSystem* system = Boot(false);
+    std::vector<std::string> expected;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        system->set_logEnabled(step.enabled);
+        system->set_logLevel(step.threshold);
+        EXPECT_EQ(LogManager::IsLogEnabled(step.level), step.written);
+        LogManager::LogFormat(step.level, nullptr, "probe {0}", step.name);
+        if (step.written) expected.push_back(step.name);
+    }
+    const auto lines = Shutdown(system);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_NE(lines[i].find("probe " + expected[i]), std::string::npos);
+}
+
+TEST_F(LogSystemTest, AFullQueueMakesLoggersWaitAndLosesNothing) {
+    // A queue of a few lines: every caller waits for the writer again and again.
+    auto* system = SystemBase::Create<LogSystem>();
+    LogStartup settings;
+    settings.m_QueueBytes = 256;
+    system->Init(settings);
+    system->OnStart();
+    const std::string file = system->currentLogPath();
+    constexpr int kThreads = 4, kLines = 3000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < kLines; ++i) LogManager::LogErrorFormat("t{0} line {1}", t, i);
+        });
+    for (int i = 0; i < kLines; ++i) LogManager::LogErrorFormat("main line {0}", i);
+    // One line longer than the whole queue still goes through.
+    LogManager::LogError(std::string(1000, 'x'));
+    for (auto& th : threads) th.join();
+    system->Dispose();
+    player.Step();
+    const auto lines = ReadLines(file);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>((kThreads + 1) * kLines + 1));
+    // Each thread's lines keep their order; the main thread's in particular.
+    std::vector<int> next(kThreads + 1, 0);
+    for (const auto& l : lines) {
+        if (l.find("line") == std::string::npos) {
+            EXPECT_EQ(l.substr(l.size() - 1000), std::string(1000, 'x'));
+            continue;
+        }
+        const std::size_t body = l.find(']', l.find(']') + 1) + 1;
+        const std::string who = l.substr(body, l.find(' ', body) - body);
+        const int index = who == "main" ? kThreads : std::stoi(who.substr(1));
+        ASSERT_EQ(l.substr(l.rfind(' ') + 1), std::to_string(next[index])) << l;
+        ++next[index];
+    }
+}
+
 TEST_F(LogSystemTest, TrimKeepsNewestAndDropsExpired) {
     LogSystem::SetClock(FixedTime);  // today 20260131, cutoff 7 days before: 20260124
     fs::path dir = engine::Application::persistentDataPath() / "Log";

@@ -149,7 +149,30 @@ TEST(PlatformUtility, NamesAndDeviceId) {
     std::string id = SystemIdentifier::deviceUniqueIdentifier();
     EXPECT_EQ(id.size(), 36u);
     SystemIdentifier::ResetCache();
-    EXPECT_EQ(SystemIdentifier::deviceUniqueIdentifier(), id);  // kept in the persistent folder
+    EXPECT_EQ(SystemIdentifier::deviceUniqueIdentifier(), id);  // kept
+    SystemIdentifier::ResetCache();
+}
+
+// The id survives the overlay-install wipe of the persistent folder; one an older build kept
+// there is carried over once.
+TEST(PlatformUtility, DeviceIdOutlivesTheWipeOfThePersistentFolder) {
+    TestPlayer player;
+    const auto store = SystemIdentifier::StorePath();
+    const auto old = engine::Application::persistentDataPath() / SystemIdentifier::kFileName;
+    EXPECT_EQ(store.parent_path(), engine::Application::prefsPath().parent_path());
+    const std::string earlier = "0f8e2a4c-1b3d-4e5f-8a9b-0c1d2e3f4a5b";
+    TestPlayer::WriteFile(old, earlier + "\n");
+    SystemIdentifier::ResetCache();
+    EXPECT_EQ(SystemIdentifier::deviceUniqueIdentifier(), earlier);
+    EXPECT_FALSE(std::filesystem::exists(old));
+
+    std::filesystem::remove_all(engine::Application::persistentDataPath());  // what the wipe does at most
+    SystemIdentifier::ResetCache();
+    EXPECT_EQ(SystemIdentifier::deviceUniqueIdentifier(), earlier);
+    // A later file in the persistent folder does not replace the kept id.
+    TestPlayer::WriteFile(old, "11111111-2222-4333-8444-555555555555");
+    SystemIdentifier::ResetCache();
+    EXPECT_EQ(SystemIdentifier::deviceUniqueIdentifier(), earlier);
     SystemIdentifier::ResetCache();
 }
 

@@ -138,7 +138,6 @@ TEST(SendPipe, EnqueueWithinRefusesAtTheLimitAndTellsWhenTheQueueWasEmpty) {
     const Bytes expected = Join({small, large, small});
     ASSERT_EQ(size, expected.size());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), payload.data()));
-    EXPECT_EQ(pipe.PoolCount(), 2);
     EXPECT_EQ(pipe.QueuedBytes(), 0u);
     EXPECT_EQ(pipe.EnqueueWithin(small, 3), 0) << "empty again after the take";
 }

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 
 #include "NetTestSupport.h"
 #include "net/MagnificentReceivePipe.h"
 #include "net/MagnificentSendPipe.h"
+#include "net/RingQueue.h"
 #include "support/LogCapture.h"
 
 namespace Kestrune::testing {
@@ -82,7 +84,8 @@ TEST(Queue, TheReceiveLimitEndsTheConnectionWhileTickIsNeverCalled) {
     EXPECT_EQ(recorder.items.back().type, EventType::Disconnected);
     EXPECT_EQ(recorder.items[9999].bytes, messages[9998]);
     EXPECT_EQ(pipe.QueuedBytes(), 0u);
-    EXPECT_LE(pipe.PoolCount(), 1024) << "the idle pool is bounded";
+    EXPECT_LE(pipe.PoolCount(), static_cast<int>(BufferPool::kIdleBytesPerClass / BufferPool::kSmallestClass))
+        << "the idle pool is bounded";
 }
 
 struct ByteBudgetCase {
@@ -179,15 +182,67 @@ TEST(SendPipe, JoinsEveryQueuedMessageInOrderIntoOnePayload) {
     ASSERT_EQ(size, expected.size());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), payload.data()));
     EXPECT_EQ(pipe.Count(), 0);
-    EXPECT_EQ(pipe.PoolCount(), 3) << "the message longer than the maximum is not pooled";
+    EXPECT_EQ(pipe.QueuedBytes(), 0u);
 
     EXPECT_FALSE(pipe.DequeueAndSerializeAll(payload, size));
     EXPECT_EQ(size, 0u);
 }
 
+TEST(SendPipe, SteadyTrafficReusesWrittenSegmentsAndHoldsAtMostTwiceThePayload) {
+    MagnificentSendPipe pipe(1000);
+    const Bytes small = BodyMessage(24);
+    std::vector<MagnificentSendPipe::Segment> taken;
+    const std::uint8_t* storage = nullptr;
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 50; ++i) pipe.Enqueue(small);
+        ASSERT_TRUE(pipe.TakeAll(taken));
+        ASSERT_EQ(taken.size(), 1u);
+        ASSERT_EQ(taken[0].size, 50 * small.size());
+        EXPECT_TRUE(std::equal(small.begin(), small.end(), taken[0].buffer.data() + 49 * small.size()));
+        if (round == 0) storage = taken[0].buffer.data();
+        else EXPECT_EQ(taken[0].buffer.data(), storage) << "the written segment is filled again, nothing new is made";
+        pipe.GiveBack(taken);
+        EXPECT_TRUE(taken.empty());
+    }
+    for (int i = 0; i < 10000; ++i) pipe.Enqueue(small);
+    EXPECT_LE(pipe.QueuedBytes(), 2 * 10000 * small.size());
+    // A message longer than a segment gets one of its own, after the ones before it.
+    const Bytes large = BodyMessage(MagnificentSendPipe::kSegmentBytes + 100, 9);
+    pipe.Enqueue(large);
+    ASSERT_TRUE(pipe.TakeAll(taken));
+    EXPECT_EQ(Bytes(taken.back().buffer.data(), taken.back().buffer.data() + taken.back().size), large);
+    std::size_t total = 0;
+    for (const auto& segment : taken) total += segment.size;
+    EXPECT_EQ(total, 10000 * small.size() + large.size());
+    EXPECT_EQ(pipe.QueuedBytes(), 0u);
+}
+
+TEST(RingQueue, KeepsOrderAcrossWrapsAndGrowthAndLetsALargeArrayGo) {
+    RingQueue<std::unique_ptr<int>> ring;
+    int next = 0, expected = 0;
+    // Pushes outrun pops, so the array grows while its contents wrap around its end.
+    for (int round = 0; round < 300; ++round) {
+        for (int i = 0; i < 7; ++i) ring.push_back(std::make_unique<int>(next++));
+        for (int i = 0; i < 3; ++i) {
+            ASSERT_EQ(*ring.front(), expected++);
+            ring.pop_front();
+        }
+        ASSERT_EQ(*ring[ring.size() - 1], next - 1);
+    }
+    ring.pop_front(5);
+    expected += 5;
+    EXPECT_EQ(*ring.front(), expected);
+    EXPECT_EQ(ring.size(), static_cast<std::size_t>(next - expected));
+    ring.pop_front(ring.size() + 10);
+    EXPECT_TRUE(ring.empty());
+    ring.push_back(std::make_unique<int>(42));
+    EXPECT_EQ(*ring.front(), 42) << "usable again after the array was let go";
+}
+
 TEST(BufferPool, SizesBuffersByClassUpToTheMaximumExactly) {
     BufferPool pool(102400);
-    EXPECT_EQ(pool.Take(1).capacity, 256u);
+    EXPECT_EQ(pool.Take(1).capacity, 64u);
+    EXPECT_EQ(pool.Take(48).capacity, 64u) << "a small message holds little more than itself";
     EXPECT_EQ(pool.Take(257).capacity, 384u);
     EXPECT_EQ(pool.Take(1048).capacity, 1536u);
     EXPECT_EQ(pool.Take(98305).capacity, 102400u);

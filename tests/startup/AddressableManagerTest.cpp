@@ -22,6 +22,10 @@ TEST_F(AddressableManagerTest, VersionsFromTheApplicationAndTheCatalog) {
         {"1.7.23", "1.7.0.9", nullptr, nullptr, "1.7.0", "1.7.0.9"},
         {"1.0.0", "", "4.0.0", "4.0.0.7", "4.0.0", "4.0.0.7"},
         {"1.0.0", "1.0.0.3", "", "", "1.0.0", "1.0.0.3"},
+        // Versions that would change a path's meaning count as not declared.
+        {"1.0.0", "", "../../etc", "1.0.0.2/../../x", "1.0.0", "1.0.0.0"},
+        {"1.0.0", "1.0.0.3", "4.0.0", "4.0.0.7?x=1", "4.0.0", "1.0.0.3"},
+        {"1.0.0", "", "4.0.0-rc", "4.0.0.7", "1.0.0", "4.0.0.7"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.app);
@@ -37,6 +41,7 @@ TEST_F(AddressableManagerTest, VersionsFromTheApplicationAndTheCatalog) {
             EXPECT_EQ(engine::PlayerPrefs::GetString(AddressableManager::kResVersionCacheKey), c.resVersion);
         }
     }
+    EXPECT_TRUE(m_Player.log().Contains(engine::LogType::Error, "catalog field m_ResVersion is not a dotted version; it is ignored"));
     engine::Application::set_version("1.0.0");
 }
 

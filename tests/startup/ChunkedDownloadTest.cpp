@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "PackageTestServer.h"
+#include "RawReplyServer.h"
 #include "engine/core/MainThread.h"
 #include "engine/web/WebRequest.h"
 #include "startup/update/ChunkedDownloadHandler.h"
@@ -167,6 +168,52 @@ TEST_F(ChunkedDownloadTest, UnsatisfiableRangeFinishesAWholeFileAndDropsAnOverlo
     auto fresh = Download();
     EXPECT_EQ(server.ranges().back(), "bytes=0-");
     EXPECT_EQ(ReadAll(target), body);
+}
+
+// Replies whose numbers do not fit the file: each fails, and no byte of it reaches the disk.
+TEST_F(ChunkedDownloadTest, RepliesThatDoNotFitTheFileFailTheTry) {
+    const std::string head = "0123456";  // 7 bytes on disk: the next try asks from byte 7
+    struct Case {
+        const char* name;
+        std::string reply;
+        std::int64_t expectedSize;  // -1: none known
+        std::int64_t maxSize;       // -1: none
+    };
+    const Case cases[] = {
+        // A fuzzing find: offset + Content-Length overflowed a signed 64-bit sum.
+        {"length near the 64-bit limit",
+         "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 7-100/101\r\nContent-Length: 9223372036854775807\r\n\r\nabc", -1, -1},
+        {"length that disagrees with the range",
+         "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 7-100/101\r\nContent-Length: 200\r\n\r\nabc", -1, -1},
+        {"range past the announced package size",
+         "HTTP/1.1 206 Partial Content\r\nContent-Range: bytes 7-100/101\r\nContent-Length: 94\r\n\r\nabc", 50, -1},
+        {"whole body longer than the package size",
+         "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\nabc", 1000, -1},
+        {"body without a length past the package size",
+         "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + PackageBytes(5000), 1000, -1},
+        {"body without a length past the cap",
+         "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + PackageBytes(5000), -1, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAll(Temp(), head);
+        startup_testing::RawReplyServer raw(c.reply);
+        auto request = engine::web::WebRequest::Get(raw.Url("/pkg/game.apk"), nullptr);
+        auto handler = ChunkedDownloadHandler::Attach(*request, target);
+        if (c.expectedSize >= 0) handler->SetExpectedSize(c.expectedSize);
+        if (c.maxSize >= 0) handler->SetMaxSize(c.maxSize);
+        auto op = request->SendWebRequest();
+        ASSERT_TRUE(DrainUntil([&] { return op->isDone(); }));
+        EXPECT_EQ(raw.requestCount(), 1);
+        EXPECT_EQ(request->result(), Result::DataProcessingError) << request->error();
+        EXPECT_FALSE(handler->failure().empty());
+        EXPECT_FALSE(handler->completed());
+        EXPECT_FALSE(fs::exists(target));
+        // Either the bytes on disk stay as they were, or the next try starts over.
+        if (fs::exists(Temp())) {
+            EXPECT_EQ(ReadAll(Temp()), head);
+        }
+    }
 }
 
 TEST_F(ChunkedDownloadTest, EmptyPieceIsNoError) {

@@ -43,6 +43,11 @@ public:
         std::lock_guard lock(m_Mutex);
         m_Files[path] = std::move(file);
     }
+    // The path answers 404 from now on.
+    void Remove(const std::string& path) {
+        std::lock_guard lock(m_Mutex);
+        m_Files.erase(path);
+    }
     void Clear() {
         std::lock_guard lock(m_Mutex);
         m_Files.clear();

@@ -41,6 +41,7 @@ struct Bundle {
     std::string name;         // file name without ".bundle"
     std::int64_t declaredSize;
     std::string file = {};  // the address's file name when it is not the bundle's key
+    nlohmann::json options = nlohmann::json::object();  // more catalog options of the bundle
 };
 
 struct DownloadEnd {
@@ -94,10 +95,12 @@ protected:
         int i = 0;
         for (const auto& b : bundles) {
             std::string hash = std::string(31, '0') + std::to_string(++i);
+            nlohmann::json options = {{"bundleSize", b.declaredSize}, {"bundleName", b.name}, {"hash", hash}};
+            options.update(b.options);
             jsonBundles.push_back({{"key", b.name + ".bundle"},
                                    {"internalId", m_Server.Url("/res_ver_flag/" + (b.file.empty() ? b.name + ".bundle" : b.file))},
                                    {"provider", AssetBundleHotfixProvider::kProviderId},
-                                   {"options", {{"bundleSize", b.declaredSize}, {"bundleName", b.name}, {"hash", hash}}}});
+                                   {"options", options}});
             assets.push_back({{"keys", {b.name + "_asset"}}, {"labels", {"hotfix"}}, {"type", "text"}, {"bundle", b.name + ".bundle"},
                               {"provider", "engine.content.BundledAssetProvider"}});
         }
@@ -130,7 +133,8 @@ protected:
     static std::string BundleBytes(const std::string& name) { return BuildBundle(name, {{name + "_asset", "text", "bytes of " + name}}); }
 
     // Starts the client on content version `local` as the start-up does.
-    void StartClient(const std::string& local, const std::vector<Bundle>& bundles = {}, bool withExtra = false) {
+    void StartClient(const std::string& local, const std::vector<Bundle>& bundles = {}, bool withExtra = false,
+                     bool disableCatalogUpdateOnStart = false) {
         ServeVersion(local, bundles);
         testing_support::TestPlayer::WriteFile(engine::Application::contentPath() / "catalog.json", CatalogText(local, bundles));
         nlohmann::json catalogs = nlohmann::json::array({CatalogEntry("Main", "catalog", m_Server.Url("/res_ver_flag/catalog.hash"))});
@@ -141,7 +145,7 @@ protected:
         }
         nlohmann::json settings = {
             {"catalogs", catalogs},
-            {"disableCatalogUpdateOnStart", false},
+            {"disableCatalogUpdateOnStart", disableCatalogUpdateOnStart},
             {"isLocalCatalogInBundle", false}};
         testing_support::TestPlayer::WriteFile(engine::Application::contentPath() / "settings.json", settings.dump());
         // The first start installs the local version through the catalog hash's address.
@@ -263,6 +267,21 @@ TEST_F(ContentUpdateTest, HotUpdateDownloadsMissingBundlesAndSwitchesVersion) {
     EXPECT_TRUE(AddressableManager::CheckResVersion.empty());
 }
 
+// The start's setting holds the start to its cached catalog; the update still fetches the
+// new catalog and its bundles instead of switching to a version it never loaded.
+TEST_F(ContentUpdateTest, HotUpdateFetchesTheNewCatalogWithUpdatesDisabledOnStart) {
+    StartClient("1.0", {}, false, true);
+    ServeVersion("2.0", {{"a", 300}});
+    ContentHotUpdate update("2.0", 3);
+    Run(update.CheckResUpdate());
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(Requests("2.0", "catalog.json"), 1);
+    EXPECT_EQ(Requests("2.0", "a.bundle"), 1);
+    EXPECT_TRUE(Locates("a_asset"));
+    EXPECT_EQ(AddressableManager::ResVersion(), "2.0");
+    EXPECT_EQ(m_Bus, (std::vector<std::string>{"start", "reloaded", "audio", "end:1"}));
+}
+
 TEST_F(ContentUpdateTest, EveryBundleAlreadyPresentReloadsWithSizeZero) {
     StartClient("1.0");
     ServeVersion("2.0", {{"a", 300}});
@@ -342,6 +361,33 @@ TEST_F(ContentUpdateTest, BundleFailingFourTimesEndsThePassAndRetryFetchesOnlyWh
     EXPECT_EQ(Requests("2.0", "b.bundle"), 1);
     EXPECT_EQ(AddressableManager::ResVersion(), "2.0");
     EXPECT_EQ(engine::PlayerPrefs::GetString(VersionProcedure::kLoadingHotfixKey), AddressableManager::Version());
+}
+
+// Each refused bundle logs why, once: a missing file, a CRC mismatch and a time-out read apart.
+TEST_F(ContentUpdateTest, RefusedBundlesLogTheirCausesOnce) {
+    StartClient("1.0");
+    auto size = [](const char* name) { return static_cast<std::int64_t>(BundleBytes(name).size()); };
+    ServeVersion("2.0", {{"gone", size("gone")}, {"crc", size("crc"), "", {{"crc", 1}}}, {"slow", size("slow"), "", {{"timeout", 1}}}});
+    m_Server.Remove("/2.0/gone.bundle");
+    m_Server.Put("/2.0/slow.bundle", ContentServer::File{BundleBytes("slow"), 0, true});
+    ContentHotUpdate update("2.0", 0);
+    Run(update.CheckResUpdate());
+    ASSERT_TRUE(DialogShown());
+    struct Case {
+        const char* key;
+        const char* cause;
+    };
+    for (const Case& c : {Case{"gone.bundle", "404"}, Case{"crc.bundle", "CRC Mismatch"}, Case{"slow.bundle", "Request timeout"}}) {
+        SCOPED_TRACE(c.key);
+        const std::string head = std::string("bundle download ") + c.key + " failed: ";
+        const auto errors = m_Player.log().Texts(engine::LogType::Error);
+        const auto lines = std::count_if(errors.begin(), errors.end(), [&](const std::string& t) { return t.rfind(head, 0) == 0; });
+        EXPECT_EQ(lines, 1);
+        auto line = std::find_if(errors.begin(), errors.end(), [&](const std::string& t) { return t.rfind(head, 0) == 0; });
+        ASSERT_NE(line, errors.end());
+        EXPECT_NE(line->find("caused by: "), std::string::npos) << *line;
+        EXPECT_NE(line->find(c.cause), std::string::npos) << *line;
+    }
 }
 
 TEST_F(ContentUpdateTest, BundleAddressThatNamesNoCatalogKeyFailsThePass) {

@@ -146,7 +146,8 @@ TEST_F(PriorityBundleTest, DownloadedBundleGoesIntoTheCacheAndIsCheckedByCrc) {
     std::string bytes = BuildBundle("remote", {{"x", "text", "payload"}});
     server.Put("/b/remote.bundle", bytes);
     std::string hash = "0123456789abcdef0123456789abcdef";
-    auto good = RemoteBundle(server.Url("/b/remote.bundle"), R"({"hash": ")" + hash + R"(", "bundleName": "remote", "bundleSize": 99})");
+    auto good = RemoteBundle(server.Url("/b/remote.bundle"),
+                             R"({"hash": ")" + hash + R"(", "bundleName": "remote", "bundleSize": )" + std::to_string(bytes.size()) + "}");
     auto handle = Content::GetResourceManager().ProvideResource(good, ResourceType::Any());
     ASSERT_TRUE(StepUntil([&] { return handle.IsDone(); }));
     EXPECT_EQ(handle.Status(), AsyncOperationStatus::Succeeded) << handle.ErrorMessage();
@@ -159,6 +160,43 @@ TEST_F(PriorityBundleTest, DownloadedBundleGoesIntoTheCacheAndIsCheckedByCrc) {
     ASSERT_TRUE(StepUntil([&] { return bad.IsDone(); }));
     EXPECT_EQ(bad.Status(), AsyncOperationStatus::Failed);
     bad.Release();
+}
+
+// A download into the cache writes no more than the catalog lists, or the manager's cap when
+// it lists nothing; a body past it fails and leaves nothing in the cache.
+TEST_F(PriorityBundleTest, DownloadIntoTheCacheStopsAtItsSize) {
+    ContentServer server;
+    std::string bytes = BuildBundle("remote", {{"x", "text", std::string(4000, 'p')}});
+    server.Put("/b/sized.bundle", bytes);
+    server.Put("/b/unsized.bundle", ContentServer::File{bytes, 0, false, true});
+    auto& rm = Content::GetResourceManager();
+    rm.MaxUnlistedDownloadBytes = 1000;
+    struct Case {
+        const char* path;
+        std::string size;  // the catalog's bundleSize
+        bool loads;
+    };
+    const Case cases[] = {
+        {"/b/sized.bundle", std::to_string(bytes.size() - 1), false},
+        {"/b/sized.bundle", std::to_string(bytes.size()), true},
+        {"/b/unsized.bundle", "0", false},  // no Content-Length, past the cap
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.size);
+        std::string hash = "0123456789abcdef0123456789abcde" + std::to_string(++n);
+        auto location = RemoteBundle(server.Url(c.path), R"({"hash": ")" + hash + R"(", "bundleName": "capped", "bundleSize": )" + c.size + "}");
+        auto handle = rm.ProvideResource(location, ResourceType::Any());
+        ASSERT_TRUE(StepUntil([&] { return handle.IsDone(); }));
+        EXPECT_EQ(handle.Status() == AsyncOperationStatus::Succeeded, c.loads) << handle.ErrorMessage();
+        EXPECT_EQ(BundleCache::IsCached("capped", hash), c.loads);
+        auto folder = BundleCache::EntryPath("capped", hash)->parent_path();
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+            EXPECT_EQ(entry.path().filename(), "data.bundle") << "left behind: " << entry.path();
+        handle.Release();
+    }
+    rm.MaxUnlistedDownloadBytes = ResourceManager::kDefaultMaxUnlistedDownloadBytes;
 }
 
 TEST_F(PriorityBundleTest, ComputeSizeIsZeroForBundlesOnTheDevice) {
@@ -203,6 +241,41 @@ TEST_F(PriorityBundleTest, LoadsAssetsSubAssetsAndChecksTypes) {
     EXPECT_EQ(wrong.Status(), AsyncOperationStatus::Failed);
     EXPECT_EQ(wrong.ErrorMessage(), "Unable to load asset of type engine.content.TextureAsset from location readme.");
     for (auto h : {sprite.Convert<void>(), texture.Convert<void>(), wrong.Convert<void>(), all.Convert<void>()}) h.Release();
+}
+
+// Loads that wait on one whole-bundle preload behind a full queue all complete.
+TEST_F(PriorityBundleTest, EveryLoadWaitingOnThePreloadCompletes) {
+    AddLocalCatalog(R"({"assetLoadMode": 1})");
+    std::vector<ResourceLocationPtr> bundles;
+    Content::Locate("icons.bundle", "bundle", bundles);
+    ASSERT_EQ(bundles.size(), 1u);
+    auto bundle = Content::GetResourceManager().ProvideResource(bundles[0], ResourceType::Any());
+    ASSERT_TRUE(StepUntil([&] { return bundle.IsDone(); }));
+    ASSERT_EQ(bundle.Status(), AsyncOperationStatus::Succeeded) << bundle.ErrorMessage();
+
+    AssetRequestQueue::SetProcessorCount(1);  // two at once, both taken
+    std::vector<std::shared_ptr<PendingRequest>> running;
+    for (int i = 0; i < 2; ++i) {
+        AssetRequestQueue::QueueRequest([&]() -> std::shared_ptr<AsyncRequest> {
+            running.push_back(std::make_shared<PendingRequest>());
+            return running.back();
+        }, 0);
+    }
+    auto texture = Content::LoadAssetAsync<TextureAsset>("atlas");
+    auto sprite = Content::LoadAssetAsync<SpriteAsset>("atlas[sword]");
+    auto text = Content::LoadAssetAsync<TextAsset>("readme");
+    m_Player.Step(3);
+    EXPECT_FALSE(texture.IsDone() || sprite.IsDone() || text.IsDone());
+    EXPECT_EQ(AssetRequestQueue::QueuedCount(), 1);  // one preload for all three
+
+    for (auto& r : running) r->Finish();
+    ASSERT_TRUE(StepUntil([&] { return texture.IsDone() && sprite.IsDone() && text.IsDone(); }));
+    EXPECT_EQ(texture.Status(), AsyncOperationStatus::Succeeded) << texture.ErrorMessage();
+    EXPECT_EQ(sprite.Status(), AsyncOperationStatus::Succeeded) << sprite.ErrorMessage();
+    ASSERT_EQ(text.Status(), AsyncOperationStatus::Succeeded) << text.ErrorMessage();
+    EXPECT_EQ(text.Result()->text(), "hello");
+    for (auto h : {texture.Convert<void>(), sprite.Convert<void>(), text.Convert<void>()}) h.Release();
+    bundle.Release();
 }
 
 TEST_F(PriorityBundleTest, ReleasingTheLastReferenceUnloadsTheBundle) {

@@ -4,6 +4,7 @@
 
 #include "RemoteTestSupport.h"
 #include "engine/content/ContentPaths.h"
+#include "startup/content/BuiltinConfig.h"
 #include "startup/remote/ArgumentError.h"
 
 namespace {
@@ -144,17 +145,24 @@ TEST_F(RemoteDownloadQueueTest, FailuresEndWithTheirCodeAndLeaveTheFinalFileAlon
     m_Server.Put("/f/cut.bundle", ContentServer::File{body, 0, false, false, 1500});
     m_Server.Put("/f/short.bundle", ContentServer::File{body, 0, false, true});
     m_Server.Put("/f/stall.bundle", ContentServer::File{body, 0, true});
+    m_Server.Put("/f/long.bundle", body);
+    // Without a listed size the build's cap holds.
+    BuiltinConfig::Instance()->m_MaxDownloadBytes = 2000;
     struct Case {
         const char* path;
         std::int64_t listed;
         int code;
         const char* errorPart;
+        bool tempRemoved = false;
     };
     const Case cases[] = {
         {"/f/missing.bundle", -1, 7, "404"},
         {"/f/cut.bundle", -1, 3, ""},                   // shorter than its Content-Length
         {"/f/short.bundle", 5000, 3, "5000"},           // no Content-Length, shorter than listed
         {"/f/stall.bundle", -1, 14, "Request timeout"}, // no byte within the read time-out
+        {"/f/long.bundle", 1000, 3, "1000", true},      // announces more than listed
+        {"/f/short.bundle", 1000, 3, "1000", true},     // no Content-Length, longer than listed
+        {"/f/short.bundle", -1, 3, "2000", true},       // no Content-Length, nothing listed, past the cap
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -166,8 +174,12 @@ TEST_F(RemoteDownloadQueueTest, FailuresEndWithTheirCodeAndLeaveTheFinalFileAlon
         EXPECT_NE(d->result->Error.find(c.errorPart), std::string::npos) << d->result->Error;
         EXPECT_EQ(d->result->Url, m_Server.Url(c.path));
         EXPECT_EQ(ReadAll(RemoteAbs(name)), "old copy");
+        if (c.tempRemoved) {
+            EXPECT_FALSE(std::filesystem::exists(RemoteAbs(name + std::string(RemoteModuleDownloadHandler::kTempSuffix))));
+        }
         EXPECT_TRUE(m_Player.log().Contains(engine::LogType::Error, "download ui error " + std::to_string(c.code) + " : " + d->result->Error));
     }
+    BuiltinConfig::ResetInstance();
 }
 
 TEST_F(RemoteDownloadQueueTest, BodyWithoutLengthCountsTheBytesReceived) {

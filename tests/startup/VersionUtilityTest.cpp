@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/utility/VersionUtility.h"
 #include "startup/version/DisplayText.h"
 #include "startup/version/VersionReplyReader.h"
@@ -51,6 +53,8 @@ TEST(VersionUtilityTest, ApplicationAndContentUpdateRules) {
         {"1.2.0", "1.2.0", false, false},
         {"0.9", "0.10", false, false},
         {"0.10", "0.9", true, true},
+        {"1.3.0-rc", "1.2.9", true, true},     // a part that does not parse counts as 0
+        {"1.x.0", "1.2.0", false, false},
     };
     testing_support::LogCapture log;
     for (const Case& c : cases) {
@@ -106,7 +110,8 @@ TEST(VersionReplyReaderTest, UnreadableReplies) {
         {R"({"code": 4294967296})", "'code' is out of range"},
         {R"({"code": 1, "data": []})", "'data' is not an object"},
         {R"({"code": 1, "data": {"server_port": 1e3}})", "'server_port' is not an integer"},
-        {R"({"code": 1, "data": {"app_ver": "1.2.x"}})", "'app_ver' is not a dotted version"},
+        {R"({"code": 1, "data": {"app_ver": 13}})", "'app_ver' is not a string"},
+        {R"({"code": 1, "data": {"res_ver": "1.3.0.2-rc"}})", "'res_ver' is not a dotted version"},
         {R"({"code": 1, "data": {"res_ver": "../1.2"}})", "'res_ver' is not a dotted version"},
         {R"({"code": 1, "data": {"res_ver": 12}})", "'res_ver' is not a string"},
         {"{\"code\": 1, \"msg\": \"\xFF\"}", "parse_error"},
@@ -117,6 +122,18 @@ TEST(VersionReplyReaderTest, UnreadableReplies) {
         EXPECT_EQ(reply.code, VersionRequestInfo::kUnreadable) << c.body;
         EXPECT_NE(reply.msg.find(c.message), std::string::npos) << c.body << " gave " << reply.msg;
         EXPECT_EQ(reply.data, VersionInfo{}) << "nothing of an unreadable reply is kept";
+    }
+}
+
+// The application version is only compared, so any text reads; the content version goes
+// into paths and stays strict.
+TEST(VersionReplyReaderTest, ApplicationVersionWithATextPartIsRead) {
+    for (const char* version : {"1.3.0-rc", "1.2.x", "2.0.0 beta"}) {
+        nlohmann::json body = {{"code", 1}, {"data", {{"app_ver", version}, {"res_ver", "1.3.0.2"}}}};
+        VersionRequestInfo reply = VersionReplyReader::Read(body.dump(), false);
+        EXPECT_EQ(reply.code, 1) << version << ": " << reply.msg;
+        EXPECT_EQ(reply.data.app_ver, version);
+        EXPECT_EQ(reply.data.res_ver, "1.3.0.2");
     }
 }
 

@@ -12,6 +12,11 @@ using namespace Corvane::Addressable;
 using startup_testing::ContentServer;
 namespace fs = std::filesystem;
 
+// The content version tells which catalog loaded.
+constexpr const char* kApp = "1.0.0.1";
+constexpr const char* kCache = "1.0.0.2";
+constexpr const char* kRemote = "1.0.0.3";
+
 std::string CatalogText(const std::string& resVersion) {
     nlohmann::json j = {{"m_LocatorId", "Main"}, {"m_PlayerVersion", "1.0.0"}, {"m_ResVersion", resVersion},
                         {"m_UseRemoteAsset", true}, {"bundles", nlohmann::json::array()}, {"assets", nlohmann::json::array()}};
@@ -52,13 +57,13 @@ protected:
 
     ResourceLocationPtr Setup(const Case& c, bool appCopy = true) {
         m_Server.Clear();
-        m_Server.Put("/cat/catalog.json", CatalogText("remote"));
+        m_Server.Put("/cat/catalog.json", CatalogText(kRemote));
         if (c.online) m_Server.Put("/cat/catalog.hash", std::string("R0000000000000000000000000000000"));
-        if (appCopy) testing_support::TestPlayer::WriteFile(engine::Application::contentPath() / "catalog.json", CatalogText("app"));
+        if (appCopy) testing_support::TestPlayer::WriteFile(engine::Application::contentPath() / "catalog.json", CatalogText(kApp));
         if (c.cache != Cache::None) {
             testing_support::TestPlayer::WriteFile(CacheHash(), c.cache == Cache::Stale ? "C0000000000000000000000000000000"
                                                                                          : "R0000000000000000000000000000000");
-            testing_support::TestPlayer::WriteFile(CacheJson(), c.cache == Cache::Corrupt ? "{broken" : CatalogText("cache"));
+            testing_support::TestPlayer::WriteFile(CacheJson(), c.cache == Cache::Corrupt ? "{broken" : CatalogText(kCache));
         }
         RuntimeSettings::Catalog catalog{"Main", "{ContentPath}/catalog.json", "engine.content.ContentCatalogProvider",
                                          {{m_Server.Url("/cat/catalog.hash"), "engine.content.TextDataProvider"},
@@ -77,14 +82,14 @@ protected:
 
 TEST_F(VersionedCatalogProviderTest, ChoosesBetweenRemoteCachedAndBuiltInCatalog) {
     const Case cases[] = {
-        {"remote hash equals cached hash", true, Cache::Current, false, "cache", false, "R0000000000000000000000000000000"},
-        {"remote hash differs", true, Cache::Stale, false, "remote", true, "R0000000000000000000000000000000"},
-        {"no cache yet", true, Cache::None, false, "remote", true, "R0000000000000000000000000000000"},
-        {"offline with cache", false, Cache::Stale, false, "cache", false, "C0000000000000000000000000000000"},
-        {"offline without cache", false, Cache::None, false, "app", false, nullptr},
-        {"updates disabled", true, Cache::Stale, true, "cache", false, "C0000000000000000000000000000000"},
-        {"corrupt cache, online", true, Cache::Corrupt, false, "remote", true, "R0000000000000000000000000000000"},
-        {"corrupt cache, offline", false, Cache::Corrupt, false, "app", false, nullptr},
+        {"remote hash equals cached hash", true, Cache::Current, false, kCache, false, "R0000000000000000000000000000000"},
+        {"remote hash differs", true, Cache::Stale, false, kRemote, true, "R0000000000000000000000000000000"},
+        {"no cache yet", true, Cache::None, false, kRemote, true, "R0000000000000000000000000000000"},
+        {"offline with cache", false, Cache::Stale, false, kCache, false, "C0000000000000000000000000000000"},
+        {"offline without cache", false, Cache::None, false, kApp, false, nullptr},
+        {"updates disabled", true, Cache::Stale, true, kCache, false, "C0000000000000000000000000000000"},
+        {"corrupt cache, online", true, Cache::Corrupt, false, kRemote, true, "R0000000000000000000000000000000"},
+        {"corrupt cache, offline", false, Cache::Corrupt, false, kApp, false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +109,7 @@ TEST_F(VersionedCatalogProviderTest, ChoosesBetweenRemoteCachedAndBuiltInCatalog
         if (c.cacheWritten) {
             EXPECT_EQ(ReadAll(CacheHash()), "R0000000000000000000000000000000");
             auto cached = nlohmann::json::parse(ReadAll(CacheJson()));
-            EXPECT_EQ(cached["m_ResVersion"], "remote");
+            EXPECT_EQ(cached["m_ResVersion"], kRemote);
             EXPECT_EQ(cached["m_UseRemoteAsset"], true);
         }
         if (c.cache == Cache::Corrupt) {

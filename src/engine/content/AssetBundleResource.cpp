@@ -108,7 +108,10 @@ void AssetBundleResource::BeginOperation() {
 
 std::shared_ptr<AsyncRequest> AssetBundleResource::StartLoad(LoadType type) {
     if (m_Unloaded) return MakeDoneRequest();
-    return type == LoadType::Local ? StartLocal() : StartWeb();
+    // Web requests speak only http(s): a file URL (a local bundle asked for by web request)
+    // opens the file itself.
+    if (type == LoadType::Local || IsFileUrl(m_TransformedInternalId)) return StartLocal();
+    return StartWeb();
 }
 
 void AssetBundleResource::SetRequest(std::shared_ptr<AsyncRequest> request) { m_RequestOperation = std::move(request); }
@@ -162,7 +165,10 @@ std::shared_ptr<AsyncRequest> AssetBundleResource::StartWeb() {
             }
             return MakeDoneRequest();
         }
-        handler = std::make_shared<web::DownloadHandlerFile>(*entry);
+        auto file = std::make_shared<web::DownloadHandlerFile>(*entry);
+        // The listed size caps what reaches the disk; without one the manager's cap does.
+        file->SetMaxBytes(m_Options->BundleSize > 0 ? m_Options->BundleSize : m_Manager->MaxUnlistedDownloadBytes);
+        handler = std::move(file);
     } else {
         handler = std::make_shared<web::DownloadHandlerBuffer>();
     }

@@ -22,6 +22,25 @@ std::string ExceptionMessage(const std::exception_ptr& error) {
     }
 }
 
+std::string ExceptionChain(const std::exception_ptr& error) {
+    // Chains are built by the content system and short; the bound only guards against a cycle.
+    constexpr int kMaxDepth = 32;
+    std::string text;
+    std::exception_ptr current = error;
+    for (int depth = 0; current && depth < kMaxDepth; ++depth) {
+        if (!text.empty()) text += "; caused by: ";
+        text += ExceptionMessage(current);
+        try {
+            std::rethrow_exception(current);
+        } catch (const OperationException& e) {
+            current = e.inner();
+        } catch (...) {
+            current = nullptr;
+        }
+    }
+    return text;
+}
+
 std::exception_ptr MakeOperationException(const std::string& message, std::exception_ptr inner) {
     return std::make_exception_ptr(engine::content::OperationException(message, std::move(inner)));
 }

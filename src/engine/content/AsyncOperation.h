@@ -43,6 +43,9 @@ private:
 
 // what() of an exception pointer; empty for null.
 std::string ExceptionMessage(const std::exception_ptr& error);
+// The message and those of its inner causes, outermost first, each after "; caused by: ";
+// empty for null. A failed group names only itself: the causes tell why.
+std::string ExceptionChain(const std::exception_ptr& error);
 std::exception_ptr MakeOperationException(const std::string& message, std::exception_ptr inner = nullptr);
 
 class AsyncOperationBase : public std::enable_shared_from_this<AsyncOperationBase> {

@@ -19,6 +19,10 @@ public:
     // Removes every version of the bundle except hash.
     static void ClearOtherCachedVersions(std::string_view bundleName, std::string_view hash);
     static void ClearAll();
+    // Removes the temporary files that downloads of processes no longer running left in the
+    // entries' folders (a killed download never renames or deletes its file). Run when the
+    // content system starts.
+    static void SweepStalePartialFiles();
 };
 
 }  // namespace engine::content

@@ -5,6 +5,7 @@
 
 #include "engine/content/AssetBundleResource.h"
 #include "engine/content/Assets.h"
+#include "engine/content/BundleCache.h"
 #include "engine/content/BundleFormat.h"
 #include "engine/content/BundledAssetProvider.h"
 #include "engine/content/ContentCatalogProvider.h"
@@ -138,6 +139,7 @@ AsyncOperationHandle<> Content::InitializeAsync(const RuntimeSettings& settings,
     auto& s = S();
     ResourceManager& rm = GetResourceManager();
     s.settings = settings;
+    BundleCache::SweepStalePartialFiles();
     if (auto* catalogs = rm.FindProvider(ContentCatalogProvider::kProviderId)) {
         if (auto* plain = dynamic_cast<ContentCatalogProvider*>(catalogs); plain && typeid(*plain) == typeid(ContentCatalogProvider)) {
             plain->DisableCatalogUpdateOnStart = settings.disableCatalogUpdateOnStart;

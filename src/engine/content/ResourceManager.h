@@ -2,6 +2,7 @@
 // The resource manager: providers by id, the id transform applied to every location, shared
 // provide operations with reference counts (dependencies load first), composite operations,
 // and the per-frame update that delivers deferred completions and ticks update receivers.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,9 @@ public:
 
     InternalIdTransformFunc InternalIdTransform;
     WebRequestOverrideFunc WebRequestOverride;
+    // The most bytes a bundle download may write when its catalog lists no size.
+    static constexpr std::int64_t kDefaultMaxUnlistedDownloadBytes = 4LL * 1024 * 1024 * 1024;
+    std::int64_t MaxUnlistedDownloadBytes = kDefaultMaxUnlistedDownloadBytes;
     std::string TransformInternalId(const IResourceLocation& location) const;
 
     const std::vector<std::shared_ptr<IResourceProvider>>& ResourceProviders() const { return m_Providers; }

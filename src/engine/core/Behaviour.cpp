@@ -44,6 +44,16 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine) { return Routines::Star
 
 void Behaviour::StopAllCoroutines() { Routines::StopAll(this); }
 
+void Behaviour::SendDidApplyAnimationProperties(GameObject* go) {
+    if (!go) return;
+    // A hook may add or remove components: walk a copy, skip the dead.
+    std::vector<ObjRef<Behaviour>> list;
+    for (Component* c : go->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->IsDestroying()) list.emplace_back(b);
+    for (auto& ref : list)
+        if (Behaviour* b = ref.Get()) Guarded([b] { b->OnDidApplyAnimationProperties(); });
+}
+
 void Behaviour::OnAttached() { RefreshEnabledState(); }
 
 void Behaviour::OnHierarchyActiveChanged(bool active) {

@@ -3,6 +3,7 @@
 
 namespace engine {
 
+class GameObject;
 class Routine;
 class RoutineHandle;
 
@@ -18,6 +19,12 @@ public:
     void StopAllCoroutines();
 
     const char* GetTypeName() const override { return "engine.Behaviour"; }
+
+    // Whatever writes a component's fields by animation calls this after writing them, so the
+    // component can refresh what depends on those fields.
+    virtual void OnDidApplyAnimationProperties() {}
+    // The hook of every behaviour on the object (a throwing one is logged, the others still run).
+    static void SendDidApplyAnimationProperties(GameObject* go);
 
 protected:
     Behaviour() = default;

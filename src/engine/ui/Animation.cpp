@@ -139,7 +139,7 @@ void AnimationClip::SampleAnimation(GameObject* go, float time) const {
         if (std::find(touched.begin(), touched.end(), target->gameObject()) == touched.end())
             touched.push_back(target->gameObject());
     }
-    for (GameObject* t : touched) ui::UIBehaviour::SendDidApplyAnimationProperties(t);
+    for (GameObject* t : touched) Behaviour::SendDidApplyAnimationProperties(t);
 }
 
 // ---- state ----

@@ -34,7 +34,6 @@ void ForEachBelow(GameObject* go, F&& call) {
 
 struct UIBehaviourAccess {
     static void Dimensions(UIBehaviour* b) { b->OnRectTransformDimensionsChange(); }
-    static void Animation(UIBehaviour* b) { b->OnDidApplyAnimationProperties(); }
     static void Group(UIBehaviour* b) { b->OnCanvasGroupChanged(); }
     static void Hierarchy(UIBehaviour* b) { b->OnCanvasHierarchyChanged(); }
 };
@@ -43,7 +42,6 @@ void UIBehaviour::SendDimensionsChanged(GameObject* go) {
     if (!go || !go->activeInHierarchy()) return;
     ForEachOn(go, &UIBehaviourAccess::Dimensions);
 }
-void UIBehaviour::SendDidApplyAnimationProperties(GameObject* go) { ForEachOn(go, &UIBehaviourAccess::Animation); }
 void UIBehaviour::SendCanvasGroupChanged(GameObject* root) { ForEachBelow(root, &UIBehaviourAccess::Group); }
 void UIBehaviour::SendCanvasHierarchyChanged(GameObject* root) { ForEachBelow(root, &UIBehaviourAccess::Hierarchy); }
 

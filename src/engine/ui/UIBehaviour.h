@@ -17,7 +17,6 @@ public:
 
     // Fan-outs used by the canvas machinery.
     static void SendDimensionsChanged(GameObject* go);
-    static void SendDidApplyAnimationProperties(GameObject* go);
     // To the object and everything below it.
     static void SendCanvasGroupChanged(GameObject* root);
     static void SendCanvasHierarchyChanged(GameObject* root);
@@ -26,7 +25,6 @@ protected:
     UIBehaviour() = default;
     // The rect's size or position in its own space changed (own properties or a parent's size).
     virtual void OnRectTransformDimensionsChange() {}
-    virtual void OnDidApplyAnimationProperties() {}
     virtual void OnCanvasGroupChanged() {}
     virtual void OnCanvasHierarchyChanged() {}
 

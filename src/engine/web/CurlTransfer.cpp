@@ -8,9 +8,9 @@ namespace engine::web::detail {
 
 namespace {
 
-constexpr const char* kProtocols = "http,https,file";
-// A server must not be able to send the client to a local file.
-constexpr const char* kRedirectProtocols = "http,https";
+// Only the web: a catalog, a server reply or a script must never make a transfer read a
+// local file or speak another protocol, neither directly nor through a redirect.
+constexpr const char* kProtocols = "http,https";
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.back() == '\r' || s.back() == '\n' || s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -77,7 +77,7 @@ void EnsureCurlGlobal() {
 }
 
 bool IsAllowedUrl(std::string_view url) {
-    return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "file://");
+    return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
 }
 
 CurlTransfer::CurlTransfer(TransferSink& sink) : m_Sink(sink) {
@@ -113,7 +113,7 @@ TransferError CurlTransfer::Configure(const TransferOptions& options, std::strin
     CURL* e = m_Easy;
     curl_easy_setopt(e, CURLOPT_URL, options.url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kProtocols);
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(options.redirectLimit < 0 ? 0 : options.redirectLimit));
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);

@@ -39,7 +39,7 @@ struct TransferOutcome {
     Result result() const { return ResultOf(cause); }
 };
 
-// Only http, https and file; redirects may only go to http or https.
+// Only http and https, for the first request and every redirect.
 bool IsAllowedUrl(std::string_view url);
 
 class CurlTransfer {

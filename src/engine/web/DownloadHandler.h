@@ -14,14 +14,14 @@
 namespace engine::web {
 
 struct ResponseInfo {
-    long statusCode = 0;          // 0 for file URLs
+    long statusCode = 0;
     std::int64_t contentLength = -1;  // -1 when the server announced none
     const HttpHeaders* headers = nullptr;
 
     std::string_view GetHeader(std::string_view name) const { return headers ? headers->Get(name) : std::string_view{}; }
     bool IsErrorStatus() const { return statusCode >= 400; }
-    // A body worth keeping: 2xx, or 0 for a file URL.
-    bool IsSuccessStatus() const { return statusCode == 0 || (statusCode >= 200 && statusCode < 300); }
+    // A body worth keeping.
+    bool IsSuccessStatus() const { return statusCode >= 200 && statusCode < 300; }
 };
 
 class DownloadHandler {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <system_error>
 
 #include "engine/core/Format.h"
@@ -19,6 +20,21 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& target) {
 }
 }  // namespace
 
+long DownloadHandlerFile::TemporaryFileOwner(std::string_view fileName, std::string_view targetName) {
+    constexpr std::string_view kSuffix = ".part";
+    if (fileName.size() <= targetName.size() + 1 + kSuffix.size() || !fileName.starts_with(targetName) ||
+        fileName[targetName.size()] != '.' || !fileName.ends_with(kSuffix))
+        return 0;
+    std::string_view middle = fileName.substr(targetName.size() + 1, fileName.size() - targetName.size() - 1 - kSuffix.size());
+    long pid = 0;
+    unsigned counter = 0;
+    auto [dash, ec] = std::from_chars(middle.data(), middle.data() + middle.size(), pid);
+    if (ec != std::errc() || pid <= 0 || dash == middle.data() + middle.size() || *dash != '-') return 0;
+    auto [end, ec2] = std::from_chars(dash + 1, middle.data() + middle.size(), counter);
+    if (ec2 != std::errc() || end != middle.data() + middle.size()) return 0;
+    return pid;
+}
+
 DownloadHandlerFile::DownloadHandlerFile(std::filesystem::path target)
     : m_Target(std::move(target)), m_Temp(TemporaryPathFor(m_Target)) {}
 
@@ -27,6 +43,8 @@ DownloadHandlerFile::~DownloadHandlerFile() { Discard(); }
 bool DownloadHandlerFile::ReceiveResponse(const ResponseInfo& response) {
     if (response.IsErrorStatus()) return false;
     if (!response.IsSuccessStatus()) return Fail(Format("status {0} carries no file", response.statusCode));
+    if (m_MaxBytes >= 0 && response.contentLength > m_MaxBytes)
+        return Fail(Format("reply announces {0} bytes, more than the expected {1}", response.contentLength, m_MaxBytes));
     std::error_code ec;
     if (m_Target.has_parent_path()) std::filesystem::create_directories(m_Target.parent_path(), ec);
     m_File = std::fopen(m_Temp.c_str(), "wb");
@@ -36,9 +54,12 @@ bool DownloadHandlerFile::ReceiveResponse(const ResponseInfo& response) {
 
 bool DownloadHandlerFile::ReceiveData(std::span<const std::byte> data) {
     if (!m_File) return Fail("no open file");
+    if (m_MaxBytes >= 0 && static_cast<std::int64_t>(data.size()) > m_MaxBytes - m_Written)
+        return Fail(Format("body runs past the expected {0} bytes of {1}", m_MaxBytes, m_Target.string()));
     if (std::fwrite(data.data(), 1, data.size(), m_File) != data.size()) {
         return Fail(Format("cannot write {0}", m_Temp.string()));
     }
+    m_Written += static_cast<std::int64_t>(data.size());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// An HTTP GET (or a file URL read) that runs off the main thread and reports back on it.
+// An HTTP(S) GET that runs off the main thread and reports back on it. Other schemes
+// (file:// included) fail at once as a connection error "Unsupported protocol".
 //
 //   auto request = engine::web::WebRequest::Get(url);
 //   request->SetRequestHeader("Range", "bytes=100-");

@@ -1,24 +1,48 @@
 #include "framework/log/LogFileWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace CV::Log {
 
-LogFileWriter::LogFileWriter(std::filesystem::path file, std::function<void(const std::string&)> onError)
-    : m_File(std::move(file)), m_OnError(std::move(onError)) {
+LogFileWriter::LogFileWriter(std::filesystem::path file, std::function<void(const std::string&)> onError,
+                             std::size_t maxQueuedBytes)
+    : m_File(std::move(file)),
+      m_OnError(std::move(onError)),
+      m_MaxQueuedBytes(std::max<std::size_t>(maxQueuedBytes, 1)),
+      m_WakeBytes(std::min<std::size_t>(m_MaxQueuedBytes / 2, 64 * 1024)) {
+    m_Queue.reserve(std::min<std::size_t>(m_MaxQueuedBytes, 64 * 1024));
     m_Thread = std::thread([this] { Run(); });
 }
 
 LogFileWriter::~LogFileWriter() { Stop(); }
 
-void LogFileWriter::Enqueue(std::string line) {
+void LogFileWriter::Enqueue(std::initializer_list<std::string_view> pieces) {
+    std::size_t size = 1;
+    for (std::string_view piece : pieces) size += piece.size();
+    bool wake = false;
     {
-        std::lock_guard lock(m_Mutex);
+        std::unique_lock lock(m_Mutex);
+        while (!m_Stopping && !m_Queue.empty() && m_Queue.size() + size > m_MaxQueuedBytes) {
+            if (m_WriterWaiting || m_Dozing) {
+                m_WriterWaiting = m_Dozing = false;
+                m_Wake.notify_one();
+            }
+            ++m_SpaceWaiters;
+            m_Space.wait(lock);
+            --m_SpaceWaiters;
+        }
         if (m_Stopping) return;
-        m_Queue.push_back(std::move(line));
+        for (std::string_view piece : pieces) m_Queue.append(piece);
+        m_Queue.push_back('\n');
+        ++m_QueuedLines;
+        if (m_WriterWaiting || (m_Dozing && m_Queue.size() >= m_WakeBytes)) {
+            m_WriterWaiting = m_Dozing = false;
+            wake = true;
+        }
     }
-    m_Wake.notify_one();
+    if (wake) m_Wake.notify_one();
 }
 
 void LogFileWriter::FlushAndClose() {
@@ -36,8 +60,10 @@ void LogFileWriter::Stop(std::chrono::milliseconds timeout) {
         m_Idle.wait_for(lock, timeout, [this] { return m_Queue.empty() && !m_Busy; });
         m_Stopping = true;
         m_Queue.clear();
+        m_QueuedLines = 0;
     }
     m_Wake.notify_one();
+    m_Space.notify_all();
     m_Thread.join();
 }
 
@@ -46,8 +72,8 @@ std::size_t LogFileWriter::writtenLines() const {
     return m_Written;
 }
 
-bool LogFileWriter::WriteBatch(std::vector<std::string>& batch) {
-    if (batch.empty()) return true;
+void LogFileWriter::WriteBatch(const std::string& batch) {
+    if (batch.empty()) return;
     if (!m_Out) {
         std::error_code ec;
         if (m_File.has_parent_path()) std::filesystem::create_directories(m_File.parent_path(), ec);
@@ -55,36 +81,50 @@ bool LogFileWriter::WriteBatch(std::vector<std::string>& batch) {
         m_Out = std::fopen(m_File.c_str(), "ab");
         if (!m_Out) {
             if (m_OnError) m_OnError("cannot open log file " + m_File.string() + ": " + std::strerror(errno));
-            return false;
+            return;
         }
     }
-    for (const std::string& line : batch) {
-        std::fwrite(line.data(), 1, line.size(), m_Out);
-        std::fputc('\n', m_Out);
-    }
-    if (std::fflush(m_Out) != 0 && m_OnError) m_OnError("cannot write log file " + m_File.string());
-    return true;
+    const bool written = std::fwrite(batch.data(), 1, batch.size(), m_Out) == batch.size();
+    if ((std::fflush(m_Out) != 0 || !written) && m_OnError) m_OnError("cannot write log file " + m_File.string());
 }
 
 void LogFileWriter::Run() {
-    std::vector<std::string> batch;
+    std::string batch;
+    batch.reserve(m_Queue.capacity());
     std::unique_lock lock(m_Mutex);
+    const auto ready = [this] { return m_Stopping || !m_Queue.empty() || m_CloseRequested; };
+    bool wrote = false;
     for (;;) {
-        m_Wake.wait(lock, [this] { return m_Stopping || !m_Queue.empty() || m_CloseRequested; });
+        if (wrote && !ready()) {
+            // Lines are coming: gather them for a moment rather than be woken for each one.
+            m_Dozing = true;
+            m_Wake.wait_for(lock, kGather, [this] { return !m_Dozing || m_Stopping || m_CloseRequested; });
+            m_Dozing = false;
+        }
+        while (!ready()) {
+            m_WriterWaiting = true;
+            m_Wake.wait(lock);
+        }
+        m_WriterWaiting = false;
+        wrote = !m_Queue.empty();
         if (m_Stopping) break;
+        // The queue's storage comes back empty with the last batch's capacity.
         batch.swap(m_Queue);
-        bool close = m_CloseRequested;
+        const std::size_t lines = m_QueuedLines;
+        m_QueuedLines = 0;
+        const bool close = m_CloseRequested;
         m_Busy = true;
+        const bool waiters = m_SpaceWaiters > 0;
         lock.unlock();
+        if (waiters) m_Space.notify_all();
         WriteBatch(batch);
-        std::size_t n = batch.size();
         batch.clear();
         if (close && m_Out) {
             std::fclose(m_Out);
             m_Out = nullptr;
         }
         lock.lock();
-        m_Written += n;
+        m_Written += lines;
         m_Busy = false;
         if (close && m_Queue.empty()) m_CloseRequested = false;
         m_Idle.notify_all();

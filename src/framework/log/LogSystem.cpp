@@ -1,6 +1,7 @@
 #include "framework/log/LogSystem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <vector>
@@ -16,11 +17,46 @@ namespace fs = std::filesystem;
 
 namespace {
 std::mutex s_ClockLock;
-LogSystem::Clock s_Clock = [] { return std::chrono::system_clock::now(); };
+LogSystem::Clock s_Clock;
+// Only a clock set by a test is called through the lock.
+std::atomic<bool> s_ClockSet{false};
 
 std::chrono::system_clock::time_point Now() {
+    if (!s_ClockSet.load(std::memory_order_acquire)) return std::chrono::system_clock::now();
     std::lock_guard lock(s_ClockLock);
-    return s_Clock();
+    return s_Clock ? s_Clock() : std::chrono::system_clock::now();
+}
+
+// "yyyy-MM-dd HH:mm:ss:ffff" into out (at least 25 bytes); answers its length. The local
+// date and time of the last second seen are kept per thread, so most lines only print the
+// fraction.
+std::size_t FormatLineTime(std::chrono::system_clock::time_point t, char* out) {
+    struct Cached {
+        std::time_t seconds = -1;
+        char text[24] = {};
+        std::size_t length = 0;
+    };
+    thread_local Cached cached;
+    std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+    if (std::chrono::system_clock::from_time_t(seconds) > t) --seconds;
+    if (seconds != cached.seconds) {
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        cached.length = std::strftime(cached.text, sizeof cached.text, "%Y-%m-%d %H:%M:%S", &local);
+        cached.seconds = seconds;
+    }
+    const auto fraction =
+        std::chrono::duration_cast<std::chrono::microseconds>(t - std::chrono::system_clock::from_time_t(seconds)).count() /
+        100;
+    std::memcpy(out, cached.text, cached.length);
+    char* p = out + cached.length;
+    *p++ = ':';
+    const int f = static_cast<int>(fraction);
+    p[0] = static_cast<char>('0' + f / 1000 % 10);
+    p[1] = static_cast<char>('0' + f / 100 % 10);
+    p[2] = static_cast<char>('0' + f / 10 % 10);
+    p[3] = static_cast<char>('0' + f % 10);
+    return cached.length + 5;
 }
 }  // namespace
 
@@ -71,12 +107,14 @@ void LogSystem::Init(const LogStartup& startup) {
     m_WriteLogFile.store(startup.m_WriteLogFile);
     m_TotalAmount = startup.m_TotalAmount;
     m_ExpireDays = startup.m_ExpireDays;
+    m_QueueBytes = startup.m_QueueBytes;
     m_LogFilePath = PathUtility::GetPersistentDataPath(startup.m_LogFilePath).string();
 }
 
 void LogSystem::SetClock(Clock clock) {
     std::lock_guard lock(s_ClockLock);
-    s_Clock = clock ? std::move(clock) : Clock([] { return std::chrono::system_clock::now(); });
+    s_Clock = std::move(clock);
+    s_ClockSet.store(static_cast<bool>(s_Clock), std::memory_order_release);
 }
 
 std::string LogSystem::FormatLocal(std::chrono::system_clock::time_point t, const char* pattern) {
@@ -110,6 +148,7 @@ void LogSystem::OnStart() {
     m_Handler = std::make_shared<Handler>(this);
     engine::Debug::SetLogHandler(m_Handler);
     LogManager::set_logSystem(this);
+    PublishFloor();
     {
         std::lock_guard lock(m_WriterLock);
         m_CurrentLogPath = (fs::path(m_LogFilePath) / (FormatLocal(Now(), kFileNameFormat) + ".log")).string();
@@ -153,6 +192,28 @@ void LogSystem::CleanOldLogs() {
     }
 }
 
+void LogSystem::set_logEnabled(bool v) {
+    m_LogEnabled.store(v, std::memory_order_relaxed);
+    PublishFloor();
+}
+
+void LogSystem::set_logLevel(LogLevel v) {
+    m_LogLevel.store(v, std::memory_order_relaxed);
+    PublishFloor();
+}
+
+int LogSystem::acceptFloor() const {
+    if (!logEnabled()) return INT_MAX;
+    if (debugOn()) return INT_MIN;
+    return static_cast<int>(logLevel());
+}
+
+void LogSystem::PublishFloor() const {
+    // Read and published in one step, so racing setters leave the floor of the last one.
+    std::lock_guard lock(m_FloorLock);
+    LogManager::PublishFloor(this, acceptFloor());
+}
+
 bool LogSystem::IsLogLevelAllowed(LogLevel level) const {
     if (!logEnabled()) return false;
     if (static_cast<int>(level) >= static_cast<int>(logLevel())) return true;
@@ -167,12 +228,15 @@ void LogSystem::LogText(LogLevel level, std::string_view text, const engine::Obj
 
 void LogSystem::WriteLogFile(LogLevel level, std::string_view text) {
     if (!writeLogFile()) return;
-    std::string line = engine::FormatArgs(kLogFormat, {LogLevelName(level), FormatLocal(Now(), "yyyy-MM-dd HH:mm:ss:ffff"), text});
+    // kLogFormat, put together piece by piece straight into the writer's queue.
+    char time[32];
+    const std::size_t timeLength = FormatLineTime(Now(), time);
     std::lock_guard lock(m_WriterLock);
     if (m_Ended || m_CurrentLogPath.empty()) return;
     if (!m_Writer)
-        m_Writer = std::make_unique<LogFileWriter>(m_CurrentLogPath, [this](const std::string& e) { ReportOwnError(e); });
-    m_Writer->Enqueue(std::move(line));
+        m_Writer = std::make_unique<LogFileWriter>(
+            m_CurrentLogPath, [this](const std::string& e) { ReportOwnError(e); }, m_QueueBytes);
+    m_Writer->Enqueue({"[", LogLevelName(level), "][", std::string_view(time, timeLength), "]", text});
 }
 
 void LogSystem::set_writeLogFile(bool value) {
@@ -199,11 +263,29 @@ void LogSystem::OnDestroyed() {
 
 void LogManager::set_logSystem(ILogSystem* system) {
     if (s_LogSystem.Peek() == system) return;
+    // Open while the systems change hands: the new one publishes its own floor.
+    {
+        std::lock_guard lock(s_FloorLock);
+        s_Floor.store(kOpen, std::memory_order_relaxed);
+    }
     ILogSystem* current = s_LogSystem.Exchange(system);
+    {
+        std::lock_guard lock(s_FloorLock);
+        s_Floor.store(system ? kOpen : kClosed, std::memory_order_relaxed);
+    }
     if (current) current->DisposeSystem();
 }
 
-void LogManager::Release(ILogSystem* system) { s_LogSystem.ClearIf(system); }
+void LogManager::Release(ILogSystem* system) {
+    if (!s_LogSystem.ClearIf(system)) return;
+    std::lock_guard lock(s_FloorLock);
+    if (!s_LogSystem.Peek()) s_Floor.store(kClosed, std::memory_order_relaxed);
+}
+
+void LogManager::PublishFloor(const ILogSystem* system, int floor) {
+    std::lock_guard lock(s_FloorLock);
+    if (s_LogSystem.Peek() == system) s_Floor.store(floor, std::memory_order_relaxed);
+}
 
 void RegisterLogTypes() {
     engine::AssetTypes::Register<LogStartup, SystemStartup>();

@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <climits>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -42,6 +43,8 @@ public:
     std::string m_LogFilePath = "Log";
     int m_TotalAmount = 10;
     int m_ExpireDays = 7;
+    // Bytes of lines the file writer may hold before loggers wait for it.
+    std::size_t m_QueueBytes = LogFileWriter::kDefaultQueueBytes;
 
     void Deserialize(const nlohmann::json& data) override;
     SystemBase* CreateSystem(GameManager& manager) override;
@@ -63,9 +66,9 @@ public:
     void Init(const LogStartup& startup);
 
     bool logEnabled() const override { return m_LogEnabled.load(std::memory_order_relaxed); }
-    void set_logEnabled(bool v) override { m_LogEnabled.store(v, std::memory_order_relaxed); }
+    void set_logEnabled(bool v) override;
     LogLevel logLevel() const override { return m_LogLevel.load(std::memory_order_relaxed); }
-    void set_logLevel(LogLevel v) override { m_LogLevel.store(v, std::memory_order_relaxed); }
+    void set_logLevel(LogLevel v) override;
     bool writeLogFile() const override { return m_WriteLogFile.load(std::memory_order_relaxed); }
     void set_writeLogFile(bool v) override;
     const std::string& logFilePath() const override { return m_LogFilePath; }
@@ -88,15 +91,20 @@ private:
     void WriteLogFile(LogLevel level, std::string_view text);
     void ReportOwnError(const std::string& text) const;
     bool debugOn() const { return m_Debug.load(std::memory_order_relaxed); }
+    // The lowest level this system accepts now, for the facade's early refusal.
+    int acceptFloor() const;
+    void PublishFloor() const;
 
     std::atomic<bool> m_LogEnabled{true};
     std::atomic<LogLevel> m_LogLevel{LogLevel::Error};
     std::atomic<bool> m_WriteLogFile{true};
     std::atomic<bool> m_Debug{false};
+    mutable std::mutex m_FloorLock;
     std::string m_LogFilePath;
     std::string m_CurrentLogPath;
     int m_TotalAmount = 10;
     int m_ExpireDays = 7;
+    std::size_t m_QueueBytes = LogFileWriter::kDefaultQueueBytes;
     std::shared_ptr<engine::ILogHandler> m_HostraLogHandler;
     std::shared_ptr<Handler> m_Handler;
     mutable std::mutex m_WriterLock;
@@ -126,6 +134,7 @@ public:
     static std::string currentLogPath() { auto s = s_LogSystem.Acquire(); return s ? s->currentLogPath() : std::string(); }
 
     static bool IsLogEnabled(LogLevel level) {
+        if (Refused(level)) return false;
         auto s = s_LogSystem.Acquire();
         return s && s->logEnabled() && s->IsLogLevelAllowed(level);
     }
@@ -133,6 +142,7 @@ public:
     // Nothing is formatted unless the level passes.
     template <typename... Args>
     static void LogFormat(LogLevel level, const engine::Object* context, std::string_view format, const Args&... args) {
+        if (Refused(level)) return;
         auto s = s_LogSystem.Acquire();
         if (!s || !s->logEnabled() || !s->IsLogLevelAllowed(level)) return;
         s->LogText(level, engine::Format(format, args...), context);
@@ -167,8 +177,25 @@ public:
     CV_LOG_FAMILY(Fatal, Fatal)
 #undef CV_LOG_FAMILY
 
+    // The installed system's lowest accepted level; it calls this whenever that changes.
+    // Ignored unless `system` is the installed one.
+    static void PublishFloor(const ILogSystem* system, int floor);
+
 private:
+    // Nothing passes: no system, or logging is off.
+    static constexpr int kClosed = INT_MAX;
+    // Everything goes to the system to decide.
+    static constexpr int kOpen = INT_MIN;
+
+    // A hint read before anything is taken: it never refuses a line the system would take,
+    // so a call below the threshold costs one load.
+    static bool Refused(LogLevel level) {
+        return static_cast<int>(level) < s_Floor.load(std::memory_order_relaxed);
+    }
+
     static inline GuardedPointer<ILogSystem> s_LogSystem;
+    static inline std::atomic<int> s_Floor{kClosed};
+    static inline std::mutex s_FloorLock;
 };
 
 void RegisterLogTypes();

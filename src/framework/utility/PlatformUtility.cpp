@@ -51,19 +51,37 @@ std::string NewUuid() {
 }
 }  // namespace
 
+std::filesystem::path SystemIdentifier::StorePath() {
+    const auto& prefs = engine::Application::prefsPath();
+    return prefs.empty() ? PathUtility::GetPersistentDataPath(kFileName) : prefs.parent_path() / kFileName;
+}
+
+namespace {
+std::string ReadId(const std::filesystem::path& file) {
+    std::string text;
+    if (!engine::ReadFile(file, text)) return {};
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return LooksLikeUuid(text) ? text : std::string();
+}
+}  // namespace
+
 std::string SystemIdentifier::deviceUniqueIdentifier() {
     std::lock_guard lock(s_IdLock);
     if (!s_Id.empty()) return s_Id;
-    auto file = PathUtility::GetPersistentDataPath(kFileName);
-    std::string text;
-    if (engine::ReadFile(file, text)) {
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        if (LooksLikeUuid(text)) return s_Id = text;
-    }
-    s_Id = NewUuid();
+    const auto file = StorePath();
+    s_Id = ReadId(file);
+    if (!s_Id.empty()) return s_Id;
+    const auto old = PathUtility::GetPersistentDataPath(kFileName);
+    s_Id = old != file ? ReadId(old) : std::string();
+    const bool carried = !s_Id.empty();
+    if (!carried) s_Id = NewUuid();
     std::string error;
-    if (!engine::WriteFileAtomically(file, s_Id, &error))
+    if (!engine::WriteFileAtomically(file, s_Id, &error)) {
         engine::Debug::LogFormat(engine::LogType::Warning, "cannot keep the device id in {0}: {1}", file.string(), error);
+    } else if (carried) {
+        std::error_code ec;
+        std::filesystem::remove(old, ec);
+    }
     return s_Id;
 }
 

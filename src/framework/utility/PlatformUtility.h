@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -11,12 +12,14 @@ public:
     static std::string GetPlatformName(engine::RuntimePlatform platform);
 };
 
-// The device's identifier: a random UUID made once and kept in the persistent data folder,
-// never the machine's own id.
+// The device's identifier: a random UUID made once, never the machine's own id. It is kept
+// beside the preference store, where the overlay-install wipe of the persistent data folder
+// does not reach; an id an older build kept in the persistent folder is moved there once.
 class SystemIdentifier {
 public:
     static std::string deviceUniqueIdentifier();
     static constexpr const char* kFileName = "DeviceId";
+    static std::filesystem::path StorePath();
     // Forgets the cached value (tests that change the persistent folder).
     static void ResetCache();
 };

@@ -6,7 +6,9 @@
 #include "engine/content/ContentPaths.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "framework/utility/VersionUtility.h"
 #include "startup/content/AssetBundlePriorityProvider.h"
+#include "startup/content/BuiltinConfig.h"
 #include "startup/content/BundledAssetPriorityProvider.h"
 #include "startup/content/VersionedContentCatalogProvider.h"
 #include "startup/remote/RemoteBundleProviders.h"
@@ -29,6 +31,14 @@ std::string Part(const std::string& version, std::size_t index) {
     }
     std::string part = version.substr(start, version.find('.', start) - start);
     return part.empty() ? "0" : part;
+}
+
+// A catalog's versions replace placeholders in paths and addresses: only a plain dotted
+// version is taken; anything else counts as not declared.
+std::string CheckedCatalogVersion(const char* field, const std::string& version) {
+    if (version.empty() || CV::VersionUtility::IsStrictVersion(version)) return version;
+    Debug::LogFormat(LogType::Error, "catalog field {0} is not a dotted version; it is ignored", field);
+    return {};
 }
 
 // Completes at once with a null catalog: the version step after initialisation.
@@ -83,8 +93,8 @@ std::string AddressableManager::TransformInternalId(const IResourceLocation& loc
 }
 
 void AddressableManager::InitCatalogCustomData(const std::string& appVersion, const std::string& resVersion, bool useRemote) {
-    m_Version = appVersion;
-    m_ResVersion = resVersion;
+    m_Version = CheckedCatalogVersion("m_PlayerVersion", appVersion);
+    m_ResVersion = CheckedCatalogVersion("m_ResVersion", resVersion);
     UseRemoteAsset = useRemote;
     Debug::Log(Format("get app version {0}, res version {1}, use remote asset: {2}", Version(), ResVersion(), UseRemoteAsset));
     std::string cachedApp = engine::PlayerPrefs::GetString(kAppVersionCacheKey, "");
@@ -154,6 +164,7 @@ AddressableManager::Handle AddressableManager::InitializeAsync(ResourceManager::
     m_RemoteAssetBundleLocalPath = engine::Application::persistentDataPath() / kRemoteAssetBundleFolder;
     ResourceManager& rm = Content::GetResourceManager();
     rm.InternalIdTransform = transform ? std::move(transform) : ResourceManager::InternalIdTransformFunc(&AddressableManager::TransformInternalId);
+    rm.MaxUnlistedDownloadBytes = BuiltinConfig::Instance()->MaxDownloadBytes();
     InstallContentHooks();
     auto init = Content::InitializeAsync(false);
     // A failed initialisation fails the chain: its status and error reach the caller.

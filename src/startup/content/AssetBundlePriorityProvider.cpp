@@ -22,7 +22,7 @@ void AssetBundlePriorityResource::QueueStart(std::function<std::shared_ptr<Async
     if (m_RequestQueueOperation->IsDone())
         take(m_RequestQueueOperation->Result);
     else
-        m_RequestQueueOperation->OnComplete = take;
+        m_RequestQueueOperation->OnComplete(take);
 }
 
 std::shared_ptr<AsyncRequest> AssetBundlePriorityResource::SendWebRequest(const std::shared_ptr<engine::web::WebRequest>& request) {

@@ -60,9 +60,11 @@ void AssetRequestQueue::Begin(const std::shared_ptr<AssetRequestQueueOperation>&
         engine::Debug::LogError("unknown exception while starting a queued request");
         op->Result.reset();
     }
-    if (op->OnComplete) {
+    auto handlers = std::move(op->m_OnComplete);
+    op->m_OnComplete.clear();
+    for (const auto& handler : handlers) {
         try {
-            op->OnComplete(op->Result);
+            handler(op->Result);
         } catch (const std::exception& e) {
             engine::Debug::LogError(e.what());
         }

@@ -19,12 +19,19 @@ public:
     bool IsDone() const { return m_Completed || Result != nullptr; }
     int Priority() const { return m_Priority; }
 
+    using StartedHandler = std::function<void(const std::shared_ptr<engine::content::AsyncRequest>&)>;
+
     // The started request; null when starting threw (the request then counts as failed).
     std::shared_ptr<engine::content::AsyncRequest> Result;
-    std::function<void(const std::shared_ptr<engine::content::AsyncRequest>&)> OnComplete;
+    // Each handler is called once, when the request is started. Several loads may wait on
+    // one operation (a bundle's preload): every one of them is called.
+    void OnComplete(StartedHandler handler) {
+        if (handler) m_OnComplete.push_back(std::move(handler));
+    }
 
 private:
     friend class AssetRequestQueue;
+    std::vector<StartedHandler> m_OnComplete;
     bool m_Completed = false;
     std::function<std::shared_ptr<engine::content::AsyncRequest>()> m_Callback;
     int m_Priority;

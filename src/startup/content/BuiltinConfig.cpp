@@ -11,6 +11,7 @@ void BuiltinConfig::Deserialize(const nlohmann::json& data) {
     Read(data, "m_UpdateUrl", m_UpdateUrl);
     Read(data, "m_PreloadUrl", m_PreloadUrl);
     Read(data, "m_Channel", m_Channel);
+    Read(data, "m_MaxDownloadBytes", m_MaxDownloadBytes);
 }
 
 BuiltinConfig* BuiltinConfig::Instance() {

@@ -35,9 +35,10 @@ int BundledAssetPriorityProvider::InternalOp::Priority() const { return m_Priori
 void BundledAssetPriorityProvider::InternalOp::BeginAssetLoad() {
     if (auto* priority = dynamic_cast<AssetBundlePriorityResource*>(m_AssetBundle.get())) {
         m_PreloadQueueRequest = priority->GetAssetPreloadRequest(Priority());
-        if (m_PreloadQueueRequest && !m_PreloadQueueRequest->IsDone()) {
+        if (m_PreloadQueueRequest) {
+            // The asset loads once the preload has started and finished.
             std::weak_ptr<InternalOp> weak = shared_from_this();
-            m_PreloadQueueRequest->OnComplete = [weak](const std::shared_ptr<AsyncRequest>& request) {
+            auto afterStart = [weak](const std::shared_ptr<AsyncRequest>& request) {
                 auto self = weak.lock();
                 if (!self) return;
                 if (!request) {
@@ -48,6 +49,10 @@ void BundledAssetPriorityProvider::InternalOp::BeginAssetLoad() {
                     if (auto me = weak.lock()) me->LoadAsset();
                 });
             };
+            if (m_PreloadQueueRequest->IsDone())
+                afterStart(m_PreloadQueueRequest->Result);
+            else
+                m_PreloadQueueRequest->OnComplete(std::move(afterStart));
             return;
         }
     }

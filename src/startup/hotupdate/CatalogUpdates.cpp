@@ -49,6 +49,14 @@ bool Loaded(const AsyncOperationHandle<>& load) {
 
 }  // namespace
 
+void AllowRemoteCatalogs(ResourceManager& rm) {
+    using Corvane::Addressable::VersionedContentCatalogProvider;
+    for (const auto& provider : rm.ResourceProviders()) {
+        auto* versioned = dynamic_cast<VersionedContentCatalogProvider*>(provider.get());
+        if (versioned && typeid(*versioned) == typeid(VersionedContentCatalogProvider)) versioned->DisableCatalogUpdateOnStart = false;
+    }
+}
+
 ResourceLocationPtr FindCatalogLocation(const std::string& id) {
     for (const auto& location : Content::Settings().CatalogLocations())
         if (location->PrimaryKey() == id) return location;
@@ -59,6 +67,7 @@ void CatalogUpdateCheck::Start() {
     Release();
     m_Started = true;
     ResourceManager& rm = Content::GetResourceManager();
+    AllowRemoteCatalogs(rm);
     for (const auto& location : Content::Settings().CatalogLocations()) {
         // Without the remote and cache hash there is nothing to compare: such a catalog never updates.
         if (location->Dependencies().size() != 2) continue;

@@ -12,6 +12,7 @@
 
 #include "engine/content/AsyncOperation.h"
 #include "engine/content/ResourceLocation.h"
+#include "engine/content/ResourceManager.h"
 
 namespace CV {
 
@@ -22,6 +23,7 @@ public:
     CatalogUpdateCheck(const CatalogUpdateCheck&) = delete;
     CatalogUpdateCheck& operator=(const CatalogUpdateCheck&) = delete;
     // Starts the hash loads of every catalog of the runtime settings that has a remote hash.
+    // From then on catalog loads may take the remote catalog (AllowRemoteCatalogs).
     void Start();
     bool IsDone() const;
     bool Succeeded() const;
@@ -60,6 +62,10 @@ private:
     std::exception_ptr m_Error;
     bool m_Started = false;
 };
+
+// Clears "disable catalog update on start" on the versioned catalog provider (its exact
+// class): it holds the start to the cached catalog, and an update must reach the remote one.
+void AllowRemoteCatalogs(engine::content::ResourceManager& rm);
 
 // The catalog location of the runtime settings under `id`; null when there is none.
 engine::content::ResourceLocationPtr FindCatalogLocation(const std::string& id);

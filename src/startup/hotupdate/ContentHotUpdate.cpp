@@ -200,6 +200,7 @@ engine::Routine ContentHotUpdate::DownloadPass(const std::vector<ResourceLocatio
         co_return;
     }
     const std::string message = GatherDownloadOpExceptionString();
+    LogRefusedBundles();
     ClearDownloadOps();
     InvokeDownloadEnd(AsyncOperationStatus::Failed, message, nullptr);
 }
@@ -317,6 +318,16 @@ std::string ContentHotUpdate::GatherDownloadOpExceptionString() const {
         text += "file:" + m_DownloadOpKeys[i] + ":" + HotUpdateText::Utf8Prefix(m_DownloadOps[i].ErrorMessage(), kMaxErrorChars);
     }
     return text;
+}
+
+// The event carries each bundle's outermost error; the log tells the cause (a CRC mismatch,
+// a missing file, a time-out).
+void ContentHotUpdate::LogRefusedBundles() const {
+    for (std::size_t i = 0; i < m_DownloadOps.size(); ++i) {
+        if (m_DownloadOps[i].Status() != AsyncOperationStatus::Failed) continue;
+        engine::Debug::LogError("bundle download " + m_DownloadOpKeys[i] + " failed: " +
+                                engine::content::ExceptionChain(m_DownloadOps[i].OperationException()));
+    }
 }
 
 void ContentHotUpdate::ClearDownloadOps() {

@@ -44,6 +44,7 @@ public:
     // All done, and either all succeeded or the re-issues are used up; else re-issues the failed ones.
     bool CheckDownloadCompleted();
     std::string GatherDownloadOpExceptionString() const;
+    void LogRefusedBundles() const;
     void ClearDownloadOps();
     static void UpdateDownloadProgress(float progress, double totalMegabytes);
     static void InvokeDownloadStart();

@@ -1,6 +1,6 @@
 #pragma once
 // The provider of remote-module bundles (ids holding "/remote/"): the copy the download queue
-// put in "remoteabs" opens by web request from its file URL; without one the bundle is
+// put in "remoteabs" opens as a web load of its file URL (the file read directly); without one the bundle is
 // fetched from its remote address.
 #include "engine/content/AssetBundleResource.h"
 #include "startup/remote/RemoteBundleResource.h"

@@ -11,8 +11,8 @@ namespace Corvane::Addressable {
 
 class RemoteBundleResource : public engine::content::AssetBundleResource {
 public:
-    // How a copy in "remoteabs" loads: by web request ("file://" URL) always, or as the options
-    // ask for local bundles.
+    // How a copy in "remoteabs" loads: as a web load of its "file://" URL always, or as the
+    // options ask for local bundles. A file URL opens the file itself, never through libcurl.
     enum class CopyLoad { WebRequest, AsOptionsAsk };
 
     // Where the location's bundle comes from and the path or URL to load.

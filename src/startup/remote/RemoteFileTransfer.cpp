@@ -20,8 +20,13 @@ struct PooledBuffer {
 }  // namespace
 
 RemoteModuleDownloadHandler::Transfer::Transfer(std::string url, fs::path tempPath, int sleepTime, int timeOut,
-                                                std::int64_t expectedBytes)
-    : m_Url(std::move(url)), m_TempPath(std::move(tempPath)), m_SleepTime(sleepTime), m_TimeOut(timeOut), m_ExpectedBytes(expectedBytes) {
+                                                std::int64_t expectedBytes, std::int64_t maxBytes)
+    : m_Url(std::move(url)),
+      m_TempPath(std::move(tempPath)),
+      m_SleepTime(sleepTime),
+      m_TimeOut(timeOut),
+      m_ExpectedBytes(expectedBytes),
+      m_MaxBytes(maxBytes) {
     engine::web::BlockingRequest::Options options;
     options.readTimeoutMs = timeOut > 0 ? timeOut : 0;
     m_Request = std::make_unique<engine::web::BlockingRequest>(m_Url, std::move(options));
@@ -38,6 +43,13 @@ DownloadResult RemoteModuleDownloadHandler::Transfer::Failure(DownloadCode code,
     return DownloadResult{static_cast<int>(code), std::move(error), m_Url};
 }
 
+// The bytes written so far are not the file: they go, so they fill no disk.
+DownloadResult RemoteModuleDownloadHandler::Transfer::TooLarge(std::int64_t bytes) {
+    std::error_code ec;
+    fs::remove(m_TempPath, ec);
+    return Failure(DownloadCode::ReceiveFailure, Format("body of {0} or more bytes exceeds the {1} bytes allowed", bytes, m_MaxBytes));
+}
+
 DownloadResult RemoteModuleDownloadHandler::Transfer::Run() {
     DownloadResult result = cancelled() ? Failure(DownloadCode::UserCancel, kUserCancelText) : Receive(*m_Request);
     std::lock_guard lock(m_Mutex);
@@ -48,6 +60,7 @@ DownloadResult RemoteModuleDownloadHandler::Transfer::Run() {
 DownloadResult RemoteModuleDownloadHandler::Transfer::Receive(engine::web::BlockingRequest& request) {
     auto webFailure = [&] { return Failure(DownloadCodeOf(request.cause()), request.error()); };
     if (!request.Open()) return webFailure();
+    if (request.contentLength() > m_MaxBytes) return TooLarge(request.contentLength());
     totalBytes.store(request.contentLength(), std::memory_order_release);
 
     PooledBuffer buffer;
@@ -58,6 +71,11 @@ DownloadResult RemoteModuleDownloadHandler::Transfer::Receive(engine::web::Block
     while (!cancelled()) {
         std::size_t n = request.Read(buffer.bytes);
         if (n == 0) break;
+        const std::int64_t before = downloadBytes.load(std::memory_order_acquire);
+        if (static_cast<std::int64_t>(n) > m_MaxBytes - before) {
+            out.close();
+            return TooLarge(before + static_cast<std::int64_t>(n));
+        }
         downloadBytes.fetch_add(static_cast<std::int64_t>(n), std::memory_order_acq_rel);
         out.write(reinterpret_cast<const char*>(buffer.bytes.data()), static_cast<std::streamsize>(n));
         if (!out) return Failure(DownloadCode::UnknownError, "cannot write " + m_TempPath.string());

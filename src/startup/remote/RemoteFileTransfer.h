@@ -17,7 +17,9 @@
 namespace Corvane::Addressable {
 
 struct RemoteModuleDownloadHandler::Transfer {
-    Transfer(std::string url, std::filesystem::path tempPath, int sleepTime, int timeOut, std::int64_t expectedBytes);
+    // maxBytes: the most the body may hold (the listed size, or the build's cap).
+    Transfer(std::string url, std::filesystem::path tempPath, int sleepTime, int timeOut, std::int64_t expectedBytes,
+             std::int64_t maxBytes);
 
     // Worker thread: runs the whole transfer and returns its result.
     DownloadResult Run();
@@ -31,6 +33,7 @@ struct RemoteModuleDownloadHandler::Transfer {
 private:
     DownloadResult Receive(engine::web::BlockingRequest& request);
     DownloadResult Failure(DownloadCode code, std::string error) const;
+    DownloadResult TooLarge(std::int64_t bytes);
     void Pace();
 
     const std::string m_Url;
@@ -38,6 +41,7 @@ private:
     const int m_SleepTime;
     const int m_TimeOut;
     const std::int64_t m_ExpectedBytes;
+    const std::int64_t m_MaxBytes;
     std::atomic<bool> m_Cancel{false};
     std::mutex m_Mutex;  // guards m_Request's lifetime against Cancel, and the pacing wait
     std::condition_variable m_Wake;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/MainThread.h"
+#include "startup/content/BuiltinConfig.h"
 #include "startup/remote/RemoteFileTransfer.h"
 
 namespace Corvane::Addressable {
@@ -44,7 +45,9 @@ std::int64_t RemoteModuleDownloadHandler::SuccessedBytes() const {
 void RemoteModuleDownloadHandler::StartDownload() {
     if (m_IsDone || m_IsDownloading) return;
     m_IsDownloading = true;
-    m_Transfer = std::make_shared<Transfer>(m_FileUrl, TempPath(), m_SleepTime, m_TimeOut, m_ExpectedBytes);
+    // The listed size caps the body; without one the build's cap does.
+    const std::int64_t maxBytes = m_ExpectedBytes >= 0 ? m_ExpectedBytes : BuiltinConfig::Instance()->MaxDownloadBytes();
+    m_Transfer = std::make_shared<Transfer>(m_FileUrl, TempPath(), m_SleepTime, m_TimeOut, m_ExpectedBytes, maxBytes);
     std::weak_ptr<RemoteModuleDownloadHandler> weak = weak_from_this();
     m_Worker = std::thread([transfer = m_Transfer, weak] {
         DownloadResult result = transfer->Run();

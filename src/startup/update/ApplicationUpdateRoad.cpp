@@ -7,6 +7,7 @@
 #include "engine/device/Intents.h"
 #include "engine/web/WebRequest.h"
 #include "framework/utility/PathUtility.h"
+#include "startup/content/BuiltinConfig.h"
 #include "startup/update/ChunkedDownloadHandler.h"
 #include "startup/update/PackageFileName.h"
 #include "startup/update/VersionPackageHashCalculator.h"
@@ -165,7 +166,11 @@ engine::Routine ApplicationUpdateRoad::DownloadPackageInternal(IHost& host, std:
         for (int i = 0; i < tries; ++i) {
             auto request = engine::web::WebRequest::Get(url, nullptr);
             auto handler = ChunkedDownloadHandler::Attach(*request, target);
-            if (packageSize > 0) handler->SetExpectedSize(packageSize);
+            // The reply's size caps the file; without one the build's cap does.
+            if (packageSize > 0)
+                handler->SetExpectedSize(packageSize);
+            else
+                handler->SetMaxSize(Corvane::Addressable::BuiltinConfig::Instance()->MaxDownloadBytes());
             AbortUnlessDone guard{request};
             request->SendWebRequest();
             engine::WaitUntil untilDone([&] {

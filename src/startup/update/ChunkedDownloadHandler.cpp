@@ -135,7 +135,7 @@ bool ChunkedDownloadHandler::ReceiveResponse(const engine::web::ResponseInfo& re
     }
     // An error status's body is the server's page, never part of the file.
     if (response.IsErrorStatus()) return false;
-    if (response.statusCode != 200 && response.statusCode != kPartialContent && response.statusCode != 0) {
+    if (response.statusCode != 200 && response.statusCode != kPartialContent) {
         return Fail(Format("status {0} carries no file", response.statusCode));
     }
     if (!m_File.ReceiveResponse(response)) {
@@ -152,7 +152,10 @@ bool ChunkedDownloadHandler::ReceiveResponse(const engine::web::ResponseInfo& re
 bool ChunkedDownloadHandler::ReceiveData(std::span<const std::byte> data) {
     while (!data.empty()) {
         auto piece = data.first(std::min(data.size(), kBufferSize));
-        if (!m_File.ReceiveData(piece)) return Fail(m_File.failure());
+        if (!m_File.ReceiveData(piece)) {
+            m_DiscardTemp = m_File.overran();
+            return Fail(m_File.failure());
+        }
         data = data.subspan(piece.size());
     }
     return true;

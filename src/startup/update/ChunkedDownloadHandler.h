@@ -43,8 +43,15 @@ public:
     // makes the handler its download handler. Call before sending.
     static std::shared_ptr<ChunkedDownloadHandler> Attach(engine::web::WebRequest& request, std::filesystem::path target);
 
-    // The full size the file should reach; settles a 416 reply that names no total.
-    void SetExpectedSize(std::int64_t bytes) { m_ExpectedSize = bytes; }
+    // The full size the file should reach; settles a 416 reply that names no total, and no
+    // reply may make the file larger.
+    void SetExpectedSize(std::int64_t bytes) {
+        m_ExpectedSize = bytes;
+        m_File.SetMaxLength(bytes);
+    }
+    // A cap on the file's size when no size is known (a reply without a length could
+    // otherwise fill the disk).
+    void SetMaxSize(std::int64_t bytes) { m_File.SetMaxLength(bytes); }
 
     bool ReceiveResponse(const engine::web::ResponseInfo& response) override;
     bool ReceiveData(std::span<const std::byte> data) override;
@@ -63,7 +70,7 @@ public:
     const std::filesystem::path& targetPath() const { return m_FilePath; }
     const std::filesystem::path& tempPath() const { return m_TempPath; }
     const std::filesystem::path& markerPath() const { return m_CrcPath; }
-    // The status of the final response; 0 before one arrived or for a file URL.
+    // The status of the final response; 0 before one arrived.
     long responseStatus() const { return m_Status; }
 
     // CRC-32 of the text's bytes as lower-case hexadecimal, at least two digits.

@@ -144,13 +144,15 @@ engine::Routine VersionProcedure::RequestLatestVersion(std::string endpoint) {
 void VersionProcedure::AcceptReply(const VersionInfo& info) {
     m_LatestVersionInfo = info;
     engine::Debug::Log(info.ToString());
-    IPAddress = info.ip;
+    // The reply's addresses are one set: scripts never see half of one reply.
     if (VersionReplyReader::IsValidPort(info.server_port)) {
+        IPAddress = info.ip;
         Server = GameServer{info.server_url, info.server_port, info.server_notice};
     } else {
         engine::Debug::LogFormat(engine::LogType::Warning,
-                                 "version reply: server_port {0} is outside 1 to 65535; the game server stays unset",
+                                 "version reply: server_port {0} is outside 1 to 65535; the reply's addresses are not taken",
                                  info.server_port);
+        IPAddress.clear();
         Server = GameServer::Default;
     }
 }

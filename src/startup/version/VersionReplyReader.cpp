@@ -51,6 +51,7 @@ void ReadText(const Json& object, const char* key, std::string& out) {
     out = value->get<std::string>();
 }
 
+// A version that ends up in paths and addresses: digits and dots only.
 void ReadVersion(const Json& object, const char* key, std::string& out) {
     ReadText(object, key, out);
     if (!out.empty() && !VersionUtility::IsStrictVersion(out))
@@ -68,7 +69,9 @@ void ReadUrl(const Json& object, const char* key, std::string& out, bool allowHt
 VersionInfo ReadInfo(const Json& data, bool allowHttp) {
     if (!data.is_object()) throw UnreadableReply("field 'data' is not an object");
     VersionInfo info;
-    ReadVersion(data, "app_ver", info.app_ver);
+    // Only compared, part by part (a part that does not parse counts as 0), never put in a
+    // path: "1.3.0-rc" is a version the rules can read.
+    ReadText(data, "app_ver", info.app_ver);
     ReadVersion(data, "res_ver", info.res_ver);
     ReadInteger(data, "is_app_store", info.is_app_store);
     ReadUrl(data, "store_url", info.store_url, allowHttp);

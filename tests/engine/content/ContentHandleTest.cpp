@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/content/BundleCache.h"
 
 #include "engine/content/Content.h"
 #include "engine/content/Operations.h"
+#include "engine/content/RuntimeSettings.h"
 #include "support/TestPlayer.h"
 
 namespace {
@@ -86,6 +93,45 @@ TEST_F(ContentHandleTest, GroupsAndChainsCarryFailures) {
     chain.Release();
     EXPECT_FALSE(ok.IsValid());
     EXPECT_FALSE(bad.IsValid());
+}
+
+}  // namespace
+
+namespace {
+
+// A process id that no process holds now: a child that has already ended.
+long EndedProcessId() {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return static_cast<long>(child);
+}
+
+TEST_F(ContentHandleTest, StartingSweepsPartialDownloadsOfEndedProcesses) {
+    const long ended = EndedProcessId();
+    const long self = static_cast<long>(::getpid());
+    const auto entry = *BundleCache::EntryPath("ui", "0123456789abcdef0123456789abcdef");
+    const auto folder = entry.parent_path();
+    auto part = [&](long pid, const char* rest) { return folder / ("data.bundle." + std::to_string(pid) + rest); };
+    struct Case {
+        std::filesystem::path file;
+        bool kept;
+    };
+    const Case cases[] = {
+        {part(ended, "-0.part"), false},
+        {part(ended, "-17.part"), false},
+        {part(self, "-3.part"), true},   // this process may still be writing it
+        {part(1, "-0.part"), true},      // a running process that is not ours
+        {part(ended, "-x.part"), true},  // not a name a download writes
+        {folder / ("other.bundle." + std::to_string(ended) + "-0.part"), true},
+        {entry, true},
+    };
+    for (const auto& c : cases) testing_support::TestPlayer::WriteFile(c.file, "bytes");
+
+    auto init = Content::InitializeAsync(RuntimeSettings{}, false);
+    for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(c.file), c.kept) << c.file.filename();
+    init.Release();
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include "UITestSupport.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/CanvasGroup.h"
@@ -99,6 +101,35 @@ TEST(AnimationCurveTest, HermiteBetweenKeysAndHeldOutside) {
     EXPECT_FLOAT_EQ(ease.Evaluate(0.5f), 0.5f);
     EXPECT_NEAR(ease.Evaluate(0.25f), 0.15625f, 1e-6);
     EXPECT_FLOAT_EQ(AnimationCurve().Evaluate(3), 0);
+}
+
+// Counts the animation hook, as any behaviour may.
+struct HookCounter : Behaviour {
+    int calls = 0;
+    void OnDidApplyAnimationProperties() override { ++calls; }
+};
+struct UiHookCounter : UIBehaviour {
+    int calls = 0;
+
+protected:
+    void OnDidApplyAnimationProperties() override { ++calls; }
+};
+struct ThrowingHook : Behaviour {
+    void OnDidApplyAnimationProperties() override { throw std::runtime_error("hook failed"); }
+};
+
+TEST_F(AnimationTest, SampledClipsCallTheHookOfEveryBehaviourOnTheObject) {
+    auto* plain = go->AddComponent<HookCounter>();
+    go->AddComponent<ThrowingHook>();
+    auto* ui = go->AddComponent<UiHookCounter>();
+    anim->Play("Open");
+    anim->Sample();
+    EXPECT_EQ(plain->calls, 1);
+    EXPECT_EQ(ui->calls, 1) << "a UI override is reached through the behaviour's hook";
+    EXPECT_TRUE(m_Player.log().Contains("hook failed"));
+    Behaviour::SendDidApplyAnimationProperties(go);
+    EXPECT_EQ(plain->calls, 2);
+    EXPECT_EQ(ui->calls, 2);
 }
 
 }  // namespace

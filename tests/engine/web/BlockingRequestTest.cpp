@@ -74,6 +74,7 @@ TEST_F(BlockingRequestTest, FailuresAndTheirCauses) {
         {server.Url("/truncated"), 5000, true, TransferError::Receive},
         {server.Url("/to-file"), 5000, false, TransferError::Unsupported},
         {"ftp://127.0.0.1/", 5000, false, TransferError::Unsupported},
+        {"file:///etc/hostname", 5000, false, TransferError::Unsupported},
     };
     for (const auto& c : cases) {
         BlockingRequest get(c.url, ReadTimeout(c.readTimeoutMs));

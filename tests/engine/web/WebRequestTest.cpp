@@ -114,6 +114,23 @@ TEST_F(WebTest, AppendRefusesBodiesThatWouldCorruptTheFile) {
     }
 }
 
+TEST_F(WebTest, AppendStopsABodyWithoutALengthAtItsLimit) {
+    struct Case {
+        std::int64_t maxLength;
+        Result result;
+    };
+    for (const Case& c : {Case{1000, Result::DataProcessingError}, Case{5000, Result::Success}}) {
+        auto path = dir() / "part.ptg";
+        std::filesystem::remove(path);
+        auto handler = std::make_shared<DownloadHandlerAppendFile>(path);
+        handler->SetMaxLength(c.maxLength);
+        auto request = Run(WebRequest::Get(server.Url("/nolength/5000"), handler));
+        EXPECT_EQ(request->result(), c.result) << c.maxLength << ": " << request->error();
+        EXPECT_LE(handler->fileLength(), c.maxLength);
+        EXPECT_EQ(handler->overran(), c.result != Result::Success);
+    }
+}
+
 TEST_F(WebTest, ByteRangeIntoBuffer) {
     auto request = WebRequest::Get(server.Url("/data/1000"));
     request->SetRequestHeader("Range", "bytes=100-199");
@@ -122,17 +139,6 @@ TEST_F(WebTest, ByteRangeIntoBuffer) {
     EXPECT_EQ(request->responseCode(), 206);
     EXPECT_EQ(request->GetResponseHeader("Content-Range"), "bytes 100-199/1000");
     EXPECT_EQ(request->downloadHandlerAs<DownloadHandlerBuffer>()->text(), Pattern(1000).substr(100, 100));
-}
-
-TEST_F(WebTest, FileUrlIsRead) {
-    auto source = dir() / "local.bundle";
-    WriteFile(source, Pattern(777));
-    auto request = Run(WebRequest::Get("file://" + source.string()));
-    ASSERT_EQ(request->result(), Result::Success) << request->error();
-    EXPECT_EQ(request->downloadHandlerAs<DownloadHandlerBuffer>()->text(), Pattern(777));
-
-    auto missing = Run(WebRequest::Get("file://" + (dir() / "none.bundle").string()));
-    EXPECT_EQ(missing->result(), Result::ConnectionError);
 }
 
 // Failures
@@ -207,8 +213,12 @@ TEST_F(WebTest, BufferCapFailsTheRequest) {
 }
 
 TEST_F(WebTest, DisallowedSchemesAreRefusedAlsoOnRedirects) {
+    // A local file that exists: a file URL must not read it.
+    auto local = dir() / "local.bundle";
+    WriteFile(local, Pattern(777));
     for (const std::string& url : {server.Url("/to-ftp"), server.Url("/to-file"), std::string("ftp://127.0.0.1/x"),
-                                   std::string("gopher://127.0.0.1/")}) {
+                                   std::string("gopher://127.0.0.1/"), "file://" + local.string(), "FILE://" + local.string(),
+                                   "file://localhost" + local.string()}) {
         auto request = Run(WebRequest::Get(url));
         EXPECT_EQ(request->result(), Result::ConnectionError) << url;
         EXPECT_EQ(request->transferError(), TransferError::Unsupported) << url << ": " << request->error();
