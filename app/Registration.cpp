@@ -17,6 +17,7 @@
 #include "ui/view/UIManager.h"
 #include "luabind/BindingTypes.h"
 #include "engine/rig/RigTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "startup/localization/ByteFormatter.h"
 #include "startup/localization/CvLocalizeUtil.h"
@@ -44,6 +45,7 @@ void RegisterAllTypes() {
     CV::ContentUpdateRoad::Install();
     Corvane::Addressable::RegisterRemoteLua();
     engine::rig::RegisterRigTypes();
+    engine::RegisterPhysicsTypes();
     engine::anim::RegisterAnimTypes();
     CV::RegisterLocalizeFormatter();
     CV::RegisterLocalizationLua();

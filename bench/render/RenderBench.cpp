@@ -72,8 +72,8 @@ struct Source {
 
 Bounds WorldBox(const Matrix4x4& m, const Bounds& local) {
     const Vector3 e = local.extents();
-    Vector3 ext;
-    for (int r = 0; r < 3; ++r) ext[r] = std::fabs(m(r, 0)) * e.x + std::fabs(m(r, 1)) * e.y + std::fabs(m(r, 2)) * e.z;
+    auto axis = [&](int r) { return std::fabs(m(r, 0)) * e.x + std::fabs(m(r, 1)) * e.y + std::fabs(m(r, 2)) * e.z; };
+    const Vector3 ext(axis(0), axis(1), axis(2));
     Bounds b;
     b.set_center(m.MultiplyPoint3x4(local.center()));
     b.set_extents(ext);
@@ -151,17 +151,18 @@ void BM_PlainLoop10000(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoop10000)->Unit(benchmark::kMicrosecond);
 
-// Both in one run, alternating, so the ratio holds on a noisy machine.
+// Both in one run, in alternating blocks of frames, so the ratio holds on a noisy machine.
 void BM_DrawListOverPlainLoop(benchmark::State& state) {
     Scene scene;
     PlainLoop plain(scene);
     using Clock = std::chrono::steady_clock;
+    constexpr int kBlock = 8;
     Clock::duration pipeline{}, loop{};
     for (auto _ : state) {
         auto t0 = Clock::now();
-        RenderPipeline::Render();
+        for (int i = 0; i < kBlock; ++i) RenderPipeline::Render();
         auto t1 = Clock::now();
-        plain.Run();
+        for (int i = 0; i < kBlock; ++i) plain.Run();
         auto t2 = Clock::now();
         pipeline += t1 - t0;
         loop += t2 - t1;

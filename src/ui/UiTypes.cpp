@@ -51,6 +51,7 @@ void RegisterUiTypes() {
     Component<UICanvasMatchScaler>();
     Component<CullingMaskManager>();
     engine::render::RegisterRenderTypes();
+    engine::render::RegisterCameraTypeAs("CV.Camera");  // the UI's earlier camera
     engine::content::ComponentTypes::Register<ScreenAdapter>(ScreenAdapter::kTypeName);
 
     if (!engine::AssetTypes::IsKnown(AspectFullFitterSettings::kTypeName))

@@ -111,17 +111,4 @@ private:
     static inline Rect s_SafeArea;
 };
 
-// Switches of the physics steppers; the runtime itself only stores them.
-class Physics {
-public:
-    static inline bool autoSimulation = true;
-    static inline bool autoSyncTransforms = false;
-};
-
-enum class SimulationMode2D { FixedUpdate = 0, Update = 1, Script = 2 };
-class Physics2D {
-public:
-    static inline SimulationMode2D simulationMode = SimulationMode2D::FixedUpdate;
-};
-
 }  // namespace engine

@@ -25,13 +25,19 @@ struct PipelineAccess {
 
 namespace {
 
-// A renderer's culling data and the draw it records, gathered once per frame for every camera.
+// A renderer's culling data, gathered once per frame for every camera; its draw record is
+// written only for the cameras that see it.
 struct Item {
     Renderer* renderer;
+    ObjRef<Renderer> ref;  // checked after handlers ran
+    Mesh* mesh;
+    SortingGroup* group;
     Bounds bounds;
+    int layer;
     int subMeshes;
     bool visible;
-    DrawEntry draw;  // sub-mesh 0; the others differ in sub-mesh and material
+    DrawEntry::SortKey key;
+    Matrix4x4 matrix;
 };
 
 // A request waiting for its camera (null: every camera of the frame).
@@ -51,6 +57,7 @@ struct State {
     bool rendering = false;
     long long frame = -1;
     std::vector<Camera*> order;
+    std::vector<ObjRef<Camera>> orderRefs;  // the same, safe to check after handlers ran
     std::vector<Camera*> bases;
     std::vector<Item> items;
     std::vector<Request> requests;
@@ -101,8 +108,8 @@ void SortList(std::vector<DrawEntry>& list) {
 Bounds WorldBounds(const Matrix4x4& m, const Mesh& mesh) {
     const Bounds& local = mesh.bounds();
     const Vector3& e = local.extents();
-    Vector3 ext;
-    for (int r = 0; r < 3; ++r) ext[r] = std::fabs(m(r, 0)) * e.x + std::fabs(m(r, 1)) * e.y + std::fabs(m(r, 2)) * e.z;
+    auto axis = [&](int r) { return std::fabs(m(r, 0)) * e.x + std::fabs(m(r, 1)) * e.y + std::fabs(m(r, 2)) * e.z; };
+    const Vector3 ext(axis(0), axis(1), axis(2));
     Bounds b;
     b.set_center(m.MultiplyPoint3x4(local.center()));
     b.set_extents(ext);
@@ -115,13 +122,15 @@ void GatherItems(State& s) {
     std::size_t n = 0;
     const std::size_t count = renderers.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // Renderers, their objects and transforms lie apart on the heap: ask for the ones a
-        // few steps ahead early so the walk does not wait on each of them.
-        if (i + 16 < count) __builtin_prefetch(renderers[i + 16]);
+        // Renderers, their objects and transforms lie apart on the heap: fetch them in stages a
+        // few steps ahead (each stage reads a pointer the previous stage brought in).
+        if (i + 24 < count) __builtin_prefetch(renderers[i + 24]);
+        if (i + 16 < count) __builtin_prefetch(renderers[i + 16]->gameObject());
         if (i + 8 < count) {
-            const Renderer* ahead = renderers[i + 8];
-            __builtin_prefetch(ahead->gameObject());
-            __builtin_prefetch(ahead->transform());
+            if (const GameObject* go = renderers[i + 8]->gameObject()) {
+                const char* t = reinterpret_cast<const char*>(go->transform());
+                for (int line = 0; line < 4; ++line) __builtin_prefetch(t + line * 64);
+            }
         }
         Renderer* r = renderers[i];
         if (r->IsDestroying() || !r->gameObject() || !r->gameObject()->activeInHierarchy()) continue;
@@ -131,28 +140,25 @@ void GatherItems(State& s) {
         if (n == s.items.size()) s.items.emplace_back();
         Item& item = s.items[n++];
         item.renderer = r;
+        item.ref = r;
+        item.mesh = mesh;
         item.visible = false;
         item.subMeshes = std::max(1, mesh->subMeshCount());
-        DrawEntry& e = item.draw;
-        e.kind = DrawEntry::Kind::Renderer;
-        e.renderer = r;
-        e.mesh = mesh;
-        e.subMesh = 0;
-        e.material = PipelineAccess::FirstMaterial(*r);
-        e.matrix = r->drawMatrix();
-        e.block = r->propertyBlock();
-        e.layer = r->gameObject()->layer();
-        e.sortingLayerID = r->sortingLayerID();
-        e.sortingOrder = r->sortingOrder();
-        SortingGroup* group = r->sortingGroup();
-        e.group = group;
-        e.groupLayerID = group ? group->sortingLayerID() : 0;
-        e.groupOrder = group ? group->sortingOrder() : 0;
-        e.castShadows = r->shadowCastingMode();
-        e.receiveShadows = r->receiveShadows();
-        e.lightProbeUsage = r->lightProbeUsage();
-        FillSortKey(e, 0);
-        item.bounds = WorldBounds(e.matrix, *mesh);
+        item.layer = r->gameObject()->layer();
+        item.matrix = r->drawMatrix();
+        item.group = r->sortingGroup();
+        DrawEntry::SortKey& k = item.key;
+        const int own = LayerValue(r->sortingLayerID());
+        if (item.group) {
+            k.outerLayer = LayerValue(item.group->sortingLayerID());
+            k.outerOrder = item.group->sortingOrder();
+            k.group = ObjRef<SortingGroup>(item.group).handle().slot;
+            k.innerLayer = own;
+            k.innerOrder = r->sortingOrder();
+        } else {
+            k = DrawEntry::SortKey{own, r->sortingOrder(), 0, 0, 0, 0};
+        }
+        item.bounds = WorldBounds(item.matrix, *mesh);
     }
     s.items.resize(n);
 }
@@ -170,18 +176,34 @@ void BuildDrawList(State& s, Camera& camera, bool handlersRan) {
     camera.CalculateFrustumPlanes(planes);
     const int mask = camera.cullingMask();
     std::uint32_t sequence = 0;
-    for (Item& item : s.items) {
-        if (!InMask(mask, item.draw.layer) || !GeometryUtility::TestPlanesAABB(planes, item.bounds)) continue;
-        Renderer* renderer = item.renderer;
-        if (handlersRan && !item.draw.renderer) continue;  // destroyed by a handler this frame
+    const std::size_t count = s.items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Item& item = s.items[i];
+        if (i + 8 < count) __builtin_prefetch(s.items[i + 8].renderer);  // read again when seen
+        if (!InMask(mask, item.layer) || !GeometryUtility::TestPlanesAABB(planes, item.bounds)) continue;
+        if (handlersRan && !item.ref) continue;  // destroyed by a handler this frame
+        Renderer& r = *item.renderer;
         item.visible = true;
-        DrawEntry& e = list.emplace_back(item.draw);
-        e.sortKey.sequence = sequence++;
-        for (int sub = 1; sub < item.subMeshes; ++sub) {
-            DrawEntry& more = list.emplace_back(item.draw);
-            more.subMesh = sub;
-            more.material = renderer->materialAt(sub);
-            more.sortKey.sequence = sequence++;
+        for (int sub = 0; sub < item.subMeshes; ++sub) {
+            DrawEntry& e = list.emplace_back();
+            e.kind = DrawEntry::Kind::Renderer;
+            e.renderer = &r;
+            e.mesh = item.mesh;
+            e.subMesh = sub;
+            e.material = sub == 0 ? PipelineAccess::FirstMaterial(r) : ObjRef<Material>(r.materialAt(sub));
+            e.matrix = item.matrix;
+            e.block = r.propertyBlock();
+            e.layer = item.layer;
+            e.sortingLayerID = r.sortingLayerID();
+            e.sortingOrder = r.sortingOrder();
+            e.group = item.group;
+            e.groupLayerID = item.group ? item.group->sortingLayerID() : 0;
+            e.groupOrder = item.group ? item.group->sortingOrder() : 0;
+            e.castShadows = r.shadowCastingMode();
+            e.receiveShadows = r.receiveShadows();
+            e.lightProbeUsage = r.lightProbeUsage();
+            e.sortKey = item.key;
+            e.sortKey.sequence = sequence++;
         }
     }
     for (const Request& q : s.requests)
@@ -233,7 +255,12 @@ void RenderPipeline::EnsureInstalled() {
 
 Camera* RenderPipeline::currentCamera() { return S().current; }
 
-const std::vector<Camera*>& RenderPipeline::renderedCameras() { return S().order; }
+std::vector<Camera*> RenderPipeline::renderedCameras() {
+    std::vector<Camera*> out;
+    for (const auto& ref : S().orderRefs)
+        if (Camera* c = ref.Get()) out.push_back(c);
+    return out;
+}
 
 long long RenderPipeline::lastFrame() { return S().frame; }
 
@@ -263,25 +290,31 @@ void RenderPipeline::Render() {
                     s.order.push_back(overlay);
     }
 
+    s.orderRefs.clear();
+    for (Camera* c : s.order) s.orderRefs.emplace_back(c);
+
     GatherItems(s);
     ScriptableRenderContext context;
     context.m_Frame = s.frame;
-    for (std::size_t i = 0; i < s.order.size(); ++i) {
-        Camera* camera = s.order[i];
-        if (!ObjRef<Camera>(camera)) continue;  // destroyed by an earlier handler
+    // Only handlers run outside code during the walk; without any, no renderer can go.
+    bool handlersRan = false;
+    for (std::size_t i = 0; i < s.orderRefs.size(); ++i) {
+        Camera* camera = s.orderRefs[i].Get();
+        if (!camera) continue;  // destroyed by an earlier handler
         context.m_CameraIndex = static_cast<int>(i);
         s.current = camera;
+        handlersRan = handlersRan || !s.beginCameraRendering.empty();
         s.beginCameraRendering.InvokeGuarded(context, camera);
-        if (!ObjRef<Camera>(camera) || !Renderable(camera)) {
+        if (!s.orderRefs[i] || !Renderable(camera)) {
             s.current = nullptr;
             continue;
         }
-        BuildDrawList(s, *camera, !s.beginCameraRendering.empty());
+        BuildDrawList(s, *camera, handlersRan);
         PipelineAccess::ListFrame(*camera) = s.frame;
         s.current = nullptr;
     }
     for (Item& item : s.items)
-        if (item.draw.renderer) PipelineAccess::SetVisible(*item.renderer, item.visible);
+        if (!handlersRan || item.ref) PipelineAccess::SetVisible(*item.renderer, item.visible);
     s.requests.clear();
     s.rendering = false;
 }
@@ -303,6 +336,7 @@ void RenderPipeline::Reset() {
     State& s = S();
     s.requests.clear();
     s.order.clear();
+    s.orderRefs.clear();
     s.items.clear();
     s.current = nullptr;
     s.rendering = false;

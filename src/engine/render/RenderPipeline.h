@@ -76,8 +76,8 @@ public:
 
     // The camera whose notification or draw list is being handled, or null.
     static Camera* currentCamera();
-    // The cameras of the last rendered frame, in render order.
-    static const std::vector<Camera*>& renderedCameras();
+    // The live cameras of the last rendered frame, in render order.
+    static std::vector<Camera*> renderedCameras();
     static long long lastFrame();
 
     // Request routing (Graphics::DrawMesh and DrawMeshInstanced).

@@ -38,9 +38,11 @@ void CopyRenderer(const Renderer& s, Renderer& t) {
 }
 }  // namespace
 
+void RegisterCameraTypeAs(const std::string& name) { ComponentTypes::Register<Camera>(name, nullptr, &CopyCamera); }
+
 void RegisterRenderTypes() {
-    for (const char* name : {Camera::kTypeName, "engine.Camera", "CV.Camera"})
-        ComponentTypes::Register<Camera>(name, nullptr, &CopyCamera);
+    RegisterCameraTypeAs(Camera::kTypeName);
+    RegisterCameraTypeAs("engine.Camera");  // the rig's earlier camera
     ComponentTypes::Register<CameraData>(CameraData::kTypeName);
     ComponentTypes::Register<MeshFilter>(MeshFilter::kTypeName, nullptr,
                                          [](const MeshFilter& s, MeshFilter& t, const CloneMap&) { t.set_sharedMesh(s.sharedMesh()); });

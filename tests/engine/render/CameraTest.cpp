@@ -138,9 +138,10 @@ TEST_F(CameraTest, FrustumPlanesAgainstBoxes) {
 
 TEST_F(CameraTest, TemplatesNamingTheOldCameraTypesLoad) {
     RegisterRenderTypes();
+    RegisterCameraTypeAs("older.Camera");
     const std::string json = R"({"name": "Cameras", "children": [
         {"name": "Rig", "components": [{"$type": "engine.Camera", "m_CullingMask": 5}]},
-        {"name": "Ui", "components": [{"$type": "CV.Camera", "m_Depth": 2, "m_CullingMask": 32}]},
+        {"name": "Ui", "components": [{"$type": "older.Camera", "m_Depth": 2, "m_CullingMask": 32}]},
         {"name": "New", "components": [{"$type": "engine.render.Camera", "m_Orthographic": true, "m_OrthographicSize": 7,
                                         "m_Rect": [0, 0, 0.5, 1], "m_ClearFlags": "SolidColor"},
                                        {"$type": "engine.render.CameraData", "m_RenderType": "Overlay"}]}]})";

@@ -85,6 +85,23 @@ TEST_F(PipelineTest, AThrowingHandlerIsLoggedAndTheOthersRun) {
     EXPECT_EQ(m_Player.log().Count("handler broke"), 2u);
 }
 
+TEST_F(PipelineTest, AHandlerMayDestroyRenderersAndCamerasMidFrame) {
+    MeshRenderer* doomed = MakeRenderer("Doomed", {0, 0, 10});
+    MakeRenderer("Kept", {0, 0, 10});
+    Camera* last = MakeCamera("Last", 5, -1);
+    RecordOrder();
+    RenderPipeline::beginCameraRendering().Add([&](ScriptableRenderContext&, Camera* c) {
+        if (c != low) return;
+        Object::DestroyImmediate(doomed->gameObject());
+        Object::DestroyImmediate(last->gameObject());
+    });
+    Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"Low", "High"}));
+    EXPECT_EQ(Names(low->drawList()), (std::vector<std::string>{"Kept"}));
+    EXPECT_EQ(Names(high->drawList()), (std::vector<std::string>{"Kept"}));
+    EXPECT_EQ(RenderPipeline::renderedCameras(), (std::vector<Camera*>{low, high}));
+}
+
 TEST_F(PipelineTest, DrawMeshRouting) {
     struct Case {
         const char* name;

@@ -206,7 +206,7 @@ Json RenderRecord::FrameLine() {
     Json cameras = Json::array();
     const long long frame = RenderPipeline::lastFrame();
     for (Camera* c : RenderPipeline::renderedCameras())
-        if (ObjRef<Camera>(c) && c->drawListFrame() == frame) cameras.push_back(CameraJson(*c));
+        if (c->drawListFrame() == frame) cameras.push_back(CameraJson(*c));
     line["cameras"] = std::move(cameras);
     line["canvases"] = CanvasesJson();
     for (const Section& section : S().sections) {
