@@ -28,7 +28,9 @@
 #include "startup/procedures/StartupProcedures.h"
 #include "startup/version/VersionTxtKeys.h"
 #include "startup/version/VersionTypes.h"
+#include "net/services/ServiceSystems.h"
 #include "net/services/ServicesTypes.h"
+#include "worldmap/Worldmap_lua.h"
 
 namespace app {
 
@@ -40,6 +42,7 @@ void RegisterAllTypes() {
     CV::RegisterProceduresLua();
     CV::RegisterVersionTypes();
     CV::RegisterServicesTypes();
+    CV::RegisterServiceSystems();
     Corvane::Addressable::RegisterPooledInstanceTypes();
     CV::ApplicationUpdateRoad::Install();
     CV::ContentUpdateRoad::Install();
@@ -57,6 +60,7 @@ void RegisterAllTypes() {
     CV::Lua::RegisterBindingLua();
     engine::anim::RegisterAnimLua();  // after the scene types, so a director is a behaviour
     engine::localization::LocalizationSettingsAsset::RegisterType();
+    CV::RegisterWorldmapLua();
 }
 
 void ApplyPlatformSettings() {
