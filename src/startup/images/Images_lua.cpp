@@ -4,6 +4,7 @@
 #include <memory>
 #include <tuple>
 
+#include "engine/content/ComponentTypes.h"
 #include "engine/core/Debug.h"
 #include "engine/lua/Binders.h"
 #include "engine/lua/Env.h"
@@ -32,8 +33,9 @@ void BindImages(Env& env) {
     if (!env.Types().Of<engine::ui::Image>()) env.Class<engine::ui::Image>("engine.ui.Image");
     if (!env.Types().Of<engine::ui::RawImage>()) env.Class<engine::ui::RawImage>("engine.ui.RawImage");
 
-    env.Class<LoadImageHelper>("CV.LoadImageHelper")
-        .Field("defaultUrl", &LoadImageHelper::defaultUrl)
+    auto helper = env.Class<LoadImageHelper>("CV.LoadImageHelper");
+    if (env.Types().Of<engine::Behaviour>()) helper.Base<engine::Behaviour>();
+    helper.Field("defaultUrl", &LoadImageHelper::defaultUrl)
         .Method("LoadRawImage", [](LoadImageHelper& h, engine::ui::RawImage* image, const std::string& url) { h.LoadRawImage(image, url); })
         .Method("LoadImage", [](LoadImageHelper& h, engine::ui::Image* image, const std::string& url) { h.LoadImage(image, url); });
 
@@ -68,5 +70,13 @@ void BindImages(Env& env) {
 }  // namespace
 
 void RegisterImagesLua() { engine::lua::Binders::Add(&BindImages); }
+
+void RegisterImageTypes() {
+    engine::content::ComponentTypes::Register<LoadImageHelper>(
+        "CV.LoadImageHelper", [](LoadImageHelper& helper, const nlohmann::json& data, const engine::content::TemplateResolver&) {
+            if (auto it = data.find("defaultUrl"); it != data.end() && it->is_string()) helper.defaultUrl = it->get<std::string>();
+        });
+    RegisterImagesLua();
+}
 
 }  // namespace CV
