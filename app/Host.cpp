@@ -18,7 +18,10 @@
 #include "engine/core/Time.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/record/RenderRecord.h"
+#include "engine/device/SystemInfo.h"
+#include "engine/jobs/JobSystem.h"
 #include "framework/GameManager.h"
+#include "net/services/ServiceStandIns.h"
 
 namespace app {
 
@@ -73,6 +76,8 @@ bool Client::Start(const Options& options) {
     engine::Application::ClearQuitRequest();
     engine::Screen::SetNativeSize(options.screenWidth, options.screenHeight);
     engine::PlayerPrefs::Open(engine::Application::prefsPath());
+    engine::device::SystemInfo::Set(engine::device::SystemInfo::FromHost());
+    CV::InstallServiceStandIns();
     RegisterAllTypes();
     ApplyPlatformSettings();
 
@@ -108,8 +113,11 @@ int Client::Stop() {
     m_Player->DeliverQuit();
     const int exitCode = engine::Application::exitCode();
     engine::render::RenderRecord::Stop();
+    // Jobs still running land their writes while the scene is still there.
+    engine::jobs::JobSystem::Shutdown();
     m_Player->Shutdown();
     m_Player.reset();
+    CV::RemoveServiceStandIns();
     RunTeardownHooks();
     engine::Resources::UnloadAll();
     engine::PlayerPrefs::Close();

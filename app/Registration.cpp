@@ -17,6 +17,7 @@
 #include "ui/view/UIManager.h"
 #include "luabind/BindingTypes.h"
 #include "engine/rig/RigTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "startup/localization/ByteFormatter.h"
 #include "startup/localization/CvLocalizeUtil.h"
@@ -28,7 +29,9 @@
 #include "startup/procedures/StartupProcedures.h"
 #include "startup/version/VersionTxtKeys.h"
 #include "startup/version/VersionTypes.h"
+#include "net/services/ServiceSystems.h"
 #include "net/services/ServicesTypes.h"
+#include "worldmap/Worldmap_lua.h"
 
 namespace app {
 
@@ -40,11 +43,13 @@ void RegisterAllTypes() {
     CV::RegisterProceduresLua();
     CV::RegisterVersionTypes();
     CV::RegisterServicesTypes();
+    CV::RegisterServiceSystems();
     Corvane::Addressable::RegisterPooledInstanceTypes();
     CV::ApplicationUpdateRoad::Install();
     CV::ContentUpdateRoad::Install();
     Corvane::Addressable::RegisterRemoteLua();
     engine::rig::RegisterRigTypes();
+    engine::RegisterPhysicsTypes();
     engine::anim::RegisterAnimTypes();
     CV::RegisterLocalizeFormatter();
     CV::RegisterLocalizationLua();
@@ -57,6 +62,7 @@ void RegisterAllTypes() {
     CV::RegisterImageTypes();  // after the binding's scene types, so the helper is a behaviour
     engine::anim::RegisterAnimLua();  // after the scene types, so a director is a behaviour
     engine::localization::LocalizationSettingsAsset::RegisterType();
+    CV::RegisterWorldmapLua();
 }
 
 void ApplyPlatformSettings() {

@@ -11,6 +11,7 @@ packages=(
   libcpp-httplib-dev libspdlog-dev
   libpng-dev libjpeg62-turbo-dev
   openssl
+  lua5.4
 )
 
 missing=()

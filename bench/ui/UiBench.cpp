@@ -3,6 +3,9 @@
 // arithmetic of the same work (the ratio holds on a noisy machine).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -124,6 +127,46 @@ void BM_ImageMeshRebuildBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_ImageMeshRebuildBaseline)->Unit(benchmark::kMicrosecond);
 
+// Prints each case's CPU time over its floor's after the table (the median when repeated).
+// CPU time, not wall time: on a loaded machine a preempted pass would count another's work.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            std::string name = run.run_name.function_name;
+            double& slot = m_CpuTime[name];
+            if (median || slot == 0) slot = run.GetAdjustedCPUTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const std::pair<const char*, const char*> pairs[] = {
+            {"BM_VerticalGroupLayout1000", "BM_VerticalGroupLayoutBaseline"},
+            {"BM_ImageMeshRebuild1000", "BM_ImageMeshRebuildBaseline"},
+        };
+        for (const auto& [subject, floor] : pairs) {
+            const auto s = m_CpuTime.find(subject), f = m_CpuTime.find(floor);
+            if (s == m_CpuTime.end() || f == m_CpuTime.end() || f->second <= 0) continue;
+            std::printf("ratio %s / %s: %.1f (CPU time)\n", subject, floor, s->second / f->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_CpuTime;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -2,6 +2,8 @@
 
 #include "engine/assets/Serialized.h"
 #include "engine/core/Application.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Physics2D.h"
 
 namespace CV {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "framework/events/MessengerEvents.h"
@@ -175,6 +176,16 @@ TEST_F(VersionDialogsTest, StartUpTextsAreResolvedOnceWhileCached) {
     std::set<std::string> tips;
     for (int i = 0; i < 200; ++i) tips.insert(VersionTxtKeys::GetRandomTipsTxt());
     EXPECT_EQ(tips, (std::set<std::string>{"[Login_tips1]", "[Login_tips2]", "[Login_tips3]", "[Login_tips4]", "[Login_tips5]"}));
+    // The tips draw from the process-wide generator, so a seeded run shows the same tips.
+    auto drawTips = [] {
+        std::vector<std::string> out;
+        for (int i = 0; i < 20; ++i) out.push_back(VersionTxtKeys::GetRandomTipsTxt());
+        return out;
+    };
+    engine::Random::InitState(42);
+    auto seeded = drawTips();
+    engine::Random::InitState(42);
+    EXPECT_EQ(drawTips(), seeded);
     VersionTxtKeys::Clear();
     EXPECT_FALSE(VersionTxtKeys::cached());
 }

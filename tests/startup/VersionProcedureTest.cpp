@@ -28,6 +28,7 @@
 #include "startup/content/AddressableManager.h"
 #include "startup/content/BuiltinConfig.h"
 #include "startup/loading/HeadlessLoginPanel.h"
+#include "engine/device/SystemInfo.h"
 #include "startup/version/DeviceInfo.h"
 #include "startup/version/PerformanceSuggestion.h"
 #include "startup/version/UpdateRoads.h"
@@ -189,8 +190,7 @@ protected:
         BuiltinConfig::ResetInstance();
         BuiltinConfig::Instance()->m_UpdateUrl = server.Url();
         BuiltinConfig::Instance()->m_Channel = 7;
-        DeviceInfo::set_deviceName("Pixel 7");
-        PerformanceSuggestion::SetDeviceFacts({"Mali-G76", "ARM", 10, 0, 8000, 8});
+        SetDevice("Pixel 7", 8);
         PerformanceSuggestion::ResetCachedLevel();
         VersionProcedure::ResetServerAddress();
         VersionTxtKeys::SetResolver([](const std::string& key) -> std::string {
@@ -216,12 +216,23 @@ protected:
         UpdateRoads::SetContent(nullptr);
         VersionTxtKeys::SetResolver({});
         VersionTxtKeys::ClearRandomTips();
-        DeviceInfo::set_deviceName(std::nullopt);
-        PerformanceSuggestion::SetDeviceFacts({});
+        engine::device::SystemInfo::Reset();
         PerformanceSuggestion::ResetCachedLevel();
         AddressableManager::Reset();
         BuiltinConfig::ResetInstance();
         VersionProcedure::ResetServerAddress();
+    }
+
+    // The device facts the request reports, as a test sets them for the whole client.
+    static void SetDevice(const std::string& name, int processors) {
+        engine::device::SystemInfo info;
+        info.deviceName = name;
+        info.graphicsDeviceName = "Mali-G76";
+        info.graphicsDeviceVendor = "ARM";
+        info.armGpuInfo.shaderCoreCount = 10;
+        info.systemMemorySize = 8000;
+        info.processorCount = processors;
+        engine::device::SystemInfo::Set(info);
     }
 
     void ListenOnBus() {
@@ -284,7 +295,7 @@ protected:
 const char* kCurrentData = R"({"app_ver": "1.2.9", "res_ver": "1.2.0.0"})";
 
 TEST_F(VersionProcedureTest, RequestTargetIsPercentEncodedInKeyOrderAndRepeatedOnRetry) {
-    DeviceInfo::set_deviceName("L\xC3\xA9" "a's Phone 7");
+    SetDevice("L\xC3\xA9" "a's Phone 7", 8);
     engine::PlayerPrefs::SetString("PLAYER_PUID_KEY", "u 42&x=1");
     server.Answer({{500, "down"}, {500, "down"}, {500, "down"}, {200, Accepted(kCurrentData)}});
     Start();
@@ -526,7 +537,7 @@ TEST_F(VersionProcedureTest, SuggestedTierOnlyFromOneToThree) {
                           {3, PerformanceLevel::High, 1}, {2, PerformanceLevel::Mid, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quality);
-        PerformanceSuggestion::SetDeviceFacts({"Mali-G76", "ARM", 10, 0, 8000, 2});  // two processors: Low
+        SetDevice("Pixel 7", 2);  // two processors: Low
         PerformanceSuggestion::ResetCachedLevel();
         ASSERT_EQ(PerformanceSuggestion::GetPerformanceLevel(), PerformanceLevel::Low);
         int raised = 0;

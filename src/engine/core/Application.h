@@ -9,7 +9,7 @@ namespace engine {
 
 enum class RuntimePlatform {
     OSXEditor = 0, OSXPlayer = 1, WindowsPlayer = 2, WindowsEditor = 7, IPhonePlayer = 8, Android = 11,
-    LinuxPlayer = 13, LinuxEditor = 16, Unknown = -1
+    LinuxPlayer = 13, LinuxEditor = 16, WebGLPlayer = 17, Unknown = -1
 };
 
 enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
@@ -109,19 +109,6 @@ private:
     static inline bool s_FullScreen = true;
     static inline bool s_HasSafeArea = false;
     static inline Rect s_SafeArea;
-};
-
-// Switches of the physics steppers; the runtime itself only stores them.
-class Physics {
-public:
-    static inline bool autoSimulation = true;
-    static inline bool autoSyncTransforms = false;
-};
-
-enum class SimulationMode2D { FixedUpdate = 0, Update = 1, Script = 2 };
-class Physics2D {
-public:
-    static inline SimulationMode2D simulationMode = SimulationMode2D::FixedUpdate;
 };
 
 }  // namespace engine

@@ -60,7 +60,10 @@ void Player::RunFrame(double dt) {
     MainThread::Drain();
     RunPhase(PlayerPhase::EarlyUpdate);
     BehaviourList::RunStarts();
-    while (Time::NextFixedStep()) BehaviourList::ForEachStarted(&BehaviourList::CallFixedUpdate);
+    while (Time::NextFixedStep()) {
+        BehaviourList::ForEachStarted(&BehaviourList::CallFixedUpdate);
+        RunPhase(PlayerPhase::FixedStep);
+    }
     Time::EndFixedSteps();
     RunPhase(PlayerPhase::PreUpdate);
     BehaviourList::ForEachStarted(&BehaviourList::CallUpdate);

@@ -9,6 +9,7 @@ namespace engine {
 // Where a step joins the frame, in frame order.
 enum class PlayerPhase {
     EarlyUpdate,    // after the main-thread queue: completed async work, update receivers
+    FixedStep,      // after each fixed step's FixedUpdate callbacks: the physics steppers
     PreUpdate,      // after Start and fixed steps, before Update
     PostUpdate,     // after routines, before LateUpdate
     BeforeRender,   // "before canvases render": sorting, layout and graphic rebuild

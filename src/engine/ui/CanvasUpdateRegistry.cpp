@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasUpdateRegistry.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Guard.h"
@@ -13,9 +14,69 @@ CanvasUpdateRegistry& CanvasUpdateRegistry::instance() {
     return s_Instance;
 }
 
+namespace {
+// Marks an erased slot so that probes run past it.
+const char kErasedKey = 0;
+const void* const kErased = &kErasedKey;
+
+std::size_t SlotOf(const void* key, std::size_t mask) {
+    const auto h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> 32) & mask;
+}
+}  // namespace
+
+std::size_t CanvasUpdateRegistry::KeySet::Find(const void* key) const {
+    const std::size_t mask = m_Slots.size() - 1;
+    std::size_t free = m_Slots.size();
+    for (std::size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+        const void* k = m_Slots[i];
+        if (k == key) return i;
+        if (k == kErased) {
+            if (free == m_Slots.size()) free = i;
+        } else if (!k) {
+            return free == m_Slots.size() ? i : free;
+        }
+    }
+}
+
+void CanvasUpdateRegistry::KeySet::Grow() {
+    std::vector<const void*> old(std::max<std::size_t>(64, m_Slots.size() * 2), nullptr);
+    old.swap(m_Slots);
+    m_Used = 0;
+    for (const void* k : old)
+        if (k && k != kErased) {
+            m_Slots[Find(k)] = k;
+            ++m_Used;
+        }
+}
+
+bool CanvasUpdateRegistry::KeySet::insert(const void* key) {
+    // At most half full, so every probe meets a free slot.
+    if ((m_Used + 1) * 2 > m_Slots.size()) Grow();
+    const std::size_t i = Find(key);
+    if (m_Slots[i] == key) return false;
+    if (!m_Slots[i]) ++m_Used;
+    m_Slots[i] = key;
+    return true;
+}
+
+bool CanvasUpdateRegistry::KeySet::erase(const void* key) {
+    if (m_Slots.empty()) return false;
+    const std::size_t i = Find(key);
+    if (m_Slots[i] != key) return false;
+    m_Slots[i] = kErased;
+    return true;
+}
+
+void CanvasUpdateRegistry::KeySet::clear() {
+    if (m_Used == 0) return;
+    std::fill(m_Slots.begin(), m_Slots.end(), nullptr);
+    m_Used = 0;
+}
+
 bool CanvasUpdateRegistry::Queue::Add(ICanvasElement* element) {
     const void* key = element->canvasElementIdentity();
-    if (!keys.insert(key).second) {
+    if (!keys.insert(key)) {
         // The same identity may belong to a dead element whose memory was reused.
         for (Entry& old : items) {
             if (old.identity != key || Valid(old)) continue;
@@ -116,7 +177,8 @@ void CanvasUpdateRegistry::PerformUpdate() {
             if (Valid(e)) Guarded([&] { e.element->Rebuild(static_cast<CanvasUpdate>(phase)); });
         }
     }
-    std::vector<Entry> done;
+    std::vector<Entry>& done = m_Done;
+    done.clear();
     done.swap(m_Layout.items);
     m_Layout.keys.clear();
     for (Entry& e : done)
@@ -136,6 +198,7 @@ void CanvasUpdateRegistry::PerformUpdate() {
     m_Graphic.keys.clear();
     for (Entry& e : done)
         if (e.element && (!e.owned || e.owner)) Guarded([&] { e.element->GraphicUpdateComplete(); });
+    done.clear();
     m_PerformingGraphicUpdate = false;
 }
 

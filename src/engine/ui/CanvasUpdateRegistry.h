@@ -2,7 +2,7 @@
 // The queues of layout and graphic rebuilds that run once per frame before the canvases
 // render: layout first (Prelayout, Layout, PostLayout, parents before children), then
 // graphics (PreRender, LatePreRender).
-#include <unordered_set>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -50,6 +50,21 @@ public:
     void Clear();
 
 private:
+    // The queued identities: open addressing in one array, emptied every frame without
+    // freeing (a node-based set allocated once per queued element).
+    class KeySet {
+    public:
+        bool insert(const void* key);  // false when present
+        bool erase(const void* key);   // false when absent
+        void clear();
+
+    private:
+        std::size_t Find(const void* key) const;  // its slot, or the first free one on its path
+        void Grow();
+        std::vector<const void*> m_Slots;  // null: free
+        std::size_t m_Used = 0;            // live keys and tombstones
+    };
+
     struct Entry {
         ICanvasElement* element = nullptr;  // null once removed
         ObjRef<Object> owner;
@@ -58,7 +73,7 @@ private:
     };
     struct Queue {
         std::vector<Entry> items;
-        std::unordered_set<const void*> keys;
+        KeySet keys;
         bool Add(ICanvasElement* element);
         void Remove(ICanvasElement* element, bool tombstone);
     };
@@ -66,6 +81,8 @@ private:
 
     Queue m_Layout;
     Queue m_Graphic;
+    // The queue being completed; kept so its storage passes back to the queues.
+    std::vector<Entry> m_Done;
     bool m_PerformingLayoutUpdate = false;
     bool m_PerformingGraphicUpdate = false;
 };

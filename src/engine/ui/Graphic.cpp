@@ -198,7 +198,7 @@ void Graphic::DoMeshGeneration() {
         if (!c->IsDestroying() && InterfaceCast<IMeshModifier>(c)) modifiers.emplace_back(c);
     for (auto& ref : modifiers)
         if (Component* c = ref.Get()) InterfaceCast<IMeshModifier>(c)->ModifyMesh(vh);
-    vh.FillMesh(m_CanvasRenderer.EditMesh());
+    vh.SwapIntoMesh(m_CanvasRenderer.EditMesh());
 }
 
 void Graphic::UpdateMaterial() {

@@ -12,9 +12,7 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int ax
         preferred = min;
         flexible = 0;
     } else {
-        min = LayoutUtility::GetMinSize(child, axis);
-        preferred = LayoutUtility::GetPreferredSize(child, axis);
-        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        LayoutUtility::GetLayoutSizes(child, axis, min, preferred, flexible);
     }
     if (childForceExpand) flexible = Mathf::Max(flexible, 1.0f);
 }

@@ -67,36 +67,70 @@ bool HasComponent(GameObject* go, bool (*test)(Component*)) {
     return false;
 }
 
+// Scratch lists shared by the recursive walks: each call appends its entries and cuts them
+// off on return (also when an action throws), so a pass allocates only while the lists grow.
+// Entries are reached by index: a nested call may move the storage.
+template <typename T>
+std::vector<T>& Scratch() {
+    thread_local std::vector<T> s_List;
+    return s_List;
+}
+
+template <typename T>
+struct ScratchFrame {
+    std::vector<T>& list = Scratch<T>();
+    const std::size_t base = list.size();
+    ~ScratchFrame() { list.erase(list.begin() + static_cast<std::ptrdiff_t>(base), list.end()); }
+};
+
 void PerformLayoutCalculation(RectTransform* rect, void (*action)(ILayoutElement*)) {
     if (!rect) return;
     GameObject* go = rect->gameObject();
-    auto elements = ActiveComponents<ILayoutElement>(go);
+    ScratchFrame<ILayoutElement*> elements;
+    for (Component* c : go->components()) {
+        if (c->IsDestroying()) continue;
+        auto* t = InterfaceCast<ILayoutElement>(c);
+        if (t && ActiveBehaviourOrPlain(c)) elements.list.push_back(t);
+    }
+    const std::size_t elementsEnd = elements.list.size();
     // Without elements or a group this subtree has no layout of its own here; deeper
     // controllers are their own roots.
-    if (elements.empty() && !HasComponent(go, [](Component* c) { return InterfaceCast<ILayoutGroup>(c) != nullptr; }))
+    if (elementsEnd == elements.base &&
+        !HasComponent(go, [](Component* c) { return InterfaceCast<ILayoutGroup>(c) != nullptr; }))
         return;
-    std::vector<ObjRef<Transform>> kids(rect->children().begin(), rect->children().end());
-    for (auto& k : kids) PerformLayoutCalculation(InterfaceCast<RectTransform>(k.Get()), action);
-    for (ILayoutElement* e : elements) action(e);
+    ScratchFrame<ObjRef<Transform>> kids;
+    for (Transform* k : rect->children()) kids.list.emplace_back(k);
+    const std::size_t kidsEnd = kids.list.size();
+    for (std::size_t i = kids.base; i < kidsEnd; ++i)
+        PerformLayoutCalculation(InterfaceCast<RectTransform>(kids.list[i].Get()), action);
+    for (std::size_t i = elements.base; i < elementsEnd; ++i) action(elements.list[i]);
 }
 
 void PerformLayoutControl(RectTransform* rect, void (*action)(ILayoutController*)) {
     if (!rect) return;
     GameObject* go = rect->gameObject();
-    std::vector<Component*> controllers;
+    ScratchFrame<Component*> controllers;
     for (Component* c : go->components())
-        if (!c->IsDestroying() && InterfaceCast<ILayoutController>(c) && ActiveBehaviourOrPlain(c)) controllers.push_back(c);
-    if (controllers.empty()) return;
+        if (!c->IsDestroying() && InterfaceCast<ILayoutController>(c) && ActiveBehaviourOrPlain(c))
+            controllers.list.push_back(c);
+    const std::size_t controllersEnd = controllers.list.size();
+    if (controllersEnd == controllers.base) return;
     // Self controllers first (they size their own rect), then groups (they use it).
-    for (Component* c : controllers)
+    for (std::size_t i = controllers.base; i < controllersEnd; ++i) {
+        Component* c = controllers.list[i];
         if (InterfaceCast<ILayoutSelfController>(c)) action(InterfaceCast<ILayoutController>(c));
-    for (Component* c : controllers) {
+    }
+    for (std::size_t i = controllers.base; i < controllersEnd; ++i) {
+        Component* c = controllers.list[i];
         if (InterfaceCast<ILayoutSelfController>(c)) continue;
         if (auto* scroll = InterfaceCast<ScrollRect>(c); scroll && scroll->content() == rect) continue;
         action(InterfaceCast<ILayoutController>(c));
     }
-    std::vector<ObjRef<Transform>> kids(rect->children().begin(), rect->children().end());
-    for (auto& k : kids) PerformLayoutControl(InterfaceCast<RectTransform>(k.Get()), action);
+    ScratchFrame<ObjRef<Transform>> kids;
+    for (Transform* k : rect->children()) kids.list.emplace_back(k);
+    const std::size_t kidsEnd = kids.list.size();
+    for (std::size_t i = kids.base; i < kidsEnd; ++i)
+        PerformLayoutControl(InterfaceCast<RectTransform>(kids.list[i].Get()), action);
 }
 }  // namespace
 

@@ -1,8 +1,6 @@
 #pragma once
 // Reads a rect's layout sizes from its layout elements: the highest priority wins, and
 // among equals the largest value; negative values mean "not set".
-#include <functional>
-
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RectTransform.h"
 
@@ -24,8 +22,12 @@ public:
     static float GetPreferredHeight(RectTransform* rect);
     static float GetFlexibleHeight(RectTransform* rect);
 
-    static float GetLayoutProperty(RectTransform* rect, const std::function<float(ILayoutElement*)>& property,
-                                   float defaultValue, ILayoutElement** source = nullptr);
+    // The three sizes of one axis in a single walk over the components; preferred is at
+    // least min, as GetPreferredSize.
+    static void GetLayoutSizes(RectTransform* rect, int axis, float& min, float& preferred, float& flexible);
+
+    static float GetLayoutProperty(RectTransform* rect, float (ILayoutElement::*property)() const, float defaultValue,
+                                   ILayoutElement** source = nullptr);
 };
 
 }  // namespace engine::ui

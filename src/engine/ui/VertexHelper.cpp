@@ -6,11 +6,6 @@
 
 namespace engine::ui {
 
-namespace {
-constexpr Vector3 kDefaultNormal{0.0f, 0.0f, -1.0f};
-constexpr Vector4 kDefaultTangent{1.0f, 0.0f, 0.0f, -1.0f};
-}  // namespace
-
 bool VertexHelper::PopulateUIVertex(UIVertex& vertex, int i) const {
     if (i < 0 || i >= currentVertCount()) return false;
     vertex = m_Vertices[static_cast<std::size_t>(i)];
@@ -25,7 +20,7 @@ bool VertexHelper::SetUIVertex(const UIVertex& vertex, int i) {
 
 void VertexHelper::AddVert(const Vector3& position, const Color32& color, const Vector4& uv0, const Vector4& uv1,
                            const Vector4& uv2, const Vector4& uv3, const Vector3& normal, const Vector4& tangent) {
-    UIVertex v;
+    UIVertex& v = m_Vertices.emplace_back();
     v.position = position;
     v.color = color;
     v.uv0 = uv0;
@@ -34,7 +29,6 @@ void VertexHelper::AddVert(const Vector3& position, const Color32& color, const 
     v.uv3 = uv3;
     v.normal = normal;
     v.tangent = tangent;
-    m_Vertices.push_back(v);
 }
 
 void VertexHelper::AddVert(const Vector3& position, const Color32& color, const Vector4& uv0, const Vector4& uv1,
@@ -42,15 +36,6 @@ void VertexHelper::AddVert(const Vector3& position, const Color32& color, const 
     AddVert(position, color, uv0, uv1, Vector4(), Vector4(), normal, tangent);
 }
 
-void VertexHelper::AddVert(const Vector3& position, const Color32& color, const Vector4& uv0) {
-    AddVert(position, color, uv0, Vector4(), kDefaultNormal, kDefaultTangent);
-}
-
-void VertexHelper::AddTriangle(int idx0, int idx1, int idx2) {
-    m_Indices.push_back(idx0);
-    m_Indices.push_back(idx1);
-    m_Indices.push_back(idx2);
-}
 
 void VertexHelper::AddUIVertexQuad(const UIVertex (&verts)[4]) {
     const int start = currentVertCount();
@@ -85,6 +70,17 @@ bool VertexHelper::FillMesh(UIMesh& mesh) const {
     }
     mesh.vertices = m_Vertices;
     mesh.indices = m_Indices;
+    return true;
+}
+
+bool VertexHelper::SwapIntoMesh(UIMesh& mesh) {
+    // A buffer grown for a bigger mesh is copied from, not handed over: each mesh keeps
+    // storage near its own size.
+    auto fits = [](const auto& v) { return v.capacity() <= 2 * v.size() + 16; };
+    if (currentVertCount() >= kMaxVertices || !fits(m_Vertices) || !fits(m_Indices))
+        return FillMesh(mesh);  // over the limit it clears the mesh and logs
+    mesh.vertices.swap(m_Vertices);
+    mesh.indices.swap(m_Indices);
     return true;
 }
 

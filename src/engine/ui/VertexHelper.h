@@ -32,9 +32,19 @@ public:
                  const Vector4& uv2, const Vector4& uv3, const Vector3& normal, const Vector4& tangent);
     void AddVert(const Vector3& position, const Color32& color, const Vector4& uv0, const Vector4& uv1,
                  const Vector3& normal, const Vector4& tangent);
-    void AddVert(const Vector3& position, const Color32& color, const Vector4& uv0);
+    // Inline: the quad generators call these four times per graphic; the vertex is built in place.
+    void AddVert(const Vector3& position, const Color32& color, const Vector4& uv0) {
+        UIVertex& v = m_Vertices.emplace_back();  // default normal and tangent
+        v.position = position;
+        v.color = color;
+        v.uv0 = uv0;
+    }
     void AddVert(const UIVertex& v) { m_Vertices.push_back(v); }
-    void AddTriangle(int idx0, int idx1, int idx2);
+    void AddTriangle(int idx0, int idx1, int idx2) {
+        m_Indices.push_back(idx0);
+        m_Indices.push_back(idx1);
+        m_Indices.push_back(idx2);
+    }
     // Four vertices and the two triangles (0, 1, 2) and (2, 3, 0) after the current ones.
     void AddUIVertexQuad(const UIVertex (&verts)[4]);
     void AddUIVertexStream(const std::vector<UIVertex>& verts, const std::vector<int>& indices);
@@ -45,6 +55,9 @@ public:
 
     // Fails (false, logged) when the builder holds more vertices than a mesh can take.
     bool FillMesh(UIMesh& mesh) const;
+    // FillMesh, trading buffers instead of copying where the builder's fit the mesh: the
+    // builder may be left holding the mesh's old content (clear it before its next use).
+    bool SwapIntoMesh(UIMesh& mesh);
     // Writes positions, normals, tangents, colours, uv0 to uv3 and the triangles as one
     // sub-mesh; the same vertex limit holds (the mesh is left empty).
     bool FillMesh(render::Mesh& mesh) const;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.h"
 #include "engine/core/MainThread.h"
+#include "engine/device/SystemInfo.h"
 
 namespace Corvane::Addressable {
 
@@ -19,8 +20,8 @@ std::set<std::shared_ptr<AsyncRequest>> s_ActiveRequests;
 
 int AssetRequestQueue::MaxRequest() {
     if (s_MaxRequest <= 0) {
-        unsigned n = std::thread::hardware_concurrency();
-        s_MaxRequest = 2 * static_cast<int>(n == 0 ? 1 : n);
+        int n = engine::device::SystemInfo::Get().processorCount;
+        s_MaxRequest = 2 * (n < 1 ? 1 : n);
     }
     return s_MaxRequest;
 }

@@ -1,14 +1,9 @@
 #include "startup/version/DeviceInfo.h"
 
-#include <unistd.h>
+#include "engine/device/SystemInfo.h"
 
 namespace CV {
 
-std::string DeviceInfo::deviceName() {
-    if (s_DeviceName) return *s_DeviceName;
-    char name[256] = {};
-    if (gethostname(name, sizeof(name) - 1) != 0) return "";
-    return name;
-}
+std::string DeviceInfo::deviceName() { return engine::device::SystemInfo::Get().deviceName; }
 
 }  // namespace CV

@@ -1,25 +1,11 @@
 #include "startup/version/PerformanceSuggestion.h"
 
-#include <unistd.h>
-
-#include <thread>
-
 #include "engine/core/Format.h"
+#include "engine/device/SystemInfo.h"
 
 namespace CV::Performance {
 
 engine::ConcurrentEvent<PerformanceSuggestion::PerformanceLevel> PerformanceSuggestion::OnPerformanceLevelChanged;
-
-namespace {
-
-int SystemMemoryMegabytes() {
-    long pages = sysconf(_SC_PHYS_PAGES);
-    long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0) return 0;
-    return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
-}
-
-}  // namespace
 
 PerformanceSuggestion::PerformanceLevel PerformanceSuggestion::GetPerformanceLevel() {
     if (s_CachedLevel == PerformanceLevel::Unknown) s_CachedLevel = Decide();
@@ -33,15 +19,17 @@ void PerformanceSuggestion::OverridePerformanceLevel(int level) {
 }
 
 std::string PerformanceSuggestion::GetGPUName() {
-    if (s_Facts.graphicsDeviceVendor == "ARM")
-        return engine::Format("{0} MP{1}", s_Facts.graphicsDeviceName, s_Facts.shaderCoreCount);
-    return s_Facts.graphicsDeviceName;
+    const auto& info = engine::device::SystemInfo::Get();
+    if (info.graphicsDeviceVendor == "ARM")
+        return engine::Format("{0} MP{1}", info.graphicsDeviceName, info.armGpuInfo.shaderCoreCount);
+    return info.graphicsDeviceName;
 }
 
 PerformanceSuggestion::PerformanceLevel PerformanceSuggestion::Decide() {
-    int processors = s_Facts.processorCount >= 0 ? s_Facts.processorCount : static_cast<int>(std::thread::hardware_concurrency());
-    int system = s_Facts.systemMemorySize >= 0 ? s_Facts.systemMemorySize : SystemMemoryMegabytes();
-    int graphics = s_Facts.graphicsMemorySize;
+    const auto& info = engine::device::SystemInfo::Get();
+    int processors = info.processorCount;
+    int system = info.systemMemorySize;
+    int graphics = info.graphicsMemorySize;
     if (processors < 4) return PerformanceLevel::Low;
     if (graphics >= 2048) {
         if (system >= 5001) return PerformanceLevel::High;

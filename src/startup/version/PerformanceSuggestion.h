@@ -1,5 +1,5 @@
 #pragma once
-// The device's performance tier: decided once from the device, or set by the version
+// The device's performance tier: decided once from the device facts, or set by the version
 // service's suggestion. The per-vendor GPU rules are not here yet: until they are, every
 // device is sorted by its processor count and memory sizes.
 #include <string>
@@ -8,21 +8,9 @@
 
 namespace CV::Performance {
 
-// The platform's graphics device and memory as the decision reads them (megabytes).
-struct PerformanceDeviceFacts {
-    std::string graphicsDeviceName;
-    std::string graphicsDeviceVendor;
-    int shaderCoreCount = 0;
-    int graphicsMemorySize = 0;
-    int systemMemorySize = -1;  // -1: ask the system
-    int processorCount = -1;    // -1: ask the system
-};
-
 class PerformanceSuggestion {
 public:
     enum class PerformanceLevel : int { Unknown = 0, Low = 1, Mid = 2, High = 3 };
-
-    using DeviceFacts = PerformanceDeviceFacts;
 
     // Never Unknown: decided on the first call and kept.
     static PerformanceLevel GetPerformanceLevel();
@@ -33,15 +21,12 @@ public:
     static std::string GetGPUName();
     static engine::ConcurrentEvent<PerformanceLevel> OnPerformanceLevelChanged;
 
-    static void SetDeviceFacts(DeviceFacts facts) { s_Facts = std::move(facts); }
-    static const DeviceFacts& deviceFacts() { return s_Facts; }
     // Forgets the decided tier (tests, a new device).
     static void ResetCachedLevel() { s_CachedLevel = PerformanceLevel::Unknown; }
 
 private:
     static PerformanceLevel Decide();
     static inline PerformanceLevel s_CachedLevel = PerformanceLevel::Unknown;
-    static inline DeviceFacts s_Facts;
 };
 
 }  // namespace CV::Performance

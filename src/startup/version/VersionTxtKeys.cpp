@@ -1,6 +1,7 @@
 #include "startup/version/VersionTxtKeys.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/Random.h"
 #include "startup/localization/CvLocalizeUtil.h"
 
 namespace CV {
@@ -43,8 +44,7 @@ std::string VersionTxtKeys::GetRandomTipsTxt() {
         for (int i = 1; i <= kRandomTipsCount; ++i) tips.push_back(Resolve(engine::Format(kRandomTipsFormat, i)));
         m_RandomTips = std::move(tips);
     }
-    std::uniform_int_distribution<std::size_t> pick(0, m_RandomTips->size() - 1);
-    return (*m_RandomTips)[pick(s_Random)];
+    return (*m_RandomTips)[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(m_RandomTips->size())))];
 }
 
 }  // namespace CV

@@ -3,7 +3,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -59,7 +58,6 @@ private:
     static inline std::optional<std::map<std::string, std::string>> m_Key2TxtMap;
     static inline std::optional<std::vector<std::string>> m_RandomTips;
     static inline Resolver s_Resolver;
-    static inline std::minstd_rand s_Random{std::random_device{}()};
 };
 
 }  // namespace CV

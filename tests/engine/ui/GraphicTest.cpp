@@ -194,6 +194,27 @@ TEST_F(GraphicTest, RebuildHappensOnceBeforeRenderingAndOnlyWhenDirty) {
     EXPECT_FLOAT_EQ(image->mesh().vertices[0].position.x, -5) << "a size change rebuilds the mesh";
 }
 
+TEST_F(GraphicTest, GraphicsRebuiltInTheSameFrameKeepTheirOwnMeshes) {
+    // The builder is shared between graphics: no vertex of one may show up in another.
+    Sprite* sprite = MakeSprite(30, 30, {0, 0, 30, 30}, {10, 10, 10, 10});
+    Image* sliced = MakeImage({100, 60}, sprite);
+    sliced->set_type(Image::Type::Sliced);
+    Image* quad = MakeImage({20, 10});
+    for (int frame = 0; frame < 3; ++frame) {
+        const auto c = static_cast<float>(frame) * 0.25f;
+        sliced->set_color(Color(c, 0, 0, 1));
+        quad->set_color(Color(0, c, 0, 1));
+        Step();
+        ASSERT_EQ(sliced->mesh().vertices.size(), 36u);
+        ASSERT_EQ(sliced->mesh().indices.size(), 54u);
+        ASSERT_EQ(quad->mesh().vertices.size(), 4u);
+        EXPECT_EQ(quad->mesh().indices, (std::vector<int>{0, 1, 2, 2, 3, 0}));
+        ExpectVert(quad->mesh().vertices[2], 10, 5, 1, 1);
+        EXPECT_EQ(quad->mesh().vertices[0].color, Color32(Color(0, c, 0, 1)));
+        ExpectVert(sliced->mesh().vertices[0], -50, -30, 0, 0);
+    }
+}
+
 TEST_F(GraphicTest, RawImageMapsItsUvRect) {
     GameObject* go = MakeRect("Raw", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 20});
     auto* raw = go->AddComponent<RawImage>();
@@ -234,6 +255,12 @@ TEST(VertexHelperTest, BuildsQuadsStreamsAndRefusesHugeMeshes) {
     EXPECT_FALSE(big.FillMesh(mesh));
     EXPECT_TRUE(mesh.vertices.empty());
     EXPECT_TRUE(log.Contains("65000"));
+    mesh.vertices.resize(3);
+    EXPECT_FALSE(big.SwapIntoMesh(mesh)) << "the limit holds without the copy too";
+    EXPECT_TRUE(mesh.vertices.empty());
+    EXPECT_TRUE(vh.SwapIntoMesh(mesh));
+    EXPECT_EQ(mesh.vertices.size(), 5u);
+    EXPECT_EQ(mesh.indices, (std::vector<int>{1, 2, 3, 3, 4, 1}));
 }
 
 TEST(TextureTest, BilinearReadsBetweenTexelCentresAndWraps) {
