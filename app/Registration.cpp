@@ -22,6 +22,7 @@
 #include "startup/localization/ByteFormatter.h"
 #include "startup/localization/CvLocalizeUtil.h"
 #include "startup/localization/Localization_lua.h"
+#include "startup/images/Images_lua.h"
 #include "startup/scenes/Scenes_lua.h"
 #include "startup/update/ApplicationUpdateRoad.h"
 #include "startup/hotupdate/ContentUpdateRoad.h"
@@ -59,6 +60,7 @@ void RegisterAllTypes() {
     CV::RegisterLoginPanel();
     CV::Lua::RegisterBindingTypes();
     CV::Lua::RegisterBindingLua();
+    CV::RegisterImageTypes();  // after the binding's scene types, so the helper is a behaviour
     engine::anim::RegisterAnimLua();  // after the scene types, so a director is a behaviour
     engine::localization::LocalizationSettingsAsset::RegisterType();
     CV::RegisterWorldmapLua();

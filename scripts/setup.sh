@@ -9,6 +9,7 @@ packages=(
   liblua5.4-dev libssl-dev libcurl4-openssl-dev zlib1g-dev
   libprotobuf-dev protobuf-compiler
   libcpp-httplib-dev libspdlog-dev
+  libpng-dev libjpeg62-turbo-dev
   openssl
   lua5.4
   clang libclang-rt-dev

@@ -2,9 +2,16 @@
 // scripts reaching what the host wired up.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "Host.h"
+#include "engine/render/ImageConversion.h"
+#include "engine/ui/Image.h"
+#include "startup/ContentServer.h"
+#include "startup/images/LoadImageMgr.h"
 #include "engine/content/Content.h"
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
@@ -229,6 +236,47 @@ TEST_F(HostTest, ANoticeOpensFromLuaThroughThePoolAndItsMaskClickClosesIt) {
     EXPECT_EQ(Eval("autoViews.Count"), "0");
     EXPECT_EQ(Eval("CV.UISystem.UIManager.IsMaskOpened()"), "false");
     engine::Object::Destroy(system);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HostTest, ScriptsShowWebPicturesThroughTheLoadImageHelper) {
+    startup_testing::ContentServer server;
+    const std::vector<engine::Color32> pixels(15, engine::Color32(10, 200, 30, 255));
+    const std::vector<std::uint8_t> png = engine::render::ImageConversion::EncodePNG(5, 3, pixels);
+    server.Put("/face.png", std::string(reinterpret_cast<const char*>(png.data()), png.size()));
+
+    auto* go = engine::GameObject::Create<engine::ui::RectTransform>("Pictures");
+    go->AddComponent<CV::LoadImageHelper>();
+    auto* raw = go->AddComponent<engine::ui::RawImage>();
+    auto* imageGo = engine::GameObject::Create<engine::ui::RectTransform>("Picture");
+    auto* image = imageGo->AddComponent<engine::ui::Image>();
+    ASSERT_EQ(Eval("CV.UISystem.UIManager.loadImageHelper ~= nil"), "true");
+    auto global = CV::Lua::LuaManager::global();
+    global.Set("testRaw", raw);
+    global.Set("testImage", image);
+    global.Set("testUrl", server.Url("/face.png"));
+    CV::Lua::LuaManager::DoString(R"(
+        local helper = CV.UISystem.UIManager.loadImageHelper
+        helper:LoadRawImage(testRaw, testUrl)
+        helper:LoadImage(testImage, testUrl))",
+                                  "show");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while ((!raw->texture() || !image->sprite()) && std::chrono::steady_clock::now() < deadline) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_NE(raw->texture(), nullptr);
+    EXPECT_EQ(raw->texture()->width(), 5);
+    ASSERT_NE(image->sprite(), nullptr);
+    EXPECT_EQ(image->sprite()->rect().width(), 5);
+    EXPECT_EQ(image->sprite()->rect().height(), 3);
+    EXPECT_EQ(image->sprite()->pivot(), engine::Vector2(0.5f, 0.5f));
+    engine::Object::DestroyImmediate(imageGo);
+    engine::Object::DestroyImmediate(go);
+    CV::LoadImageMgr::Reset();
 }
 
 }  // namespace

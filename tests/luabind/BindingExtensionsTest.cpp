@@ -2,6 +2,8 @@
 // graphics, animations with completion callbacks) and the per-object Lua behaviour.
 #include "BindingTestSupport.h"
 #include "engine/content/Assets.h"
+#include "engine/render/ImageConversion.h"
+#include "engine/ui/Texture2D.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/core/Messages.h"
 #include "luabind/binding/LuaBehaviour.h"
@@ -17,6 +19,14 @@ using engine::GameObject;
 const char* kSkeleton = R"({"$type": "engine.skeleton.SkeletonDataAsset", "m_Skins": ["default", "gold"], "m_DefaultSkin": "default",
     "m_Animations": [{"name": "idle", "duration": 0.5}, {"name": "attack", "duration": 0.25}]})";
 
+// A 3 x 2 picture, opaque only in its bottom-left pixel.
+std::string RealPng() {
+    std::vector<engine::Color32> px(6, engine::Color32(0, 0, 0, 0));
+    px[0] = engine::Color32(255, 0, 0, 255);
+    const std::vector<std::uint8_t> png = engine::render::ImageConversion::EncodePNG(3, 2, px);
+    return {reinterpret_cast<const char*>(png.data()), png.size()};
+}
+
 std::vector<Asset> Assets() {
     return {
         {"Pic", "template", R"({"name": "Pic", "components": [{"$type": "CV.Lua.LuaBinding", "m_LuaScriptPath": "ui.Quiet",
@@ -29,6 +39,7 @@ std::vector<Asset> Assets() {
             "m_Injections": [{"name": "target", "value": {"$ref": 7}}]}], "children": [{"name": "Aim", "$id": 7}]})"},
         {"tex1", "texture", startup_testing::FakePng(4, 2)},
         {"tex2", "texture", startup_testing::FakePng(8, 8)},
+        {"tex3", "texture", RealPng()},
         {"hero", "json", kSkeleton},
         {"notskel", "json", R"({"a": 1})"},
     };
@@ -83,6 +94,17 @@ TEST_F(BindingExtensionsTest, TexturesLoadIntoTheImageAndReplaceTheRecordedOne) 
     EXPECT_EQ(Refs("tex1"), 0);  // the previous texture went back
     EXPECT_EQ(Refs("tex2"), 1);
     EXPECT_EQ(m_Binding->dependencyCount(), 1u);
+}
+
+TEST_F(BindingExtensionsTest, ContentTexturesCarryTheirDecodedPixels) {
+    Run("pic.__binding:LoadAssetAsync(pic.image, 'tex3', true, false, function(ok) log('loaded', ok) end)");
+    ASSERT_TRUE(WaitForCall("loaded"));
+    auto* texture = dynamic_cast<engine::ui::Texture2D*>(m_Image->texture());
+    ASSERT_NE(texture, nullptr);
+    ASSERT_TRUE(texture->isReadable());
+    EXPECT_EQ(texture->width(), 3);
+    EXPECT_EQ(engine::Color32(texture->GetPixel(0, 0)), engine::Color32(255, 0, 0, 255));
+    EXPECT_EQ(texture->GetPixel(2, 1).a, 0.0f);
 }
 
 TEST_F(BindingExtensionsTest, AFailedTextureLoadKeepsTheTextureAndSaysSo) {

@@ -11,6 +11,7 @@
 #include "engine/assets/PlayerPrefs.h"
 #include "engine/content/Assets.h"
 #include "engine/core/Application.h"
+#include "engine/core/Hash128.h"
 #include "engine/core/Routine.h"
 #include "engine/core/GameObject.h"
 #include "framework/GameManager.h"
@@ -113,14 +114,14 @@ protected:
     void ServeVersion(const std::string& version, const std::vector<Bundle>& bundles, bool catalogAnswers = true) {
         std::string text = CatalogText(version, bundles);
         if (catalogAnswers) m_Server.Put("/" + version + "/catalog.json", text);
-        m_Server.Put("/" + version + "/catalog.hash", Corvane::Addressable::Hash128Hex(text));
+        m_Server.Put("/" + version + "/catalog.hash", engine::Hash128::Compute(text).ToString());
         for (const auto& b : bundles) m_Server.Put("/" + version + "/" + b.name + ".bundle", BundleBytes(b.name));
     }
     // A second catalog without bundles, named "Extra".
     void ServeExtra(const std::string& version, bool catalogAnswers = true) {
         std::string text = CatalogText(version, {}, "Extra");
         if (catalogAnswers) m_Server.Put("/" + version + "/extra.json", text);
-        m_Server.Put("/" + version + "/extra.hash", Corvane::Addressable::Hash128Hex(text));
+        m_Server.Put("/" + version + "/extra.hash", engine::Hash128::Compute(text).ToString());
     }
     static nlohmann::json CatalogEntry(const std::string& key, const std::string& file, const std::string& remoteHash) {
         return {{"key", key},
@@ -193,7 +194,7 @@ TEST_F(ContentUpdateTest, SameOrEmptyVersionDoesNoCatalogWork) {
 TEST_F(ContentUpdateTest, CheckThatFindsNothingEndsWithoutDialogOrReload) {
     StartClient("1.0");
     // The new version's catalog hash equals the one on the device.
-    m_Server.Put("/2.0/catalog.hash", Corvane::Addressable::Hash128Hex(CatalogText("1.0", {})));
+    m_Server.Put("/2.0/catalog.hash", engine::Hash128::Compute(CatalogText("1.0", {})).ToString());
     ContentHotUpdate update("2.0", 3);
     Run(update.CheckResUpdate());
     ASSERT_TRUE(Finished());
@@ -451,7 +452,7 @@ TEST_F(ContentUpdateTest, RevertThatCannotCheckShowsTheCheckErrorDialogUntilItCa
     ServeVersion("2.0", {{"a", 300}});
     ServeExtra("2.0", false);
     // The local version's hashes stop answering: the revert cannot tell where the catalogs are.
-    m_Server.Put("/1.0/catalog.hash", ContentServer::File{Corvane::Addressable::Hash128Hex(CatalogText("1.0", {})), 1000});
+    m_Server.Put("/1.0/catalog.hash", ContentServer::File{engine::Hash128::Compute(CatalogText("1.0", {})).ToString(), 1000});
     ContentHotUpdate update("2.0", 3);
     Run(update.CheckResUpdate());
     ASSERT_TRUE(DialogShown());
@@ -459,7 +460,7 @@ TEST_F(ContentUpdateTest, RevertThatCannotCheckShowsTheCheckErrorDialogUntilItCa
     EXPECT_TRUE(update.revertVersion());
     EXPECT_TRUE(Locates("a_asset"));
 
-    m_Server.Put("/1.0/catalog.hash", Corvane::Addressable::Hash128Hex(CatalogText("1.0", {})));
+    m_Server.Put("/1.0/catalog.hash", engine::Hash128::Compute(CatalogText("1.0", {})).ToString());
     EXPECT_TRUE(m_Panel.ClickConfirm());
     ASSERT_TRUE(RunUntil([&] { return !update.revertVersion(); }));
     EXPECT_FALSE(Locates("a_asset"));

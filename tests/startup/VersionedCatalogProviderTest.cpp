@@ -3,6 +3,7 @@
 #include "ContentServer.h"
 #include "ContentTestSupport.h"
 #include "engine/content/ContentPaths.h"
+#include "engine/core/Hash128.h"
 #include "startup/content/VersionedContentCatalogProvider.h"
 
 namespace {
@@ -104,7 +105,7 @@ TEST_F(VersionedCatalogProviderTest, ChoosesBetweenRemoteCachedAndBuiltInCatalog
         auto data = handle.Convert<std::shared_ptr<VersionedContentCatalogData>>().Result();
         ASSERT_TRUE(data);
         EXPECT_EQ(AddressableManager::ResVersion(), c.loaded);
-        std::string expectedHash = c.localHash ? c.localHash : Hash128Hex(location->InternalId());
+        std::string expectedHash = c.localHash ? c.localHash : engine::Hash128::Compute(location->InternalId()).ToString();
         EXPECT_EQ(data->localHash, expectedHash);
         if (c.cacheWritten) {
             EXPECT_EQ(ReadAll(CacheHash()), "R0000000000000000000000000000000");

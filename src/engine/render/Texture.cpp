@@ -7,23 +7,30 @@
 #include <algorithm>
 
 #include "engine/core/Debug.h"
+#include "engine/render/ImageConversion.h"
 
 namespace engine::render {
 
 std::size_t BytesPerPixel(TextureFormat format) {
     switch (format) {
         case TextureFormat::RGBA32: return 4;
+        case TextureFormat::ARGB32: return 4;
         case TextureFormat::RGBAHalf: return 8;
     }
     return 4;
 }
 
-Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain) : Texture(width, height), m_Format(format) {
-    if (mipChain) {
-        int levels = 1;
-        for (int size = std::max(m_Width, m_Height); size > 1; size /= 2) ++levels;
-        m_MipmapCount = levels;
-    }
+namespace {
+int MipLevels(int width, int height) {
+    int levels = 1;
+    for (int size = std::max(width, height); size > 1; size /= 2) ++levels;
+    return levels;
+}
+}  // namespace
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain, bool linear)
+    : Texture(width, height), m_Format(format), m_Linear(linear), m_MipChain(mipChain) {
+    if (mipChain) m_MipmapCount = MipLevels(m_Width, m_Height);
 }
 
 bool Texture2D::LoadRawTextureData(const void* data, std::size_t byteCount) {
@@ -43,19 +50,53 @@ void Texture2D::Apply(bool, bool) { ++m_ApplyCount; }
 bool Texture2D::SetPixels(std::vector<Color> pixels) {
     if (pixels.size() != static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height)) return false;
     m_Pixels = std::move(pixels);
+    m_Pixels32.clear();
     return true;
 }
 
+bool Texture2D::SetPixels32(std::vector<Color32> pixels) {
+    if (pixels.size() != static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height)) return false;
+    m_Pixels32 = std::move(pixels);
+    m_Pixels.clear();
+    return true;
+}
+
+std::vector<Color32> Texture2D::GetPixels32() const {
+    if (!m_Pixels32.empty()) return m_Pixels32;
+    std::vector<Color32> out;
+    out.reserve(m_Pixels.size());
+    for (const Color& c : m_Pixels) out.emplace_back(c);
+    return out;
+}
+
+bool Texture2D::LoadImage(std::span<const std::byte> bytes, bool markNonReadable) {
+    return ImageConversion::LoadImage(*this, bytes, markNonReadable);
+}
+
+std::vector<std::uint8_t> Texture2D::EncodeToPNG() const { return ImageConversion::EncodeToPNG(*this); }
+
+void Texture2D::TakeDecoded(int width, int height, std::vector<Color32> pixels, bool markNonReadable) {
+    m_Width = width;
+    m_Height = height;
+    // Decoded data is 8-bit: a float format becomes RGBA32.
+    if (m_Format != TextureFormat::ARGB32) m_Format = TextureFormat::RGBA32;
+    if (m_MipChain) m_MipmapCount = MipLevels(width, height);
+    m_Raw.clear();
+    m_Pixels.clear();
+    m_Pixels32 = markNonReadable ? std::vector<Color32>{} : std::move(pixels);
+}
+
 Color Texture2D::GetPixel(int x, int y) const {
-    if (m_Pixels.empty()) throw std::runtime_error("Texture '" + name() + "' is not readable.");
+    if (!isReadable()) throw std::runtime_error("Texture '" + name() + "' is not readable.");
     auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
     x = wrap(x, m_Width);
     y = wrap(y, m_Height);
+    if (!m_Pixels32.empty()) return m_Pixels32[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)];
     return m_Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)];
 }
 
 Color Texture2D::GetPixelBilinear(float u, float v) const {
-    if (m_Pixels.empty()) throw std::runtime_error("Texture '" + name() + "' is not readable.");
+    if (!isReadable()) throw std::runtime_error("Texture '" + name() + "' is not readable.");
     if (!std::isfinite(u) || !std::isfinite(v)) return Color::clear;
     // Texel centres sit at half-pixel offsets.
     const float x = u * static_cast<float>(m_Width) - 0.5f;

@@ -3,15 +3,17 @@
 // optional pixels for reads, and the sprite's rectangles and borders.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/math/Color32.h"
 #include "engine/core/math/Math.h"
 
 namespace engine::render {
 
-enum class TextureFormat { RGBA32 = 4, RGBAHalf = 17 };
+enum class TextureFormat { RGBA32 = 4, ARGB32 = 5, RGBAHalf = 17 };
 enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
 enum class TextureWrapMode { Repeat = 0, Clamp = 1, Mirror = 2, MirrorOnce = 3 };
 
@@ -44,14 +46,29 @@ protected:
 class Texture2D : public Texture {
 public:
     Texture2D(int width, int height) : Texture(width, height) {}
-    // A texture of the format; mipChain asks for the full chain of smaller levels.
-    Texture2D(int width, int height, TextureFormat format, bool mipChain);
+    // A texture of the format; mipChain asks for the full chain of smaller levels; linear
+    // records that the data is not sRGB.
+    Texture2D(int width, int height, TextureFormat format, bool mipChain, bool linear = false);
 
     TextureFormat format() const { return m_Format; }
+    bool isLinear() const { return m_Linear; }
 
-    bool isReadable() const { return !m_Pixels.empty(); }
+    bool isReadable() const { return !m_Pixels.empty() || !m_Pixels32.empty(); }
     // Row by row from the bottom; a size that does not match width x height is refused.
+    // Pixels are kept in one form: floats or, for 8-bit data, four bytes each.
     bool SetPixels(std::vector<Color> pixels);
+    bool SetPixels32(std::vector<Color32> pixels);
+    // Empty when the texture holds no pixels.
+    std::vector<Color32> GetPixels32() const;
+
+    // Decodes PNG or JPEG bytes into the texture, which takes the picture's size. Bytes that
+    // do not decode answer false and leave the texture as it was. markNonReadable drops the
+    // pixel copy once loaded.
+    bool LoadImage(std::span<const std::byte> bytes, bool markNonReadable = false);
+    // The pixels as PNG; empty when the texture holds none.
+    std::vector<std::uint8_t> EncodeToPNG() const;
+    // Used by the codec: a decoded picture replaces size and pixels.
+    void TakeDecoded(int width, int height, std::vector<Color32> pixels, bool markNonReadable);
     Color GetPixel(int x, int y) const;
     // Bilinear read at normalised coordinates, repeating outside 0..1. Throws
     // std::runtime_error when the texture holds no pixels.
@@ -69,7 +86,10 @@ public:
 
 private:
     TextureFormat m_Format = TextureFormat::RGBA32;
+    bool m_Linear = false;
+    bool m_MipChain = false;
     std::vector<Color> m_Pixels;
+    std::vector<Color32> m_Pixels32;
     std::vector<std::uint8_t> m_Raw;
     int m_ApplyCount = 0;
 };

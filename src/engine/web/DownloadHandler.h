@@ -5,6 +5,7 @@
 // The request's owner reads the handler on the main thread after completion.
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <span>
 #include <string>
 #include <string_view>
@@ -36,6 +37,10 @@ public:
     // success: the whole body arrived and the status is below 400. False turns a
     // successful transfer into a data-processing error (a rename that failed).
     virtual bool CompleteContent(bool success) { (void)success; return true; }
+    // Main thread, after a transfer that CompleteContent accepted, before the request reports
+    // done: work that must not run on the worker (making engine objects). False fails the
+    // request as a data-processing error with failure().
+    virtual bool CompleteOnMainThread() { return true; }
 
     // Why the handler refused or failed; empty when it did not.
     const std::string& failure() const { return m_Failure; }
@@ -53,6 +58,17 @@ public:
     bool Finish(bool success) {
         bool ok = CompleteContent(success);
         m_Done = success && ok;
+        return ok;
+    }
+    // Called by the request on the main thread: runs CompleteOnMainThread.
+    bool FinishOnMainThread() {
+        bool ok = false;
+        try {
+            ok = CompleteOnMainThread();
+        } catch (const std::exception& e) {
+            Fail(e.what());
+        }
+        if (!ok) m_Done = false;
         return ok;
     }
 

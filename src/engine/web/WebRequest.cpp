@@ -106,6 +106,10 @@ void WebRequest::Complete(TransferError cause, long status, std::string error, H
         m_FinalExpected = m_Flight->transfer.expectedBytes();
     }
     m_Flight.reset();
+    if (cause == TransferError::None && m_Handler && !m_Handler->FinishOnMainThread()) {
+        cause = TransferError::Handler;
+        error = m_Handler->failure().empty() ? std::string("Download handler failed to complete") : m_Handler->failure();
+    }
     m_Cause = cause;
     m_Result = ResultOf(cause);
     m_ResponseCode = status;

@@ -4,6 +4,7 @@
 #include "engine/content/Content.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/ImageConversion.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Texture2D.h"
@@ -30,6 +31,14 @@ void Notify(const F& callback, bool ok) {
 engine::ui::Texture2D* MakeTexture(const TextureAsset& asset) {
     auto* texture = engine::Object::Create<engine::ui::Texture2D>(asset.width, asset.height);
     texture->set_name(asset.name());
+    // Decoded so content pictures have pixels (alpha hit tests); bytes that are no picture
+    // keep the recorded size without pixels.
+    engine::render::DecodedImage image;
+    std::string error;
+    if (engine::render::ImageConversion::Decode(asset.bytes, image, &error))
+        texture->TakeDecoded(image.width, image.height, std::move(image.pixels), false);
+    else if (!asset.bytes.empty())
+        engine::Debug::LogFormat(engine::LogType::Warning, "LuaBinding: texture {0} has no pixels: {1}", asset.name(), error);
     return texture;
 }
 

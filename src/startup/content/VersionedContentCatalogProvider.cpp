@@ -1,7 +1,5 @@
 #include "startup/content/VersionedContentCatalogProvider.h"
 
-#include <openssl/evp.h>
-
 #include <filesystem>
 #include <stdexcept>
 
@@ -13,6 +11,7 @@
 #include "engine/content/TextDataProvider.h"
 #include "engine/content/WebRequestQueue.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Hash128.h"
 #include "engine/core/MainThread.h"
 #include "engine/web/DownloadHandlerBuffer.h"
 #include "engine/web/WebRequest.h"
@@ -24,19 +23,6 @@ using namespace engine::content;
 using engine::Debug;
 using engine::Format;
 using engine::LogType;
-
-std::string Hash128Hex(std::string_view text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr);
-    static const char* kHex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < size; ++i) {
-        out += kHex[digest[i] >> 4];
-        out += kHex[digest[i] & 15];
-    }
-    return out;
-}
 
 namespace {
 
@@ -118,7 +104,7 @@ std::string VersionedContentCatalogProvider::VersionedInternalOp::DetermineIdToL
     } else if (!m_LocalHashValue.empty() && !m_Retried) {
         id = AsJson(Transformed(cacheLocation));
     } else {
-        m_LocalHashValue = Hash128Hex(id);
+        m_LocalHashValue = engine::Hash128::Compute(id).ToString();
     }
     return id;
 }

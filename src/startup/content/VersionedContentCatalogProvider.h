@@ -90,7 +90,4 @@ private:
     engine::content::ResourceManager* m_AARM;
 };
 
-// 32 lower-case hex digits: a stable 128-bit hash of text.
-std::string Hash128Hex(std::string_view text);
-
 }  // namespace Corvane::Addressable

@@ -6,9 +6,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "startup/images/LoadImageMgr.h"
 #include "ui/view/UICanvasType.h"
 
 namespace CV::UISystem {
+
+using CV::LoadImageHelper;
 
 class UIRoot;
 class UIView;
@@ -19,9 +22,8 @@ public:
 
     static UIRoot* root();
     static void set_root(UIRoot* root);
-    // The remote-image loader registers itself here when it wakes; only the reference is kept.
-    static engine::Component* loadImageHelper() { return s_LoadImageHelper.Get(); }
-    static void set_loadImageHelper(engine::Component* helper) { s_LoadImageHelper = helper; }
+    // The remote-image loader registers itself when it wakes; only the reference is kept.
+    static LoadImageHelper* loadImageHelper() { return LoadImageHelper::registered(); }
 
     static void OpenView(UIView* view);
     static void CloseView(UIView* view);
@@ -51,7 +53,6 @@ private:
     static UIRoot& Root();
 
     static inline engine::ObjRef<UIRoot> s_Root;
-    static inline engine::ObjRef<engine::Component> s_LoadImageHelper;
 };
 
 }  // namespace CV::UISystem
