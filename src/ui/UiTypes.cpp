@@ -15,6 +15,7 @@
 #include "ui/adapt/UICanvasMatchScaler.h"
 #include "engine/render/RenderTypes.h"
 #include "ui/camera/CullingMaskManager.h"
+#include "ui/line/UILineRenderer.h"
 #include "ui/view/EmptyGraphic.h"
 #include "ui/view/UICanvasLayer.h"
 #include "ui/view/UIMask.h"
@@ -44,6 +45,7 @@ void RegisterUiTypes() {
     Component<UIRoot>();
     Component<UIMask>();
     Component<EmptyGraphic>();
+    Component<UILineRenderer>();
     Component<AspectFullFitter>();
     Component<AspectRatioFitter>();
     Component<AspectScaleFitter>();
