@@ -185,3 +185,39 @@ TEST_F(UILineRendererTest, PositionQueriesRefuseIndicesOutOfRange) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UILineRendererTest, AlphaTestReadsTheSpritesAreaOfTheTextureAndSplitAlphaPicksItsMaterial) {
+    // An 8 x 4 texture whose right half is the sprite; within the sprite only x >= 6 is opaque.
+    auto* tex = Object::Create<render::Texture2D>(8, 4);
+    std::vector<Color> pixels;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) pixels.push_back(Color(1, 1, 1, x >= 6 ? 1.0f : 0.0f));
+    ASSERT_TRUE(tex->SetPixels(pixels));
+    render::Sprite* sprite = render::Sprite::Create(tex, {4, 0, 4, 4});
+
+    UILineRenderer* line = MakeLine({{0, 0}, {8, 0}}, JoinType::None, 2, {8, 8}, {0.5f, 0.5f});
+    line->set_sprite(sprite);
+    m_Player.Step(1);
+    EXPECT_TRUE(line->IsRaycastLocationValid({398, 300}, nullptr));  // threshold 1: every point
+    line->set_eventAlphaThreshold(0.5f);
+    EXPECT_FALSE(line->IsRaycastLocationValid({398, 300}, nullptr));
+    EXPECT_TRUE(line->IsRaycastLocationValid({402, 300}, nullptr));
+
+    EXPECT_EQ(line->material(), Graphic::defaultGraphicMaterial());
+    auto* alpha = Object::Create<render::Texture2D>(8, 4);
+    sprite->set_alphaTexture(alpha);
+    render::Material* split = line->material();
+    EXPECT_NE(split, Graphic::defaultGraphicMaterial());
+    EXPECT_EQ(line->material(), split);
+    EXPECT_EQ(line->mainTexture(), tex);
+    EXPECT_FLOAT_EQ(line->preferredWidth(), 4);
+
+    Object::DestroyImmediate(line->gameObject());
+    Object::DestroyImmediate(sprite);
+    Object::DestroyImmediate(alpha);
+    Object::DestroyImmediate(tex);
+}
+
+}  // namespace

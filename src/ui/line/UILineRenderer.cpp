@@ -12,6 +12,7 @@
 #include "engine/core/Debug.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "framework/utility/SetPropertyUtility.h"
 
 namespace CV::UISystem {
@@ -62,6 +63,48 @@ void UIPrimitiveBase::set_overrideSprite(engine::render::Sprite* value) {
     engine::ObjRef<engine::render::Sprite> ref(value);
     if (SetPropertyUtility::SetClass(m_OverrideSprite, ref)) GeneratedUVs();
     SetAllDirty();
+}
+
+engine::render::Material* UIPrimitiveBase::s_ETC1DefaultUI = nullptr;
+
+engine::render::Material* UIPrimitiveBase::material() const {
+    if (m_Material) return m_Material.Get();
+    engine::render::Sprite* s = activeSprite();
+    if (s && s->alphaTexture()) {
+        // Made once and kept for the whole process, like the default material.
+        if (!s_ETC1DefaultUI) {
+            s_ETC1DefaultUI = engine::Object::Create<engine::render::Material>(std::string("UI/DefaultETC1"));
+            s_ETC1DefaultUI->set_name("Default UI Material ETC1");
+        }
+        return s_ETC1DefaultUI;
+    }
+    return defaultMaterial();
+}
+
+bool UIPrimitiveBase::IsRaycastLocationValid(const Vector2& screenPoint, engine::ui::ICanvasCamera* eventCamera) {
+    engine::render::Sprite* s = activeSprite();
+    if (m_EventAlphaThreshold >= 1 || !s) return true;
+    Vector2 local;
+    if (!engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform(), screenPoint, eventCamera,
+                                                                              local))
+        return false;
+    const Rect rect = GetPixelAdjustedRect();
+    const Vector2 pivot = rectTransform()->pivot();
+    engine::render::Texture2D* tex = s->texture();
+    if (!tex || tex->width() == 0 || tex->height() == 0 || rect.width() == 0 || rect.height() == 0) return true;
+    // The point's place in the rect, carried into the sprite's area of the texture.
+    const float fx = std::clamp((local.x + pivot.x * rect.width()) / rect.width(), 0.0f, 1.0f);
+    const float fy = std::clamp((local.y + pivot.y * rect.height()) / rect.height(), 0.0f, 1.0f);
+    const Rect tr = s->textureRect();
+    const float u = (tr.x() + fx * tr.width()) / static_cast<float>(tex->width());
+    const float v = (tr.y() + fy * tr.height()) / static_cast<float>(tex->height());
+    try {
+        return tex->GetPixelBilinear(u, v).a >= m_EventAlphaThreshold;
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("Using clickAlphaThreshold lower than 1 on Image whose sprite texture cannot be read. ") +
+                        e.what() + " Also make sure to disable sprite packing for this sprite.");
+        return true;
+    }
 }
 
 float UIPrimitiveBase::pixelsPerUnit() const {

@@ -9,6 +9,7 @@
 
 #include "engine/assets/ScriptableObject.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/ICanvasRaycastFilter.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/VertexHelper.h"
@@ -26,7 +27,9 @@ enum class JoinType : std::int32_t { None = 0, Bevel = 1, Miter = 2 };
 enum class BezierType : std::int32_t { None = 0, Quick = 1, Basic = 2, Improved = 3, Catenary = 4 };
 enum class ResolutionMode : std::int32_t { None = 0, PerSegment = 1, PerLine = 2 };
 
-class UIPrimitiveBase : public engine::ui::MaskableGraphic {
+class UIPrimitiveBase : public engine::ui::MaskableGraphic,
+                        public engine::ui::ILayoutElement,
+                        public engine::ui::ICanvasRaycastFilter {
 public:
     engine::render::Sprite* sprite() const { return m_Sprite.Get(); }
     void set_sprite(engine::render::Sprite* value);
@@ -45,13 +48,17 @@ public:
     float pixelsPerUnit() const;
     engine::render::Texture* mainTexture() const override;
     bool hasBorder() const;
-    float minWidth() const { return 0; }
-    float minHeight() const { return 0; }
-    float preferredWidth() const;
-    float preferredHeight() const;
-    float flexibleWidth() const { return -1; }
-    float flexibleHeight() const { return -1; }
-    int layoutPriority() const { return 0; }
+    engine::render::Material* material() const override;
+    void CalculateLayoutInputHorizontal() override {}
+    void CalculateLayoutInputVertical() override {}
+    float minWidth() const override { return 0; }
+    float minHeight() const override { return 0; }
+    float preferredWidth() const override;
+    float preferredHeight() const override;
+    float flexibleWidth() const override { return -1; }
+    float flexibleHeight() const override { return -1; }
+    int layoutPriority() const override { return 0; }
+    bool IsRaycastLocationValid(const Vector2& screenPoint, engine::ui::ICanvasCamera* eventCamera) override;
     static engine::Vector4 GetAdjustedBorders(engine::Vector4 border, const engine::Rect& rect);
 
 protected:
@@ -59,6 +66,8 @@ protected:
     virtual void ResolutionToNativeSize(float) {}
     std::vector<Vector2>& IncreaseResolution(const std::vector<Vector2>& points);
 
+    // The default material for sprites whose alpha lives in a separate texture.
+    static engine::render::Material* s_ETC1DefaultUI;
     std::vector<Vector2> outputList;
     engine::ObjRef<engine::render::Sprite> m_Sprite;
     engine::ObjRef<engine::render::Sprite> m_OverrideSprite;
