@@ -16,6 +16,7 @@
 #include "engine/render/RenderTypes.h"
 #include "ui/camera/CullingMaskManager.h"
 #include "ui/line/UILineRenderer.h"
+#include "ui/mesh/ImageFilledWithSliced.h"
 #include "ui/view/EmptyGraphic.h"
 #include "ui/view/UICanvasLayer.h"
 #include "ui/view/UIMask.h"
@@ -46,6 +47,7 @@ void RegisterUiTypes() {
     Component<UIMask>();
     Component<EmptyGraphic>();
     Component<UILineRenderer>();
+    Component<ImageFilledWithSliced>();
     Component<AspectFullFitter>();
     Component<AspectRatioFitter>();
     Component<AspectScaleFitter>();
