@@ -17,6 +17,7 @@
 #include "ui/camera/CullingMaskManager.h"
 #include "ui/line/UILineRenderer.h"
 #include "ui/mesh/ImageFilledWithSliced.h"
+#include "ui/mesh/UIPolygonMesh.h"
 #include "ui/view/EmptyGraphic.h"
 #include "ui/view/UICanvasLayer.h"
 #include "ui/view/UIMask.h"
@@ -48,6 +49,7 @@ void RegisterUiTypes() {
     Component<EmptyGraphic>();
     Component<UILineRenderer>();
     Component<ImageFilledWithSliced>();
+    Component<UIPolygonMesh>();
     Component<AspectFullFitter>();
     Component<AspectRatioFitter>();
     Component<AspectScaleFitter>();
