@@ -35,8 +35,6 @@ Vector2 Sub(Vector2 a, Vector2 b) { return {a.x - b.x, a.y - b.y}; }
 Vector2 Add(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
 Vector2 Mul(Vector2 a, float s) { return {a.x * s, a.y * s}; }
 Vector2 Lerp01(Vector2 a, Vector2 b, float t) { return Add(a, Mul(Sub(b, a), std::clamp(t, 0.0f, 1.0f))); }
-Vector2 XY(const UIVertex& v) { return {v.position.x, v.position.y}; }
-void SetXY(UIVertex& v, Vector2 p) { v.position = Vector3(p.x, p.y, 0); }
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
 // Where line p1-p2 meets line p3-p4; false when parallel or an edge has no direction.
@@ -265,27 +263,24 @@ void UILineRenderer::ResolutionToNativeSize(float distance) {
     lineThickness = s->rect().height() / pixelsPerUnit();
 }
 
-UILineRenderer::Quad UILineRenderer::SetVbo(const Vector2 (&vertices)[4], const Vector2 (&uvs)[4]) const {
-    Quad q;
+void UILineRenderer::SetVbo(VertexHelper& vh, const Vector2 (&vertices)[4], const Vector2* uvs) const {
     const engine::Color32 c(color());
+    UIVertex q[4];
     for (int i = 0; i < 4; ++i) {
-        q[i] = UIVertex::simpleVert();
         q[i].color = c;
         q[i].position = Vector3(vertices[i].x, vertices[i].y, 0);
         q[i].uv0 = Vector4(uvs[i].x, uvs[i].y, 0, 0);
     }
-    return q;
+    vh.AddUIVertexQuad(q);
 }
 
 UILineRenderer::Quad UILineRenderer::CreateLineSegment(Vector2 start, Vector2 end, SegmentType type) const {
     const Vector2 offset = Mul(Norm(Vector2(start.y - end.y, end.x - start.x)), lineThickness / 2);
-    const Vector2 v[4] = {Sub(start, offset), Add(start, offset), Add(end, offset), Sub(end, offset)};
-    switch (type) {
-        case SegmentType::Start: return SetVbo(v, m_startUvs);
-        case SegmentType::End: return SetVbo(v, m_endUvs);
-        case SegmentType::Full: return SetVbo(v, m_fullUvs);
-        default: return SetVbo(v, m_middleUvs);
-    }
+    Quad q{{Sub(start, offset), Add(start, offset), Add(end, offset), Sub(end, offset)}, m_middleUvs};
+    if (type == SegmentType::Start) q.uvs = m_startUvs;
+    else if (type == SegmentType::End) q.uvs = m_endUvs;
+    else if (type == SegmentType::Full) q.uvs = m_fullUvs;
+    return q;
 }
 
 bool UILineRenderer::CreateLineCap(Vector2 start, Vector2 end, SegmentType type, Quad& out) const {
@@ -303,46 +298,46 @@ bool UILineRenderer::CreateLineCap(Vector2 start, Vector2 end, SegmentType type,
 }
 
 void UILineRenderer::GenerateLineJoin(std::vector<Quad>& segs, std::size_t i, std::size_t next, VertexHelper& vh) const {
-    Quad& A = segs[i];
-    Quad& B = segs[next];
-    const Vector2 back = Sub(XY(A[1]), XY(A[2]));
-    const Vector2 ahead = Sub(XY(B[2]), XY(B[1]));
+    Vector2* A = segs[i].p;
+    Vector2* B = segs[next].p;
+    if (LineJoins == JoinType::None) return;
+    if (LineJoins == JoinType::Miter) {
+        Vector2 xa, xb;
+        // Parallel or degenerate edges keep the corners the segments put there.
+        if (CalculateLineCross(A[0], A[3], B[0], B[3], xa)) A[3] = B[0] = xa;
+        if (CalculateLineCross(A[1], A[2], B[1], B[2], xb)) A[2] = B[1] = xb;
+        return;
+    }
+    const Vector2 back = Sub(A[1], A[2]);
+    const Vector2 ahead = Sub(B[2], B[1]);
     const float lb = Len(back), la = Len(ahead);
     float angle = 0;
     const float denom = std::sqrt((back.x * back.x + back.y * back.y) * (ahead.x * ahead.x + ahead.y * ahead.y));
     if (denom >= 1e-15f) angle = std::acos(std::clamp((back.x * ahead.x + back.y * ahead.y) / denom, -1.0f, 1.0f));
     const float sign = Cross(Norm(back), Norm(ahead)) >= 0 ? 1.0f : -1.0f;
     const float miterDistance = lineThickness / (2 * std::tan(angle / 2));
-    if (LineJoins == JoinType::Miter) {
-        Vector2 xa, xb;
-        // Parallel or degenerate edges keep the corners the segments put there.
-        if (CalculateLineCross(XY(A[0]), XY(A[3]), XY(B[0]), XY(B[3]), xa)) {
-            SetXY(A[3], xa);
-            SetXY(B[0], xa);
-        }
-        if (CalculateLineCross(XY(A[1]), XY(A[2]), XY(B[1]), XY(B[2]), xb)) {
-            SetXY(A[2], xb);
-            SetXY(B[1], xb);
-        }
-    } else if (LineJoins == JoinType::Bevel) {
+    {
         if (miterDistance < lb / 2 && angle > MIN_BEVEL_NICE_JOIN && miterDistance < la / 2) {
             const Vector2 n = Norm(back);
             if (sign < 0) {
                 const Vector2 shift = Mul(n, miterDistance * sign);
-                SetXY(A[2], Sub(XY(A[2]), shift));
-                SetXY(B[1], Sub(XY(B[1]), shift));
+                A[2] = Sub(A[2], shift);
+                B[1] = Sub(B[1], shift);
             } else {
                 const Vector2 shift = Mul(n, miterDistance * sign);
-                SetXY(A[3], Add(XY(A[3]), shift));
-                SetXY(B[0], Add(XY(B[0]), shift));
+                A[3] = Add(A[3], shift);
+                B[0] = Add(B[0], shift);
             }
         }
-        const UIVertex join[4] = {A[2], A[3], B[0], B[1]};
-        vh.AddUIVertexQuad(join);
+        const Vector2 join[4] = {A[2], A[3], B[0], B[1]};
+        const Vector2 joinUvs[4] = {segs[i].uvs[2], segs[i].uvs[3], segs[next].uvs[0], segs[next].uvs[1]};
+        SetVbo(vh, join, joinUvs);
     }
 }
 
-void UILineRenderer::PopulateMesh(VertexHelper& vh, std::vector<Vector2> points) {
+void UILineRenderer::PopulateMesh(VertexHelper& vh, const std::vector<Vector2>& source) {
+    std::vector<Vector2>& points = m_work;
+    points.assign(source.begin(), source.end());
     const int perCurve = std::max(1, bezierSegmentsPerCurve);
     if ((BezierMode == BezierType::Quick || BezierMode == BezierType::Basic || BezierMode == BezierType::Improved) &&
         points.size() >= 4) {
@@ -387,7 +382,8 @@ void UILineRenderer::PopulateMesh(VertexHelper& vh, std::vector<Vector2> points)
     const Vector2 pivot = rectTransform()->pivot();
     for (Vector2& p : points) p = Vector2(p.x * sx - pivot.x * sx, p.y * sy - pivot.y * sy);
 
-    std::vector<Quad> segs;
+    std::vector<Quad>& segs = m_quads;
+    segs.clear();
     Quad cap;
     if (lineList) {
         for (std::size_t i = 1; i < points.size(); i += 2) {
@@ -396,10 +392,7 @@ void UILineRenderer::PopulateMesh(VertexHelper& vh, std::vector<Vector2> points)
             segs.push_back(CreateLineSegment(a, b, SegmentType::Middle));
             if (lineCaps && CreateLineCap(a, b, SegmentType::End, cap)) segs.push_back(cap);
         }
-        for (const Quad& q : segs) {
-            const UIVertex v[4] = {q[0], q[1], q[2], q[3]};
-            vh.AddUIVertexQuad(v);
-        }
+        for (const Quad& q : segs) SetVbo(vh, q.p, q.uvs);
     } else {
         for (std::size_t i = 0; i + 1 < points.size(); ++i) {
             const Vector2 a = points[i], b = points[i + 1];
@@ -415,8 +408,7 @@ void UILineRenderer::PopulateMesh(VertexHelper& vh, std::vector<Vector2> points)
         }
         for (std::size_t i = 0; i < segs.size(); ++i) {
             if (i + 1 < segs.size()) GenerateLineJoin(segs, i, i + 1, vh);
-            const UIVertex v[4] = {segs[i][0], segs[i][1], segs[i][2], segs[i][3]};
-            vh.AddUIVertexQuad(v);
+            SetVbo(vh, segs[i].p, segs[i].uvs);
         }
     }
     if (vh.currentVertCount() > kMaxVertices) {

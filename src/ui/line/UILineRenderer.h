@@ -124,8 +124,12 @@ protected:
     void ResolutionToNativeSize(float distance) override;
 
 private:
-    using Quad = std::array<engine::ui::UIVertex, 4>;
-    void PopulateMesh(engine::ui::VertexHelper& vh, std::vector<Vector2> points);
+    // Corner positions and the texture set of one quad; vertices are made when it is added.
+    struct Quad {
+        Vector2 p[4];
+        const Vector2* uvs;
+    };
+    void PopulateMesh(engine::ui::VertexHelper& vh, const std::vector<Vector2>& source);
     Quad CreateLineSegment(Vector2 start, Vector2 end, SegmentType type) const;
     bool CreateLineCap(Vector2 start, Vector2 end, SegmentType type, Quad& out) const;
     void GenerateLineJoin(std::vector<Quad>& segs, std::size_t i, std::size_t next, engine::ui::VertexHelper& vh) const;
@@ -133,10 +137,13 @@ private:
     double PredictVertexCount(const std::vector<Vector2>& points) const;
     double VerticesForPoints(double pointCount, bool closed) const;
     static void LogTooManyVertices(double count);
-    Quad SetVbo(const Vector2 (&vertices)[4], const Vector2 (&uvs)[4]) const;
+    void SetVbo(engine::ui::VertexHelper& vh, const Vector2 (&vertices)[4], const Vector2* uvs) const;
 
     std::vector<Vector2> m_points;
     std::vector<std::vector<Vector2>> m_segments;
+    // Reused between rebuilds.
+    std::vector<Vector2> m_work;
+    std::vector<Quad> m_quads;
     Vector2 m_startUvs[4], m_middleUvs[4], m_endUvs[4], m_fullUvs[4];
 };
 
