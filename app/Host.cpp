@@ -21,6 +21,7 @@
 #include "engine/device/SystemInfo.h"
 #include "engine/jobs/JobSystem.h"
 #include "framework/GameManager.h"
+#include "net/services/ServiceStandIns.h"
 
 namespace app {
 
@@ -76,6 +77,7 @@ bool Client::Start(const Options& options) {
     engine::Screen::SetNativeSize(options.screenWidth, options.screenHeight);
     engine::PlayerPrefs::Open(engine::Application::prefsPath());
     engine::device::SystemInfo::Set(engine::device::SystemInfo::FromHost());
+    CV::InstallServiceStandIns();
     RegisterAllTypes();
     ApplyPlatformSettings();
 
@@ -115,6 +117,7 @@ int Client::Stop() {
     engine::jobs::JobSystem::Shutdown();
     m_Player->Shutdown();
     m_Player.reset();
+    CV::RemoveServiceStandIns();
     RunTeardownHooks();
     engine::Resources::UnloadAll();
     engine::PlayerPrefs::Close();

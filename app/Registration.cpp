@@ -28,8 +28,10 @@
 #include "startup/procedures/StartupProcedures.h"
 #include "startup/version/VersionTxtKeys.h"
 #include "startup/version/VersionTypes.h"
+#include "net/services/ServiceSystems.h"
 #include "net/services/ServicesTypes.h"
 #include "worldmap/Worldmap_lua.h"
+#include "render/WorldRenderTypes.h"
 
 namespace app {
 
@@ -41,6 +43,7 @@ void RegisterAllTypes() {
     CV::RegisterProceduresLua();
     CV::RegisterVersionTypes();
     CV::RegisterServicesTypes();
+    CV::RegisterServiceSystems();
     Corvane::Addressable::RegisterPooledInstanceTypes();
     CV::ApplicationUpdateRoad::Install();
     CV::ContentUpdateRoad::Install();
@@ -59,6 +62,8 @@ void RegisterAllTypes() {
     engine::anim::RegisterAnimLua();  // after the scene types, so a director is a behaviour
     engine::localization::LocalizationSettingsAsset::RegisterType();
     CV::RegisterWorldmapLua();
+    CV::RegisterWorldRenderTypes();
+    CV::RegisterWorldRenderLua();  // after the scene types, so the sorting components are behaviours
 }
 
 void ApplyPlatformSettings() {

@@ -10,6 +10,7 @@ packages=(
   libprotobuf-dev protobuf-compiler
   libcpp-httplib-dev libspdlog-dev
   openssl
+  lua5.4
 )
 
 missing=()

@@ -1,13 +1,16 @@
 // Loading protected chunks through the client's loader chain (decrypt, then verify the
-// signature) against handing out a plain copy of the same source bytes.
+// signature) against handing out a plain copy of the same source bytes, and against the
+// same decrypt and verify as plain OpenSSL EVP calls.
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 #include <openssl/bn.h>
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
+#include <openssl/x509.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -66,11 +69,16 @@ struct Fixture {
     Store plain;
     Store stored;
     std::string blob;
+    std::string derPublicKey;
     std::size_t sourceBytes = 0;
 
     Fixture() {
         std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_RSA_gen(1024), EVP_PKEY_free);
         blob = PublicBlob(key.get());
+        unsigned char* der = nullptr;
+        const int derLength = i2d_PUBKEY(key.get(), &der);
+        derPublicKey.assign(reinterpret_cast<const char*>(der), static_cast<std::size_t>(derLength));
+        OPENSSL_free(der);
         CV::AESCBCCryptor cryptor(CV::AESCBCCryptor::Mode::Encrypt, kIV, kKey);
         for (int i = 0; i < kChunkCount; ++i) {
             std::string name = "game.module" + std::to_string(i);
@@ -158,6 +166,80 @@ void BM_ChainOverCopy(benchmark::State& state) {
     state.counters["copy_MB_per_s"] = megabytes / copySeconds;
 }
 
+// The same work as plain OpenSSL EVP calls at their cheapest: the store's copy of the stored
+// bytes, one reused cipher context decrypting into a reused buffer, the SHA-1 and one verify
+// context made once, the source handed out as one string.
+class PlainEvp {
+public:
+    PlainEvp(const Fixture& f) : m_Store(CopyFrom(f.stored)), m_Cipher(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free),
+          m_Key(nullptr, EVP_PKEY_free) {
+        std::string der = f.derPublicKey;
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(der.data());
+        m_Key.reset(d2i_PUBKEY(nullptr, &p, static_cast<long>(der.size())));
+        if (!m_Key) throw std::runtime_error("no public key");
+        m_Verify.reset(EVP_PKEY_CTX_new_from_pkey(nullptr, m_Key.get(), nullptr));
+        if (!m_Verify || EVP_PKEY_verify_init(m_Verify.get()) != 1 ||
+            EVP_PKEY_CTX_set_rsa_padding(m_Verify.get(), RSA_PKCS1_PADDING) != 1 ||
+            EVP_PKEY_CTX_set_signature_md(m_Verify.get(), m_Sha1) != 1)
+            throw std::runtime_error("no verification context");
+    }
+    ~PlainEvp() { EVP_MD_free(m_Sha1); }
+    std::optional<std::string> operator()(const std::string& name) {
+        std::optional<std::string> stored = m_Store(name);
+        if (!stored) return std::nullopt;
+        const auto* in = reinterpret_cast<const unsigned char*>(stored->data()) + CV::Lua::kLuaCryptFlag.size();
+        const int inLength = static_cast<int>(stored->size() - CV::Lua::kLuaCryptFlag.size());
+        m_Plain.resize(static_cast<std::size_t>(inLength) + 16);
+        int n = 0, last = 0;
+        if (EVP_DecryptInit_ex(m_Cipher.get(), EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(kKey.data()),
+                               reinterpret_cast<const unsigned char*>(kIV.data())) != 1 ||
+            EVP_DecryptUpdate(m_Cipher.get(), m_Plain.data(), &n, in, inLength) != 1 ||
+            EVP_DecryptFinal_ex(m_Cipher.get(), m_Plain.data() + n, &last) != 1)
+            throw std::runtime_error("cannot decrypt " + name);
+        const std::size_t total = static_cast<std::size_t>(n + last);
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int digestLength = 0;
+        if (EVP_Digest(m_Plain.data() + 128, total - 128, digest, &digestLength, m_Sha1, nullptr) != 1 ||
+            EVP_PKEY_verify(m_Verify.get(), m_Plain.data(), 128, digest, digestLength) != 1)
+            throw std::runtime_error("bad signature " + name);
+        return std::string(reinterpret_cast<const char*>(m_Plain.data()) + 128, total - 128);
+    }
+
+private:
+    CV::Lua::LuaLoader m_Store;
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> m_Cipher;
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> m_Key;
+    EVP_MD* m_Sha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> m_Verify{nullptr, EVP_PKEY_CTX_free};
+    std::vector<unsigned char> m_Plain;
+};
+
+void BM_ChainOverPlainEvp(benchmark::State& state) {
+    const Fixture& f = TheFixture();
+    PlainEvp plain(f);
+    CV::Lua::LuaLoader chain = ProtectedChain(f);
+    // The thread's own CPU time: on a loaded machine wall time mostly measures waiting.
+    auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    };
+    double plainSeconds = 0, chainSeconds = 0;
+    for (auto _ : state) {
+        const double t0 = cpu();
+        for (const auto& [name, unused] : f.plain) benchmark::DoNotOptimize(plain(name));
+        const double t1 = cpu();
+        LoadAll(chain, f.plain);
+        const double t2 = cpu();
+        plainSeconds += t1 - t0;
+        chainSeconds += t2 - t1;
+    }
+    const double chunks = static_cast<double>(state.iterations()) * kChunkCount;
+    state.counters["ratio_chain_over_evp"] = chainSeconds / plainSeconds;
+    state.counters["chain_us_per_chunk"] = chainSeconds / chunks * 1e6;
+    state.counters["evp_us_per_chunk"] = plainSeconds / chunks * 1e6;
+}
+
 // What the chain adds to loading a module: compile the plain source, against the chain's
 // output compiled the same way, alternating in one run.
 void CompileAll(lua_State* L, const CV::Lua::LuaLoader& loader, const Store& names) {
@@ -192,6 +274,7 @@ void BM_ChainOverCompile(benchmark::State& state) {
 BENCHMARK(BM_ChainFreeCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ProtectedChain)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ChainOverCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ChainOverPlainEvp)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ChainOverCompile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

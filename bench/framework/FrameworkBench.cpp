@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +50,43 @@ void BM_MessengerBroadcast(benchmark::State& state) {
     CV::Messenger::Cleanup();
 }
 BENCHMARK(BM_MessengerBroadcast)->Arg(1)->Arg(8);
+
+// What a broadcast spends before its first listener runs: batches of Broadcast with one
+// listener against batches calling that listener's handler directly, alternating, with 64
+// other events on the bus.
+void BM_MessengerBeforeFirstListener(benchmark::State& state) {
+    SilentLogs silent;
+    int sum = 0;
+    for (int i = 0; i < 64; ++i)
+        CV::Messenger::AddListener<int>("BENCH_OTHER_" + std::to_string(i), [&sum](int value) { sum -= value; });
+    CV::MessengerCallback<int> handler = [&sum](int value) { sum += value; };
+    CV::Messenger::AddListener<int>("BENCH_EVENT", handler);
+    constexpr int kBatch = 1000;
+    using Clock = std::chrono::steady_clock;
+    double directNs = 0, broadcastNs = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            handler(1);
+            benchmark::ClobberMemory();
+        }
+        auto t1 = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            CV::Messenger::Broadcast<int>("BENCH_EVENT", 1);
+            benchmark::ClobberMemory();
+        }
+        auto t2 = Clock::now();
+        directNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        broadcastNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    }
+    benchmark::DoNotOptimize(sum);
+    const double calls = static_cast<double>(state.iterations()) * kBatch;
+    state.counters["direct_ns"] = directNs / calls;
+    state.counters["broadcast_ns"] = broadcastNs / calls;
+    state.counters["before_first_listener_ns"] = (broadcastNs - directNs) / calls;
+    CV::Messenger::Cleanup();
+}
+BENCHMARK(BM_MessengerBeforeFirstListener);
 
 void BM_AesCbcEncrypt1MiB(benchmark::State& state) {
     CV::AESCBCCryptor cryptor(CV::AESCBCCryptor::Mode::Encrypt, "iv-sixteen-bytes", "K3y-0f-thirty-two-bytes-for-AES!");

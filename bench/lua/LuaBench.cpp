@@ -3,10 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/lua/Env.h"
 
 namespace {
@@ -62,6 +66,14 @@ int RawIndex(lua_State* L) {
     return 1;
 }
 
+int RawNewIndex(lua_State* L) {
+    auto* p = static_cast<Point*>(luaL_checkudata(L, 1, kRawPoint));
+    const char* key = lua_tostring(L, 2);
+    if (!key || std::strcmp(key, "value") != 0) return luaL_error(L, "no field '%s'", key ? key : "?");
+    p->value = static_cast<int>(luaL_checkinteger(L, 3));
+    return 0;
+}
+
 // Userdata the way a hand-written binding makes them: a methods table as __index, or
 // an __index function that serves the fields and falls back to the methods.
 void PushRawPoint(lua_State* L) {
@@ -72,6 +84,8 @@ void PushRawPoint(lua_State* L) {
         lua_setfield(L, -2, "Get");
         lua_pushcclosure(L, RawIndex, 1);
         lua_setfield(L, -2, "__index");
+        lua_pushcfunction(L, RawNewIndex);
+        lua_setfield(L, -2, "__newindex");
     }
     lua_setmetatable(L, -2);
 }
@@ -87,6 +101,10 @@ void PushRawTag(lua_State* L) {
     lua_setmetatable(L, -2);
 }
 
+struct Emitter {
+    engine::Event<int> OnValue;
+};
+
 class Fixture {
 public:
     Fixture() {
@@ -96,6 +114,7 @@ public:
             .Field("value", &Point::value)
             .Function("Add", [](int a, int b) { return a + b; });
         env.Class<Tag>("Bench.Tag").Constructor<>().Method("Get", &Tag::Get);
+        env.Class<Emitter>("Bench.Emitter").Event("OnValue", &Emitter::OnValue);
         lua_State* L = env.State();
         lua_pushcfunction(L, RawAdd);
         lua_setglobal(L, "RawAdd");
@@ -112,19 +131,25 @@ public:
     Env env;
 };
 
+// The thread's own CPU time: on a loaded machine wall time mostly measures waiting.
+double CpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
 template <typename RawFn, typename BoundFn>
 void Compare(benchmark::State& state, RawFn&& raw, BoundFn&& bound) {
-    using Clock = std::chrono::steady_clock;
     double rawNs = 0;
     double boundNs = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
+        const double t0 = CpuNs();
         raw();
-        auto t1 = Clock::now();
+        const double t1 = CpuNs();
         bound();
-        auto t2 = Clock::now();
-        rawNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
-        double b = std::chrono::duration<double, std::nano>(t2 - t1).count();
+        const double t2 = CpuNs();
+        rawNs += t1 - t0;
+        double b = t2 - t1;
         boundNs += b;
         state.SetIterationTime(b * 1e-9);
     }
@@ -162,6 +187,13 @@ void BM_LuaReadsProperty(benchmark::State& state) {
     Compare(state, [&] { benchmark::DoNotOptimize(raw(kBatch)); }, [&] { benchmark::DoNotOptimize(bound(kBatch)); });
 }
 
+void BM_LuaSetsProperty(benchmark::State& state) {
+    Fixture f;
+    auto raw = f.Loop("rawPoint.value = i acc = i");
+    auto bound = f.Loop("boundPoint.value = i acc = i");
+    Compare(state, [&] { benchmark::DoNotOptimize(raw(kBatch)); }, [&] { benchmark::DoNotOptimize(bound(kBatch)); });
+}
+
 int RawTraceback(lua_State* L) {
     luaL_traceback(L, L, lua_tostring(L, 1), 1);
     return 1;
@@ -196,11 +228,98 @@ void BM_CppCallsLuaFunction(benchmark::State& state) {
     luaL_unref(L, LUA_REGISTRYINDEX, ref);
 }
 
+// An allocating script over 100,000 frames: the frame loop's paced collection (Env::Tick
+// each frame) against Lua's own automatic collector alone, on the same script in the same run.
+// Peak and mean heap are sampled after every frame.
+void BM_FrameCollectionHeap(benchmark::State& state) {
+    const char* script = R"(
+        keep = {}
+        function frame(n)
+            local t = {}
+            for i = 1, 40 do t[i] = { n, i, tostring(i) } end
+            keep[n % 64] = t
+        end
+    )";
+    constexpr int kFrames = 100000;
+    struct Run {
+        double seconds = 0, peakKb = 0, meanKb = 0;
+    };
+    auto run = [&](bool tick) {
+        Env env;
+        env.DoString(script);
+        auto frame = env.GetFunction<void(int)>("frame");
+        lua_State* L = env.State();
+        Run r;
+        auto t0 = std::chrono::steady_clock::now();
+        double sum = 0;
+        for (int n = 0; n < kFrames; ++n) {
+            frame(n);
+            if (tick) env.Tick();
+            double kb = lua_gc(L, LUA_GCCOUNT);
+            sum += kb;
+            if (kb > r.peakKb) r.peakKb = kb;
+        }
+        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        r.meanKb = sum / kFrames;
+        return r;
+    };
+    Run paced, automatic;
+    for (auto _ : state) {
+        automatic = run(false);
+        paced = run(true);
+        state.SetIterationTime(paced.seconds);
+    }
+    state.counters["paced_peak_kb"] = paced.peakKb;
+    state.counters["auto_peak_kb"] = automatic.peakKb;
+    state.counters["peak_ratio"] = paced.peakKb / automatic.peakKb;
+    state.counters["mean_ratio"] = paced.meanKb / automatic.meanKb;
+    state.counters["time_ratio"] = paced.seconds / automatic.seconds;
+}
+
+// A C++ engine::Event with Lua functions as listeners, invoked from C++, against the raw C API
+// calling the same functions out of the registry the same way (traceback handler, pcall).
+void BM_EventFiredToLuaListeners(benchmark::State& state) {
+    Fixture f;
+    const int listeners = static_cast<int>(state.range(0));
+    auto emitter = std::make_shared<Emitter>();
+    f.env.Global().Set("emitter", emitter);
+    f.env.DoString("total = 0 listeners = {}");
+    lua_State* L = f.env.State();
+    std::vector<int> refs;
+    for (int i = 0; i < listeners; ++i) {
+        f.env.DoString("local f = function(v) total = total + v end emitter.OnValue:Add(f) listeners[#listeners + 1] = f");
+        lua_getglobal(L, "listeners");
+        lua_rawgeti(L, -1, i + 1);
+        refs.push_back(luaL_ref(L, LUA_REGISTRYINDEX));
+        lua_pop(L, 1);
+    }
+    auto raw = [&] {
+        for (int n = 0; n < kBatch; ++n) {
+            for (int ref : refs) {
+                const int base = lua_gettop(L);
+                lua_pushcfunction(L, RawTraceback);
+                lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+                lua_pushinteger(L, 1);
+                if (lua_pcall(L, 1, 0, base + 1) != LUA_OK) std::abort();
+                lua_settop(L, base);
+            }
+        }
+    };
+    auto bound = [&] {
+        for (int n = 0; n < kBatch; ++n) emitter->OnValue.Invoke(1);
+    };
+    Compare(state, raw, bound);
+    for (int ref : refs) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+}
+
 BENCHMARK(BM_LuaCallsStaticFunction)->UseManualTime();
 BENCHMARK(BM_LuaCallsMethodOnUserdata)->UseManualTime();
 BENCHMARK(BM_LuaCallsMethodOnUserdataWithFields)->UseManualTime();
 BENCHMARK(BM_LuaReadsProperty)->UseManualTime();
+BENCHMARK(BM_LuaSetsProperty)->UseManualTime();
 BENCHMARK(BM_CppCallsLuaFunction)->UseManualTime();
+BENCHMARK(BM_EventFiredToLuaListeners)->Arg(1)->Arg(8)->UseManualTime();
+BENCHMARK(BM_FrameCollectionHeap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

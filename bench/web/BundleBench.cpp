@@ -1,8 +1,10 @@
 // Opening a 4,000-entry text bundle and reading every asset, against reading the same file
-// into memory and touching every byte (the floor any reader pays).
+// into memory and touching every byte (the floor any reader pays); BM_BundleOverRawRead runs
+// the two alternately in one run and prints the ratio.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -79,5 +81,46 @@ void BM_RawFileReadBaseline(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileSize));
 }
 BENCHMARK(BM_RawFileReadBaseline)->Unit(benchmark::kMillisecond);
+
+// Both in one run, alternating, so the ratio holds on a noisy machine.
+void BM_BundleOverRawRead(benchmark::State& state) {
+    const auto& path = BundlePath();
+    // The thread's own CPU time: on a loaded machine wall time mostly measures waiting.
+    auto cpuNs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+    };
+    double rawNs = 0, bundleNs = 0;
+    for (auto _ : state) {
+        const double t0 = cpuNs();
+        {
+            engine::content::BundleFileBytes bytes;
+            std::string error;
+            engine::content::ReadBundleFileBytes(path, bytes, error);
+            benchmark::DoNotOptimize(Touch(bytes.span()));
+        }
+        const double t1 = cpuNs();
+        {
+            std::string error;
+            auto bundle = engine::content::Bundle::Open(path, error);
+            if (!bundle) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            std::uint64_t sum = 0;
+            for (const auto& asset : bundle->assets()) sum += Touch(bundle->View(asset));
+            benchmark::DoNotOptimize(sum);
+        }
+        const double t2 = cpuNs();
+        rawNs += t1 - t0;
+        bundleNs += t2 - t1;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["raw_ms"] = rawNs / runs / 1e6;
+    state.counters["bundle_ms"] = bundleNs / runs / 1e6;
+    state.counters["ratio"] = bundleNs / rawNs;
+}
+BENCHMARK(BM_BundleOverRawRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -51,18 +52,37 @@ private:
     bool m_Disposed = false;
 };
 
+// The queue of actions handed to the main thread. Other threads hold it by a shared pointer,
+// so it outlives its system; once closed it drops whatever arrives.
+class MainThreadQueue {
+public:
+    // Any thread. False when the queue was closed.
+    bool Post(std::function<void()> runnable);
+    // Main thread: runs what was queued, each action guarded.
+    void Run();
+    void Close();
+
+private:
+    std::atomic<bool> m_CallbacksPending{false};
+    std::mutex m_CallbacksLock;
+    bool m_Closed = false;
+    std::vector<std::function<void()>> m_Callbacks;
+    std::vector<std::function<void()>> m_ExecuteCallbacks;
+};
+
 // A system whose work can be handed over from any thread; queued actions run in OnUpdate.
 class SystemBaseWithMainThread : public SystemBase {
 public:
     // Any thread.
-    void RunOnMainThread(std::function<void()> runnable);
-    void OnUpdate() override;
+    void RunOnMainThread(std::function<void()> runnable) { m_Queue->Post(std::move(runnable)); }
+    void OnUpdate() override { m_Queue->Run(); }
+    void Dispose() override;
 
-protected:
-    std::atomic<bool> m_CallbacksPending{false};
-    std::mutex m_CallbacksLock;
-    std::vector<std::function<void()>> m_Callbacks;
-    std::vector<std::function<void()>> m_ExecuteCallbacks;
+    // For answers from other threads that may arrive after the system is gone.
+    const std::shared_ptr<MainThreadQueue>& mainThreadQueue() const { return m_Queue; }
+
+private:
+    std::shared_ptr<MainThreadQueue> m_Queue = std::make_shared<MainThreadQueue>();
 };
 
 }  // namespace CV

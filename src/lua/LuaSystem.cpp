@@ -157,19 +157,14 @@ void LuaSystem::OnDestroyed() {
     LuaManager::Release(this);
 }
 
-void LuaManager::set_luaSystem(ILuaSystem* system) {
-    ILuaSystem* current = s_LuaSystem;
-    if (current == system) return;
-    s_LuaSystem = system;
-    if (current) current->DisposeSystem();
-}
+void LuaManager::set_luaSystem(ILuaSystem* system) { s_LuaSystem.Set(system); }
 
-engine::lua::Table LuaManager::NewTable() { return s_LuaSystem ? s_LuaSystem->NewTable() : engine::lua::Table(); }
-engine::lua::Table LuaManager::global() { return s_LuaSystem ? s_LuaSystem->global() : engine::lua::Table(); }
+engine::lua::Table LuaManager::NewTable() { return s_LuaSystem.Get() ? s_LuaSystem.Get()->NewTable() : engine::lua::Table(); }
+engine::lua::Table LuaManager::global() { return s_LuaSystem.Get() ? s_LuaSystem.Get()->global() : engine::lua::Table(); }
 std::vector<engine::lua::Ref> LuaManager::DoString(std::string_view chunk, std::string_view chunkName,
                                                    const engine::lua::Table& env) {
-    if (!s_LuaSystem) return {};
-    return s_LuaSystem->DoString(chunk, chunkName, env);
+    if (!s_LuaSystem.Get()) return {};
+    return s_LuaSystem.Get()->DoString(chunk, chunkName, env);
 }
 
 void RegisterLuaTypes() {

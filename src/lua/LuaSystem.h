@@ -9,6 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/lua/Env.h"
 #include "framework/SystemBase.h"
+#include "framework/SystemFacade.h"
 #include "lua/LuaDispatchAction.h"
 #include "lua/loader/LuaChunkFormat.h"
 
@@ -86,13 +87,11 @@ class LuaManager {
 public:
     static constexpr std::string_view kLuaCryptFlag = CV::Lua::kLuaCryptFlag;
 
-    static ILuaSystem* luaSystem() { return s_LuaSystem; }
+    static ILuaSystem* luaSystem() { return s_LuaSystem.Get(); }
     // Another system replaces (and disposes) the current one; the same one changes nothing.
     static void set_luaSystem(ILuaSystem* system);
     // Clears the facade only while it still points at `system`.
-    static void Release(ILuaSystem* system) {
-        if (s_LuaSystem == system) s_LuaSystem = nullptr;
-    }
+    static void Release(ILuaSystem* system) { s_LuaSystem.Release(system); }
 
     static ILuaCustomLoader* luaCustomLoader;
 
@@ -103,11 +102,11 @@ public:
 
     template <typename... Ts>
     static void DispatchMessage(std::string_view name, const Ts&... values) {
-        if (auto* system = dynamic_cast<LuaSystem*>(s_LuaSystem)) system->DispatchMessage(name, values...);
+        if (auto* system = dynamic_cast<LuaSystem*>(s_LuaSystem.Get())) system->DispatchMessage(name, values...);
     }
 
 private:
-    static inline ILuaSystem* s_LuaSystem = nullptr;
+    static inline SystemFacade<ILuaSystem> s_LuaSystem;
 };
 
 template <typename... Ts>

@@ -203,6 +203,22 @@ const std::vector<Case> kCases = {
          Messenger::Broadcast("E");
      },
      {"cleaner", "b"}},
+    {"a nested broadcast that empties the outer event does not cut the outer broadcast",
+     [](Bus& bus) {
+         Messenger::AddListener("F", MessengerCallback<>([&bus] {
+                                    bus.trace.push_back("inner");
+                                    Messenger::Cleanup();
+                                }));
+         Messenger::AddListener("E", MessengerCallback<>([&bus] {
+                                    bus.trace.push_back("outer");
+                                    Messenger::Broadcast("F");
+                                    Messenger::AddListener("E", bus.Named("late"));
+                                }));
+         Messenger::AddListener("E", bus.Named("b"));
+         Messenger::Broadcast("E");
+         Messenger::Broadcast("E");
+     },
+     {"outer", "inner", "b", "late"}},
     {"a null handler is refused before anything changes",
      [](Bus& bus) {
          bus.Expect([] { Messenger::AddListener("E", MessengerCallback<>()); });

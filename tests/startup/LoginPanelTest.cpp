@@ -31,6 +31,7 @@ using engine::ui::Text;
 struct ReadyChat : Quorv::AIHelp::IAIHelpSystem {
     bool isInitialized() const override { return ready; }
     void Initialize() override { ready = true; }
+    void StartUnreadMessageCountPolling(CountCallback) override {}
     bool ready = true;
 };
 

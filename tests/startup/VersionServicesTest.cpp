@@ -36,6 +36,7 @@ struct ReadyAIHelp : Quorv::AIHelp::IAIHelpSystem {
     bool ready = false;
     bool isInitialized() const override { return ready; }
     void Initialize() override { ++initializeCalls; }
+    void StartUnreadMessageCountPolling(CountCallback) override {}
 };
 
 TEST(VersionServicesTest, CrashReportDataGoesNowhereWithoutASystem) {

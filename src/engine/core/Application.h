@@ -9,7 +9,7 @@ namespace engine {
 
 enum class RuntimePlatform {
     OSXEditor = 0, OSXPlayer = 1, WindowsPlayer = 2, WindowsEditor = 7, IPhonePlayer = 8, Android = 11,
-    LinuxPlayer = 13, LinuxEditor = 16, Unknown = -1
+    LinuxPlayer = 13, LinuxEditor = 16, WebGLPlayer = 17, Unknown = -1
 };
 
 enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };

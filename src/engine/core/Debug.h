@@ -37,12 +37,16 @@ public:
 
     template <typename... Args>
     static void LogFormat(LogType type, std::string_view format, const Args&... args) {
+        if (!Enabled(type)) return;
         auto handler = GetLogHandler();
         if (!handler || !handler->IsEnabled(type)) return;
         handler->LogMessage(type, Format(format, args...));
     }
 
     static void Write(LogType type, std::string_view message);
+    // Whether the current handler takes `type`, without a lock once this thread has seen the
+    // handler. A replaced handler stays alive until each thread that logged next logs again.
+    static bool Enabled(LogType type);
 
     // Thread-safe; a null handler restores the console handler.
     static std::shared_ptr<ILogHandler> GetLogHandler();

@@ -1,5 +1,6 @@
 #include "engine/lua/Env.h"
 
+#include <algorithm>
 #include <cassert>
 #include <stdexcept>
 
@@ -98,10 +99,31 @@ lua_State* Env::State() const {
     return m_Core->L;
 }
 
+namespace {
+std::size_t HeapBytes(lua_State* L) {
+    return static_cast<std::size_t>(lua_gc(L, LUA_GCCOUNT)) * 1024 + static_cast<std::size_t>(lua_gc(L, LUA_GCCOUNTB));
+}
+// Below one of Lua's own steps of allocation a frame adds no step; above the cap the
+// allocation-driven collector takes the rest, so no frame runs a long one.
+constexpr std::size_t kFrameStepMinBytes = 8 * 1024;
+constexpr std::size_t kFrameStepMaxBytes = 256 * 1024;
+}  // namespace
+
 void Env::Tick() {
     if (!Alive()) return;
     m_Core->DrainReleases();
-    lua_gc(m_Core->L, LUA_GCSTEP, 0);
+    // The collector already steps as the heap grows; a frame only pays forward the bytes
+    // allocated since its last step, so a frame that allocated nothing collects nothing.
+    lua_State* L = m_Core->L;
+    const std::size_t heap = HeapBytes(L);
+    if (heap < m_Core->gcBaseline) {  // a collection freed memory since: nothing owed
+        m_Core->gcBaseline = heap;
+        return;
+    }
+    const std::size_t owed = heap - m_Core->gcBaseline;
+    if (owed < kFrameStepMinBytes) return;
+    lua_gc(L, LUA_GCSTEP, static_cast<int>(std::min(owed, kFrameStepMaxBytes) / 1024));
+    m_Core->gcBaseline = HeapBytes(L);
 }
 
 void Env::AddNativeModule(std::string name, lua_CFunction opener) {

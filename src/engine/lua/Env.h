@@ -29,7 +29,8 @@ public:
     bool Alive() const { return m_Core && m_Core->alive; }
     lua_State* State() const;
 
-    // Once per frame: releases the Refs dropped on other threads, then one GC step.
+    // Once per frame: releases the Refs dropped on other threads, then a GC step sized to what
+    // the frame allocated (none when it allocated little).
     void Tick();
 
     // `require(name)` opens these first, by name.

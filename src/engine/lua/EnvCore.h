@@ -41,6 +41,8 @@ public:
     int identityCache = LUA_NOREF;  // weak-valued: object key -> userdata
     int handleCaches = LUA_NOREF;   // handle domain -> weak-valued id -> userdata
     int eventProxyMeta = LUA_NOREF;
+    // Lua heap bytes after the last frame's collection step.
+    std::size_t gcBaseline = 0;
 
     bool OnOwnerThread() const { return std::this_thread::get_id() == owner; }
 

@@ -91,8 +91,9 @@ struct FunctionEntry : Entry {
 void PushArgError(lua_State* L, const FunctionEntry& entry, const ArgError& error);
 void PushCallError(lua_State* L, const FunctionEntry& entry, const char* what);
 
+// Inline into each thunk: a bound call costs no frame of its own beyond the raw C function's.
 template <typename Fn>
-int Guarded(lua_State* L, const FunctionEntry& entry, Fn&& body) noexcept {
+[[gnu::always_inline]] inline int Guarded(lua_State* L, const FunctionEntry& entry, Fn&& body) noexcept {
     try {
         return body();
     } catch (const ArgError& e) {
@@ -171,21 +172,21 @@ struct StaticEntry : FunctionEntry {
     F fn;
     using Sig = Signature<F>;
 
-    static int Run(lua_State* L, StaticEntry* self) {
-        return Guarded(L, *self, [&] { return Call(L, self, typename Sig::Args{}); });
+    [[gnu::always_inline]] static int Run(lua_State* L, StaticEntry* self) {
+        return Guarded(L, *self, [&]() __attribute__((always_inline)) { return Call(L, self, typename Sig::Args{}); });
     }
     static int Score(lua_State* L, FunctionEntry* self) { return ScoreOf(L, self->strictArity, typename Sig::Args{}); }
 
 private:
     template <typename... A>
-    static int Call(lua_State* L, StaticEntry* self, TypeList<A...>) {
+    [[gnu::always_inline]] static int Call(lua_State* L, StaticEntry* self, TypeList<A...>) {
         constexpr int kLast = First - 1 + static_cast<int>(sizeof...(A));
         if (First == 1 && self->strictArity && lua_gettop(L) > kLast) [[unlikely]]
             detail::ThrowTooManyArguments(L, kLast + 1);
         return CallWith<A...>(L, self, std::index_sequence_for<A...>{});
     }
     template <typename... A, std::size_t... I>
-    static int CallWith(lua_State* L, StaticEntry* self, std::index_sequence<I...>) {
+    [[gnu::always_inline]] static int CallWith(lua_State* L, StaticEntry* self, std::index_sequence<I...>) {
         std::tuple<detail::Stored<A>...> args{Stack<Plain<A>>::Check(L, First + static_cast<int>(I))...};
         (void)args;
         return detail::CallAndPush<typename Sig::Return>(
@@ -206,8 +207,8 @@ struct MethodEntry : FunctionEntry {
     const TypeInfo* type = nullptr;
     using Sig = Signature<F>;
 
-    static int Run(lua_State* L, MethodEntry* self) {
-        return Guarded(L, *self, [&] { return Call(L, self, typename Sig::Args{}); });
+    [[gnu::always_inline]] static int Run(lua_State* L, MethodEntry* self) {
+        return Guarded(L, *self, [&]() __attribute__((always_inline)) { return Call(L, self, typename Sig::Args{}); });
     }
     static int Score(lua_State* L, FunctionEntry* self) {
         return ScoreOf(L, static_cast<MethodEntry*>(self), typename Sig::Args{});

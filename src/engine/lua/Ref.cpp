@@ -35,14 +35,6 @@ int Ref::Type() const {
     return type;
 }
 
-void Ref::Push(lua_State* L) const {
-    if (!Valid() || m_Ref == LUA_REFNIL) {
-        lua_pushnil(L);
-        return;
-    }
-    lua_rawgeti(L, LUA_REGISTRYINDEX, m_Ref);
-}
-
 Ref Ref::Clone() const {
     if (!Valid()) return Ref();
     if (m_Ref == LUA_REFNIL) return Ref(m_Core, LUA_REFNIL);

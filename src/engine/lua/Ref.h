@@ -31,7 +31,10 @@ public:
     // The state to use, or null once the Env is gone.
     lua_State* State() const { return Valid() ? m_Core->L : nullptr; }
     // Pushes the value (nil when invalid) onto L, which must belong to the same Env.
-    void Push(lua_State* L) const;
+    void Push(lua_State* L) const {
+        if (m_Ref >= 0 && m_Core && m_Core->alive) [[likely]] lua_rawgeti(L, LUA_REGISTRYINDEX, m_Ref);
+        else lua_pushnil(L);
+    }
 
     Ref Clone() const;
     void Reset();

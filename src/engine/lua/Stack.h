@@ -105,16 +105,18 @@ struct Stack<T> {
         if (isInteger && lua_type(L, i) == LUA_TNUMBER) return Fits(v) ? (lua_isinteger(L, i) ? 2 : 1) : 0;
         return 0;
     }
-    // Like luaL_checkinteger: integral floats and numeric strings convert too.
-    static T Check(lua_State* L, int i) {
+    // Like luaL_checkinteger: integral floats and numeric strings convert too. Inline on every
+    // bound call, so the refusals stay out of line.
+    [[gnu::always_inline]] static T Check(lua_State* L, int i) {
         int ok = 0;
         lua_Integer v = lua_tointegerx(L, i, &ok);
-        if (!ok) [[unlikely]] {
-            if (lua_type(L, i) == LUA_TNUMBER) throw ArgError(i, "number has no integer representation");
-            ThrowExpected(L, i, "integer");
-        }
-        if (!Fits(v)) [[unlikely]] throw ArgError(i, "number out of range");
+        if (!ok || !Fits(v)) [[unlikely]] Refuse(L, i, ok);
         return static_cast<T>(v);
+    }
+    [[noreturn, gnu::noinline, gnu::cold]] static void Refuse(lua_State* L, int i, int converted) {
+        if (converted) throw ArgError(i, "number out of range");
+        if (lua_type(L, i) == LUA_TNUMBER) throw ArgError(i, "number has no integer representation");
+        ThrowExpected(L, i, "integer");
     }
     static void Push(lua_State* L, T v) {
         if constexpr (std::is_unsigned_v<I> && sizeof(I) >= sizeof(lua_Integer)) {
@@ -134,7 +136,7 @@ struct Stack<T> {
         return lua_type(L, i) == LUA_TNUMBER ? (lua_isinteger(L, i) ? 1 : 2) : 0;
     }
     // Like luaL_checknumber: numeric strings convert too.
-    static T Check(lua_State* L, int i) {
+    [[gnu::always_inline]] static T Check(lua_State* L, int i) {
         int isNumber = 0;
         lua_Number v = lua_tonumberx(L, i, &isNumber);
         if (!isNumber) [[unlikely]] ThrowExpected(L, i, "number");

@@ -8,7 +8,20 @@
 
 namespace CV {
 
-std::map<std::string, Messenger::Entry, std::less<>> Messenger::s_EventTable;
+std::unordered_map<std::string, Messenger::Entry, Messenger::NameHash, std::equal_to<>> Messenger::s_EventTable;
+std::pair<const std::string, Messenger::Entry>* Messenger::s_LastFound = nullptr;
+int Messenger::s_BroadcastDepth = 0;
+std::vector<std::shared_ptr<const void>> Messenger::s_RetiredChains;
+
+void Messenger::ReleaseRetiredChains() {
+    std::vector<std::shared_ptr<const void>> retired;
+    retired.swap(s_RetiredChains);
+}
+
+void Messenger::SetChain(Entry& entry, std::shared_ptr<const void> chain) {
+    if (s_BroadcastDepth > 0 && entry.handlers) s_RetiredChains.push_back(std::move(entry.handlers));
+    entry.handlers = std::move(chain);
+}
 std::vector<std::string> Messenger::s_PermanentMessages;
 std::vector<std::string> Messenger::s_MessagesToRemove;
 
@@ -33,8 +46,12 @@ std::string DescribeMethod(const engine::DelegateKey& key) {
 }  // namespace
 
 Messenger::Entry* Messenger::FindEntry(std::string_view eventType) {
+    // The same event is often sent several times in a row: the last one found is tried first.
+    if (s_LastFound && s_LastFound->first == eventType) return &s_LastFound->second;
     auto it = s_EventTable.find(eventType);
-    return it == s_EventTable.end() ? nullptr : &it->second;
+    if (it == s_EventTable.end()) return nullptr;
+    s_LastFound = &*it;
+    return &it->second;
 }
 
 Messenger::Entry& Messenger::CreateEntry(std::string_view eventType) {
@@ -43,7 +60,10 @@ Messenger::Entry& Messenger::CreateEntry(std::string_view eventType) {
 
 void Messenger::EraseEntry(std::string_view eventType) {
     auto it = s_EventTable.find(eventType);
-    if (it != s_EventTable.end()) s_EventTable.erase(it);
+    if (it == s_EventTable.end()) return;
+    SetChain(it->second, nullptr);
+    if (s_LastFound == &*it) s_LastFound = nullptr;
+    s_EventTable.erase(it);
 }
 
 void Messenger::RequireHandler(bool present) {
@@ -51,6 +71,7 @@ void Messenger::RequireHandler(bool present) {
 }
 
 void Messenger::LogHandlerLine(std::string_view operation, std::string_view eventType, const engine::DelegateKey& key) {
+    if (!engine::Debug::Enabled(engine::LogType::Log)) return;
     auto handler = engine::Debug::GetLogHandler();
     if (!handler || !handler->IsEnabled(engine::LogType::Log)) return;
     handler->LogMessage(engine::LogType::Log,

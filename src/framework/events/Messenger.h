@@ -2,14 +2,16 @@
 // The client's in-process event bus: handlers keyed by event name, each name with one
 // fixed list of 0 to 4 argument types. Delivery is synchronous, in the order of adding.
 // Main thread only.
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/Debug.h"
 #include "engine/core/Delegate.h"
 #include "framework/events/HandlerTypeName.h"
 #include "framework/events/MessengerExceptions.h"
@@ -72,7 +74,27 @@ private:
     static void CheckAdding(const Entry* entry, std::string_view eventType, const Signature& signature);
     static const Entry& CheckRemoving(std::string_view eventType, const Signature& signature);
 
-    static std::map<std::string, Entry, std::less<>> s_EventTable;
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
+    // While a broadcast walks a chain, a replaced or erased chain is kept here instead of
+    // freed, until the outermost broadcast ends: no reference count moves per broadcast.
+    struct BroadcastScope {
+        BroadcastScope() { ++s_BroadcastDepth; }
+        ~BroadcastScope() {
+            if (--s_BroadcastDepth == 0 && !s_RetiredChains.empty()) ReleaseRetiredChains();
+        }
+        BroadcastScope(const BroadcastScope&) = delete;
+        BroadcastScope& operator=(const BroadcastScope&) = delete;
+    };
+    static void SetChain(Entry& entry, std::shared_ptr<const void> chain);
+    static void ReleaseRetiredChains();
+
+    static std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> s_EventTable;
+    static std::pair<const std::string, Entry>* s_LastFound;  // an element of s_EventTable, or null
+    static int s_BroadcastDepth;
+    static std::vector<std::shared_ptr<const void>> s_RetiredChains;
     static std::vector<std::string> s_PermanentMessages;
     static std::vector<std::string> s_MessagesToRemove;
 };
@@ -89,7 +111,7 @@ void Messenger::AddListener(std::string_view eventType, const std::type_identity
     next->push_back(handler);
     if (!entry) entry = &CreateEntry(eventType);
     entry->signature = &signature;
-    entry->handlers = std::move(next);
+    SetChain(*entry, std::move(next));
 }
 
 template <typename... Args>
@@ -107,19 +129,20 @@ void Messenger::RemoveListener(std::string_view eventType,
         }
         auto next = std::make_shared<Chain<Args...>>(chain);
         next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-        FindEntry(eventType)->handlers = std::move(next);
+        SetChain(*FindEntry(eventType), std::move(next));
         return;
     }
 }
 
 template <typename... Args>
 void Messenger::Broadcast(std::string_view eventType, const std::type_identity_t<Args>&... args) {
-    LogDispatch(eventType);
+    if (engine::Debug::Enabled(engine::LogType::Log)) [[unlikely]] LogDispatch(eventType);
     const Entry* entry = FindEntry(eventType);
     if (!entry || !entry->handlers || !SameSignature(*entry->signature, SignatureOf<Args...>())) return;
-    // Holding the chain keeps it alive while handlers change the bus.
-    std::shared_ptr<const void> handlers = entry->handlers;
-    for (const auto& handler : *static_cast<const Chain<Args...>*>(handlers.get())) handler(args...);
+    // The scope keeps the chain alive while handlers change the bus.
+    const auto& chain = *static_cast<const Chain<Args...>*>(entry->handlers.get());
+    BroadcastScope scope;
+    for (const auto& handler : chain) handler(args...);
 }
 
 }  // namespace CV

@@ -50,24 +50,27 @@ public:
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    std::vector<std::uint8_t> Apply(std::span<const std::uint8_t> input) {
+    // Into a vector of bytes or straight into a string, whichever the caller keeps.
+    template <typename Out>
+    Out Apply(std::span<const std::uint8_t> input) {
         if (!m_Encrypt && input.size() % kBlockSize != 0)
             throw CryptographicException("The cipher text is not a whole number of 16-byte blocks.");
         if (EVP_CipherInit_ex(m_Context, m_Cipher, nullptr, m_Key.data(), m_IV.data(), m_Encrypt ? 1 : 0) != 1)
             throw CryptographicException("Cannot initialise the AES transform.");
-        std::vector<std::uint8_t> output(input.size() + kBlockSize);
+        Out output(input.size() + kBlockSize, typename Out::value_type());
+        auto* out = reinterpret_cast<std::uint8_t*>(output.data());
         int written = 0;
         std::size_t total = 0;
         // EVP takes int lengths; feed large inputs in pieces.
         constexpr std::size_t kPiece = 1u << 30;
         for (std::size_t done = 0; done < input.size(); done += kPiece) {
             std::size_t piece = std::min(kPiece, input.size() - done);
-            if (EVP_CipherUpdate(m_Context, output.data() + total, &written, input.data() + done,
+            if (EVP_CipherUpdate(m_Context, out + total, &written, input.data() + done,
                                  static_cast<int>(piece)) != 1)
                 throw CryptographicException("AES transform failed.");
             total += static_cast<std::size_t>(written);
         }
-        if (EVP_CipherFinal_ex(m_Context, output.data() + total, &written) != 1)
+        if (EVP_CipherFinal_ex(m_Context, out + total, &written) != 1)
             throw CryptographicException(m_Encrypt ? "AES transform failed." : "The padding is invalid.");
         total += static_cast<std::size_t>(written);
         output.resize(total);
@@ -90,25 +93,33 @@ AESCBCCryptor::AESCBCCryptor(Mode mode, std::string_view iv, std::string_view ke
 AESCBCCryptor::~AESCBCCryptor() = default;
 
 std::vector<std::uint8_t> AESCBCCryptor::Encrypt(std::span<const std::uint8_t> plainText, int offset, int length) {
-    return Run(m_Encryptor.get(), plainText, offset, length, "plainText", "encrypt");
+    return transform(m_Encryptor.get(), "encrypt")->Apply<std::vector<std::uint8_t>>(Slice(plainText, offset, length, "plainText"));
 }
 
 std::vector<std::uint8_t> AESCBCCryptor::Decrypt(std::span<const std::uint8_t> cipherText, int offset, int length) {
-    return Run(m_Decryptor.get(), cipherText, offset, length, "cipherText", "decrypt");
+    return transform(m_Decryptor.get(), "decrypt")->Apply<std::vector<std::uint8_t>>(Slice(cipherText, offset, length, "cipherText"));
 }
 
-std::vector<std::uint8_t> AESCBCCryptor::Run(Transform* transform, std::span<const std::uint8_t> input, int offset,
-                                             int length, const char* argument, const char* verb) {
+std::string AESCBCCryptor::DecryptToString(std::span<const std::uint8_t> cipherText) {
+    return transform(m_Decryptor.get(), "decrypt")->Apply<std::string>(cipherText);
+}
+
+AESCBCCryptor::Transform* AESCBCCryptor::transform(Transform* transform, const char* verb) const {
     if (m_Disposed) throw std::logic_error("The AES cryptor has been disposed.");
     if (!transform)
         throw std::logic_error(std::string("The AES cryptor was not made to ") + verb + ".");
+    return transform;
+}
+
+std::span<const std::uint8_t> AESCBCCryptor::Slice(std::span<const std::uint8_t> input, int offset, int length,
+                                                   const char* argument) {
     if (offset < 0 || static_cast<std::size_t>(offset) > input.size())
         throw std::out_of_range(std::string("Offset is outside ") + argument + ".");
     std::size_t available = input.size() - static_cast<std::size_t>(offset);
     if (length >= 0 && static_cast<std::size_t>(length) > available)
         throw std::out_of_range(std::string("Offset and length run past the end of ") + argument + ".");
     std::size_t count = length < 0 ? available : static_cast<std::size_t>(length);
-    return transform->Apply(input.subspan(static_cast<std::size_t>(offset), count));
+    return input.subspan(static_cast<std::size_t>(offset), count);
 }
 
 void AESCBCCryptor::UpdateEncryptIVnKey(std::span<const std::uint8_t> iv, std::span<const std::uint8_t> key) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     // `length` bytes from `offset`; a negative length means up to the end.
     std::vector<std::uint8_t> Encrypt(std::span<const std::uint8_t> plainText, int offset = 0, int length = -1);
     std::vector<std::uint8_t> Decrypt(std::span<const std::uint8_t> cipherText, int offset = 0, int length = -1);
+    // The whole cipher text decrypted straight into a string (no byte vector on the way).
+    std::string DecryptToString(std::span<const std::uint8_t> cipherText);
 
     // Replace one transform from raw bytes; the other keeps its key and vector.
     void UpdateEncryptIVnKey(std::span<const std::uint8_t> iv, std::span<const std::uint8_t> key);
@@ -40,8 +43,9 @@ public:
 
 private:
     class Transform;
-    std::vector<std::uint8_t> Run(Transform* transform, std::span<const std::uint8_t> input, int offset, int length,
-                                  const char* argument, const char* verb);
+    Transform* transform(Transform* transform, const char* verb) const;
+    static std::span<const std::uint8_t> Slice(std::span<const std::uint8_t> input, int offset, int length,
+                                               const char* argument);
 
     std::unique_ptr<Transform> m_Encryptor;
     std::unique_ptr<Transform> m_Decryptor;

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <mutex>
-#include <random>
 
 #include "engine/assets/AtomicFile.h"
 #include "engine/core/Debug.h"
+#include "framework/utility/Guid.h"
 #include "framework/utility/PathUtility.h"
 
 namespace CV {
@@ -20,6 +20,7 @@ std::string PlatformUtility::GetPlatformName(engine::RuntimePlatform platform) {
         case RuntimePlatform::IPhonePlayer: return "iOS";
         case RuntimePlatform::Android: return "Android";
         case RuntimePlatform::LinuxPlayer: return "Linux";
+        case RuntimePlatform::WebGLPlayer: return "WebGL";
         default: return "Unknown";
     }
 }
@@ -28,27 +29,6 @@ namespace {
 std::mutex s_IdLock;
 std::string s_Id;
 
-bool LooksLikeUuid(const std::string& s) {
-    if (s.size() != 36) return false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? s[i] != '-' : !std::isxdigit(static_cast<unsigned char>(s[i]))) return false;
-    }
-    return true;
-}
-
-std::string NewUuid() {
-    std::random_device rd;
-    std::uniform_int_distribution<int> byte(0, 255);
-    unsigned char b[16];
-    for (auto& x : b) x = static_cast<unsigned char>(byte(rd));
-    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
-    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
-    char out[37];
-    std::snprintf(out, sizeof out, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0], b[1], b[2],
-                  b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
-    return out;
-}
 }  // namespace
 
 std::filesystem::path SystemIdentifier::StorePath() {
@@ -61,7 +41,8 @@ std::string ReadId(const std::filesystem::path& file) {
     std::string text;
     if (!engine::ReadFile(file, text)) return {};
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return LooksLikeUuid(text) ? text : std::string();
+    auto id = Guid::Parse(text);
+    return id && text.size() == id->size() ? text : std::string();
 }
 }  // namespace
 
@@ -74,7 +55,7 @@ std::string SystemIdentifier::deviceUniqueIdentifier() {
     const auto old = PathUtility::GetPersistentDataPath(kFileName);
     s_Id = old != file ? ReadId(old) : std::string();
     const bool carried = !s_Id.empty();
-    if (!carried) s_Id = NewUuid();
+    if (!carried) s_Id = Guid::NewGuid();
     std::string error;
     if (!engine::WriteFileAtomically(file, s_Id, &error)) {
         engine::Debug::LogFormat(engine::LogType::Warning, "cannot keep the device id in {0}: {1}", file.string(), error);

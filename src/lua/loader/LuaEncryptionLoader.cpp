@@ -39,13 +39,11 @@ std::optional<std::string> LuaEncryptionLoader::LoadAndDecrypt(const std::string
     if (!bytes || !IsEncrypted(*bytes)) return bytes;
     std::span<const std::uint8_t> body(reinterpret_cast<const std::uint8_t*>(bytes->data()) + m_FlagLength,
                                        bytes->size() - m_FlagLength);
-    std::vector<std::uint8_t> plain;
     try {
-        plain = m_Decryptor->Decrypt(body);
+        return m_Decryptor->DecryptToString(body);
     } catch (const std::exception& e) {
         throw LuaLoaderException(modulePath + " cannot be decrypted: " + e.what());
     }
-    return std::string(reinterpret_cast<const char*>(plain.data()), plain.size());
 }
 
 LuaEncryptionLoader::operator LuaLoader() const {

@@ -5,6 +5,7 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/param_build.h>
+#include <openssl/rsa.h>
 
 #include <stdexcept>
 #include <utility>
@@ -24,7 +25,6 @@ using BigNum = std::unique_ptr<BIGNUM, Deleter<BIGNUM, BN_free>>;
 using ParamBuilder = std::unique_ptr<OSSL_PARAM_BLD, Deleter<OSSL_PARAM_BLD, OSSL_PARAM_BLD_free>>;
 using Params = std::unique_ptr<OSSL_PARAM, Deleter<OSSL_PARAM, OSSL_PARAM_free>>;
 using KeyContext = std::unique_ptr<EVP_PKEY_CTX, Deleter<EVP_PKEY_CTX, EVP_PKEY_CTX_free>>;
-using DigestContext = std::unique_ptr<EVP_MD_CTX, Deleter<EVP_MD_CTX, EVP_MD_CTX_free>>;
 
 [[noreturn]] void Fail(const char* what) {
     ERR_clear_error();
@@ -56,16 +56,23 @@ LuaSignatureLoader::LuaSignatureLoader(std::string_view publicKeyBlob, LuaLoader
       m_Sha1(EVP_MD_fetch(nullptr, "SHA1", nullptr), EVP_MD_free) {
     if (!m_Loader) throw std::invalid_argument("LuaSignatureLoader needs an inner loader.");
     if (!m_Sha1) Fail("no SHA-1 digest");
+    // PKCS#1 v1.5 over a SHA-1 DigestInfo, set up once: a context per chunk costs a key
+    // context and a provider look-up each time.
+    KeyContext verifier(EVP_PKEY_CTX_new_from_pkey(nullptr, m_PublicKey.get(), nullptr));
+    if (!verifier || EVP_PKEY_verify_init(verifier.get()) != 1 ||
+        EVP_PKEY_CTX_set_rsa_padding(verifier.get(), RSA_PKCS1_PADDING) != 1 ||
+        EVP_PKEY_CTX_set_signature_md(verifier.get(), m_Sha1.get()) != 1)
+        Fail("verification context");
+    m_Verifier = std::shared_ptr<EVP_PKEY_CTX>(verifier.release(), EVP_PKEY_CTX_free);
 }
 
 bool LuaSignatureLoader::Verify(std::string_view chunk, std::string_view signature) const {
-    DigestContext context(EVP_MD_CTX_new());
-    // Padding defaults to PKCS#1 v1.5 for RSA.
-    bool ok = context &&
-              EVP_DigestVerifyInit(context.get(), nullptr, m_Sha1.get(), nullptr, m_PublicKey.get()) == 1 &&
-              EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.data()),
-                               signature.size(), reinterpret_cast<const unsigned char*>(chunk.data()),
-                               chunk.size()) == 1;
+    // The SHA-1 of the chunk, then the signature checked against it with the context made once.
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int digestLength = 0;
+    bool ok = EVP_Digest(chunk.data(), chunk.size(), digest, &digestLength, m_Sha1.get(), nullptr) == 1 &&
+              EVP_PKEY_verify(m_Verifier.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
+                              digest, digestLength) == 1;
     // A refused signature leaves reasons on the thread's error queue; they mean nothing later.
     ERR_clear_error();
     return ok;

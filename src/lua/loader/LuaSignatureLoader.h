@@ -10,6 +10,7 @@
 
 struct evp_pkey_st;
 struct evp_md_st;
+struct evp_pkey_ctx_st;
 
 namespace CV::Lua {
 
@@ -33,6 +34,8 @@ private:
     LuaLoader m_Loader;
     std::shared_ptr<evp_pkey_st> m_PublicKey;
     std::shared_ptr<evp_md_st> m_Sha1;  // fetched once: a fetch per chunk costs as much as hashing it
+    // Shared by the copies of this stage: one thread at a time, like the decrypting stage.
+    std::shared_ptr<evp_pkey_ctx_st> m_Verifier;
 };
 
 }  // namespace CV::Lua

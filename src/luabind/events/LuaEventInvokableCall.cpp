@@ -27,7 +27,7 @@ void LuaEventBaseInvokableCall::MarkDynamic(LuaBinding* owner, std::string metho
 
 LuaBinding* LuaEventBaseInvokableCall::owner() const { return m_Owner.Get(); }
 
-void LuaEventBaseInvokableCall::Validate(LuaEventBase& event) {
+void LuaEventBaseInvokableCall::Follow(LuaEventBase& event) {
     LuaBinding* binding = m_Owner.Get();
     if (!binding) return;
     const LuaTable& controller = binding->Controller();

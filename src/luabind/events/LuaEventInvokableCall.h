@@ -49,7 +49,9 @@ public:
     // Follows the owner's controller: the method is looked up again by name and mode when
     // the controller changes.
     void MarkDynamic(LuaBinding* owner, std::string methodName, LuaEventListenerMode mode);
-    void Validate(LuaEventBase& event);
+    void Validate(LuaEventBase& event) {
+        if (m_Owner.handle().slot != 0) Follow(event);  // only calls bound to a controller move
+    }
     // Same target table and same function; a call without a function matches nothing.
     bool Find(const LuaTable& target, const engine::lua::Ref& function) const;
 
@@ -62,6 +64,7 @@ public:
 
 protected:
     virtual void SetMethod(engine::lua::Ref function) = 0;
+    void Follow(LuaEventBase& event);
     LuaTable m_Target;
     engine::ObjRef<LuaBinding> m_Owner;
     std::string m_MethodName;

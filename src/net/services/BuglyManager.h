@@ -4,6 +4,8 @@
 // online-services library.
 #include <string>
 
+#include "framework/SystemFacade.h"
+
 namespace CV::Bugly {
 
 class IBuglySystem {
@@ -20,23 +22,24 @@ public:
     // The key under which the installed content version goes with every crash report.
     static constexpr const char* RESOURCE_VERSION = "resversion";
 
-    static IBuglySystem* buglySystem() { return s_System; }
-    // The system stays owned by the framework; the facade only points at it.
-    static void set_buglySystem(IBuglySystem* system) { s_System = system; }
+    static IBuglySystem* buglySystem() { return s_System.Get(); }
+    // Another system replaces the current one, which is disposed after the switch.
+    static void set_buglySystem(IBuglySystem* system) { s_System.Set(system); }
+    static void Release(IBuglySystem* system) { s_System.Release(system); }
 
-    static bool IsInitialized() { return s_System && s_System->isInitialized(); }
+    static bool IsInitialized() { return buglySystem() && buglySystem()->isInitialized(); }
     static void SetUserId(const std::string& userId) {
-        if (s_System) s_System->SetUserId(userId);
+        if (auto* s = buglySystem()) s->SetUserId(userId);
     }
     static void SetScene(int sceneId) {
-        if (s_System) s_System->SetScene(sceneId);
+        if (auto* s = buglySystem()) s->SetScene(sceneId);
     }
     static void SetUserData(const std::string& key, const std::string& value) {
-        if (s_System) s_System->SetUserData(key, value);
+        if (auto* s = buglySystem()) s->SetUserData(key, value);
     }
 
 private:
-    static inline IBuglySystem* s_System = nullptr;
+    static inline SystemFacade<IBuglySystem> s_System;
 };
 
 }  // namespace CV::Bugly

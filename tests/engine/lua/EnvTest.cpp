@@ -255,6 +255,32 @@ TEST_F(EnvTest, RefsDroppedOnOtherThreadsAreReleasedAtTheNextTick) {
     EXPECT_EQ(LiveRegistryEntries(), before);
 }
 
+TEST_F(EnvTest, TickPacesCollectionToWhatTheFrameAllocated) {
+    lua_State* L = env.State();
+    // A finalizer that counts finished collection cycles and re-arms itself.
+    Run(R"(
+        cycles = 0
+        local function arm() setmetatable({}, { __gc = function() cycles = cycles + 1 arm() end }) end
+        arm()
+    )");
+    lua_gc(L, LUA_GCSTOP);  // only the frame's steps collect from here
+    Run("function frame() local t = {} for i = 1, 200 do t[i] = { i, tostring(i) } end end");
+    auto frame = env.GetFunction<void()>("frame");
+    env.Tick();
+    const int cyclesBefore = env.Global().Get<int>("cycles");
+    for (int i = 0; i < 100; ++i) env.Tick();
+    EXPECT_EQ(env.Global().Get<int>("cycles"), cyclesBefore) << "an idle frame runs no collection";
+
+    const int kb = lua_gc(L, LUA_GCCOUNT);
+    for (int i = 0; i < 2000; ++i) {  // about 60 MiB of garbage
+        frame();
+        env.Tick();
+    }
+    EXPECT_GT(env.Global().Get<int>("cycles"), cyclesBefore);
+    EXPECT_LT(lua_gc(L, LUA_GCCOUNT), kb + 4096) << "the frames' steps keep up with their garbage";
+    lua_gc(L, LUA_GCRESTART);
+}
+
 TEST_F(EnvTest, RefDroppedOnAnotherThreadAfterDisposeIsIgnored) {
     Ref ref = env.NewTable().ref().Clone();
     env.Dispose();
