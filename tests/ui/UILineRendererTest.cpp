@@ -221,3 +221,29 @@ TEST_F(UILineRendererTest, AlphaTestReadsTheSpritesAreaOfTheTextureAndSplitAlpha
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UILineRendererTest, BasicBezierDrawsSegmentsPerCurveAndAtLeastOne) {
+    UILineRenderer* line = MakeLine({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, JoinType::None, 2);
+    line->BezierMode = BezierType::Basic;
+    const auto& v = Verts(line);
+    ASSERT_EQ(v.size(), 40u);
+    EXPECT_NEAR((v[38].position.x + v[39].position.x) / 2, 100, 1e-3);  // ends on the last control point
+    EXPECT_NEAR((v[38].position.y + v[39].position.y) / 2, 0, 1e-3);
+    line->set_BezierSegmentsPerCurve(0);
+    line->SetVerticesDirty();
+    EXPECT_EQ(Verts(line).size(), 4u);
+}
+
+TEST_F(UILineRendererTest, SameStoredPointsLeaveTheMeshAlone) {
+    UILineRenderer* line = MakeLine({{0, 0}, {10, 0}}, JoinType::None, 2);
+    m_Player.Step(1);
+    EXPECT_FALSE(line->verticesDirty());
+    line->set_Points({{0, 0}, {10, 0}});
+    EXPECT_FALSE(line->verticesDirty());
+    line->set_Points({{0, 0}, {20, 0}});
+    EXPECT_TRUE(line->verticesDirty());
+}
+
+}  // namespace
