@@ -62,6 +62,11 @@ TEST_F(UIPolygonMeshTest, ClicksCountOnlyInsideTheColliderAndFollowAMoveWhenAske
     EXPECT_FALSE(tri->IsRaycastLocationValid({400 - 40, 300 - 40}, nullptr));
     tri->set_raycastTarget(true);
 
+    // Without the flag the shape stays where it was until the collider is synced.
+    go->transform()->set_position(go->transform()->position() + Vector3(300, 0, 0));
+    EXPECT_FALSE(tri->IsRaycastLocationValid({700 - 40, 300 - 40}, nullptr));
+    go->transform()->set_position(go->transform()->position() - Vector3(300, 0, 0));
+
     tri->needUpdateColliderWhenPosChanged = true;
     go->transform()->set_position(go->transform()->position() + Vector3(300, 0, 0));
     m_Player.Step(1);
