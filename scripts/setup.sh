@@ -11,6 +11,7 @@ packages=(
   libcpp-httplib-dev libspdlog-dev
   openssl
   lua5.4
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -15,6 +15,7 @@
 #include "framework/SystemBase.h"
 #include "framework/SystemSettings.h"
 #include "framework/utility/PathUtility.h"
+#include "engine/core/JsonText.h"
 
 namespace CV {
 
@@ -39,10 +40,12 @@ void GameManager::InitGameConfig() {
     if (!std::filesystem::exists(file, ec)) return;
     std::string text;
     nlohmann::json data;
-    if (engine::ReadFile(file, text)) data = nlohmann::json::parse(text, nullptr, false);
+    std::string error;
+    if (engine::ReadFile(file, text)) data = engine::ParseJson(text, error);
     // A damaged file must not stop the client: the build's flag stands.
     if (data.is_discarded() || !data.is_object()) {
-        engine::Debug::LogFormat(engine::LogType::Warning, "{0} is not a readable JSON object; it is ignored", file.string());
+        engine::Debug::LogFormat(engine::LogType::Warning, "{0} is not a readable JSON object{1}; it is ignored", file.string(),
+                                 error.empty() ? "" : " (" + error + ")");
         return;
     }
     if (auto it = data.find("debug"); it != data.end()) {

@@ -219,11 +219,11 @@ TEST_F(HostTest, ANoticeOpensFromLuaThroughThePoolAndItsMaskClickClosesIt) {
     EXPECT_FALSE(assetRef.Get());
 
     // A click on the dim mask, away from the notice's body, closes the notice (no mask event).
-    input.SetMousePosition({20, 20});
+    engine::Input::SetMousePosition({20, 20});
     Step();
-    input.SetMouseButton(0, true);
+    engine::Input::SetMouseButton(0, true);
     Step();
-    input.SetMouseButton(0, false);
+    engine::Input::SetMouseButton(0, false);
     Step(3);
     EXPECT_EQ(Eval("Sample.noticeHidden"), "1");
     EXPECT_EQ(Eval("autoViews.Count"), "0");

@@ -12,6 +12,7 @@
 #include "engine/assets/AtomicFile.h"
 #include "engine/assets/Serialized.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 
@@ -95,9 +96,11 @@ void PlayerPrefs::Open(const std::filesystem::path& file) {
     if (!in) return;
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json data = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string error;
+    nlohmann::json data = ParseJson(text.str(), error);
     if (data.is_discarded() || !data.is_object()) {
-        Debug::LogFormat(LogType::Warning, "preference file {0} is unreadable; starting with no preferences", file.string());
+        Debug::LogFormat(LogType::Warning, "preference file {0} is unreadable{1}; starting with no preferences", file.string(),
+                         error.empty() ? "" : " (" + error + ")");
         return;
     }
     for (auto it = data.begin(); it != data.end(); ++it) {

@@ -8,6 +8,7 @@
 #include "engine/assets/AssetTypes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonText.h"
 
 namespace engine {
 
@@ -46,9 +47,10 @@ ScriptableObject* Resources::ReadAssetFile(const fs::path& file) {
     }
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json data = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string error;
+    nlohmann::json data = ParseJson(text.str(), error);
     if (data.is_discarded() || !data.is_object()) {
-        Debug::LogFormat(LogType::Error, "asset file {0} is not a JSON object", file.string());
+        Debug::LogFormat(LogType::Error, "asset file {0} is not a JSON object{1}", file.string(), error.empty() ? "" : ": " + error);
         return nullptr;
     }
     auto type = data.find("$type");

@@ -5,6 +5,7 @@
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/ScriptableObject.h"
 #include "engine/content/GameObjectTemplate.h"
+#include "engine/core/JsonText.h"
 
 namespace engine::content {
 
@@ -37,9 +38,10 @@ namespace {
 std::string_view AsText(std::span<const std::byte> bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
 ContentObjectPtr ReadJson(std::string_view name, std::span<const std::byte> bytes, std::string& error) {
-    auto json = nlohmann::json::parse(AsText(bytes), nullptr, false);
+    std::string parseError;
+    auto json = ParseJson(AsText(bytes), parseError);
     if (json.is_discarded()) {
-        error = "asset '" + std::string(name) + "' is not valid JSON";
+        error = "asset '" + std::string(name) + "' is not valid JSON: " + parseError;
         return nullptr;
     }
     auto asset = std::make_shared<DataAsset>(json);

@@ -1,9 +1,11 @@
 #include "engine/content/BundleManifestReader.h"
 
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include <string>
+
 #include "engine/core/Format.h"
+#include "engine/core/JsonText.h"
 
 namespace engine::content {
 
@@ -47,6 +49,7 @@ public:
     }
 
     bool StartObject() {
+        if (!Deeper()) return false;
         if (m_Skip > 0) return ++m_Skip, true;
         if (m_Depth == 0) return m_Depth = 1, true;
         if (m_Depth == 2) {
@@ -58,6 +61,7 @@ public:
         return BeginSkippedOrWrong();
     }
     bool EndObject(rapidjson::SizeType) {
+        --m_Nesting;
         if (m_Skip > 0) return EndSkipped();
         if (m_Depth == 3) {
             m_Depth = 2;
@@ -67,6 +71,7 @@ public:
         return true;
     }
     bool StartArray() {
+        if (!Deeper()) return false;
         if (m_Skip > 0) return ++m_Skip, true;
         if (m_Depth == 0) return Stop("manifest is not a JSON object");
         if (m_Depth == 1 && m_Key == KeyId::Assets) {
@@ -77,6 +82,7 @@ public:
         return BeginSkippedOrWrong();
     }
     bool EndArray(rapidjson::SizeType) {
+        --m_Nesting;
         if (m_Skip > 0) return EndSkipped();
         m_Depth = 1;
         return true;
@@ -107,6 +113,13 @@ private:
     }
     std::string AssetLabel() const {
         return m_Seen & kName ? Format("'{0}'", m_Asset.name) : Format("{0}", m_Out.assets.size());
+    }
+
+    // The reader recurses once per level: stopping here bounds it.
+    bool Deeper() {
+        if (m_Nesting >= m_MaxNesting) return Stop(Format("manifest nested deeper than {0} levels", m_MaxNesting));
+        ++m_Nesting;
+        return true;
     }
 
     // An object or array where a scalar was due, or under an unknown key.
@@ -187,6 +200,8 @@ private:
     std::uint64_t m_PayloadSize;
     BundleManifest& m_Out;
     int m_Depth = 0;
+    int m_Nesting = 0;
+    int m_MaxNesting = JsonLimits::MaxDepth();
     std::size_t m_Skip = 0;
     KeyId m_Key = KeyId::Other;
     BundleAsset m_Asset;
@@ -202,10 +217,16 @@ private:
 
 bool ReadBundleManifest(std::string_view json, std::uint64_t payloadSize, BundleManifest& out, std::string& reason) {
     ManifestSax sax(payloadSize, out);
-    rapidjson::MemoryStream stream(json.data(), json.size());
+    // Parsed in place and recursively (the handler bounds the depth): this way the reader
+    // never uses its internal stack, whose first use is undefined behaviour in the packaged
+    // version. Strings must be valid UTF-8.
+    // Zeros after the end: an unfinished UTF-8 sequence there makes the in-place reader take
+    // up to three bytes past the terminator before it fails.
+    std::string text(json);
+    text.append(4, '\0');
+    rapidjson::InsituStringStream stream(text.data());
     rapidjson::Reader reader;
-    // Iterative: no recursion however deep the text nests. Strings must be valid UTF-8.
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag;
     auto result = reader.Parse<kFlags>(stream, sax);
     // A NUL byte ends the parser's input early; the whole manifest must have been read.
     bool syntaxError = result.IsError() ? result.Code() != rapidjson::kParseErrorTermination : stream.Tell() != json.size();

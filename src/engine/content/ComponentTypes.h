@@ -23,6 +23,8 @@ public:
     virtual ~TemplateResolver() = default;
     // Null for a value that is not a reference or names no marked object.
     virtual Object* Resolve(const nlohmann::json& value) const = 0;
+    // The template being instantiated, for messages; empty when unknown.
+    virtual std::string TemplateName() const { return {}; }
 
     template <typename T>
     ObjRef<T> Get(const nlohmann::json& value) const {

@@ -7,6 +7,7 @@
 
 #include "engine/content/ContentPaths.h"
 #include "engine/content/RequestOptions.h"
+#include "engine/core/JsonText.h"
 
 namespace engine::content {
 
@@ -126,9 +127,10 @@ std::shared_ptr<ContentCatalogData> ContentCatalogData::FromJson(const Json& jso
 }
 
 std::shared_ptr<ContentCatalogData> ContentCatalogData::Parse(std::string_view text, std::string& error) {
-    auto json = Json::parse(text, nullptr, false);
+    std::string parseError;
+    auto json = ParseJson(text, parseError);
     if (json.is_discarded()) {
-        error = "catalog is not valid JSON";
+        error = "catalog is not valid JSON: " + parseError;
         return nullptr;
     }
     try {

@@ -5,6 +5,7 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonText.h"
 
 namespace engine::content {
 
@@ -78,9 +79,10 @@ struct Reader {
 }  // namespace
 
 std::shared_ptr<GameObjectTemplate> GameObjectTemplate::Parse(std::string_view json, std::string source, std::string& error) {
-    auto data = nlohmann::json::parse(json, nullptr, false);
+    std::string parseError;
+    auto data = ParseJson(json, parseError);
     if (data.is_discarded()) {
-        error = "template " + source + ": not valid JSON";
+        error = "template " + source + ": not valid JSON: " + parseError;
         return nullptr;
     }
     return FromJson(data, std::move(source), error);

@@ -24,6 +24,8 @@ public:
         auto it = m_Objects.find(IdKey(*ref));
         return it == m_Objects.end() ? nullptr : it->second.Get();
     }
+    std::string TemplateName() const override { return m_TemplateName; }
+    void SetTemplateName(std::string name) { m_TemplateName = std::move(name); }
     void Mark(const nlohmann::json& id, Object* object, const std::string& templateName) {
         if (id.is_null()) return;
         if (!m_Objects.emplace(IdKey(id), ObjRef<Object>(object)).second)
@@ -32,6 +34,7 @@ public:
 
 private:
     std::unordered_map<std::string, ObjRef<Object>> m_Objects;
+    std::string m_TemplateName;
 };
 
 struct PendingRead {
@@ -149,6 +152,7 @@ void Place(GameObject* root, Transform* parent, bool worldPositionStays) {
 
 GameObject* Instantiate(const GameObjectTemplate& source, Transform* parent, bool worldPositionStays) {
     Builder builder{source, {}, {}, {}};
+    builder.marked.SetTemplateName(source.name());
     GameObject* root = builder.Build(source.root(), parent);
     for (const auto& read : builder.reads) {
         Component* component = read.component.Get();

@@ -5,6 +5,7 @@
 #include "engine/assets/AtomicFile.h"
 #include "engine/content/ContentPaths.h"
 #include "engine/content/RequestOptions.h"
+#include "engine/core/JsonText.h"
 
 namespace engine::content {
 
@@ -29,9 +30,10 @@ bool RuntimeSettings::Load(const std::filesystem::path& file, RuntimeSettings& o
 }
 
 bool RuntimeSettings::Parse(std::string_view text, RuntimeSettings& out, std::string& error) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
+    std::string parseError;
+    auto j = ParseJson(text, parseError);
     if (j.is_discarded() || !j.is_object()) {
-        error = "not a JSON object";
+        error = parseError.empty() ? "not a JSON object" : parseError;
         return false;
     }
     out = RuntimeSettings{};

@@ -1,11 +1,13 @@
 #include "engine/content/SceneAsset.h"
+#include "engine/core/JsonText.h"
 
 namespace engine::content {
 
 std::shared_ptr<SceneAsset> SceneAsset::Parse(std::string_view json, const std::string& source, std::string& error) {
-    auto data = nlohmann::json::parse(json, nullptr, false);
+    std::string parseError;
+    auto data = ParseJson(json, parseError);
     if (data.is_discarded() || !data.is_object()) {
-        error = "scene " + source + ": not a JSON object";
+        error = "scene " + source + ": not a JSON object" + (parseError.empty() ? "" : ": " + parseError);
         return nullptr;
     }
     auto asset = std::make_shared<SceneAsset>();

@@ -8,6 +8,7 @@
 #include "engine/core/Format.h"
 #include "engine/web/DownloadHandlerBuffer.h"
 #include "engine/web/WebRequest.h"
+#include "engine/core/JsonText.h"
 
 namespace engine::content {
 
@@ -58,9 +59,10 @@ void JsonAssetProvider::Provide(ProvideHandle handle) {
             return;
         }
         const auto& type = handle.Type();
-        auto json = nlohmann::json::parse(text, nullptr, false);
+        std::string parseError;
+        auto json = ParseJson(text, parseError);
         if (json.is_discarded()) {
-            handle.Complete(nullptr, false, "JSON text of " + handle.Location()->InternalId() + " does not parse");
+            handle.Complete(nullptr, false, "JSON text of " + handle.Location()->InternalId() + " does not parse: " + parseError);
             return;
         }
         if (!type.fromJson) {

@@ -15,12 +15,25 @@ namespace engine {
 
 namespace {
 Player* s_Current = nullptr;
+
+struct FrameState {
+    void (*commit)();
+    void (*reset)();
+};
+std::vector<FrameState>& FrameStates() {
+    static std::vector<FrameState> s_States;
+    return s_States;
 }
+}  // namespace
 
 Player::Player() {
     s_Current = this;
     MainThread::MarkCurrent();
+    for (const FrameState& s : FrameStates())
+        if (s.reset) s.reset();
 }
+
+void Player::AddFrameState(void (*commit)(), void (*reset)()) { FrameStates().push_back({commit, reset}); }
 
 Player::~Player() {
     Shutdown();
@@ -74,6 +87,8 @@ void Player::RunFrame(double dt) {
     RunPhase(PlayerPhase::Render);
     BehaviourList::ForEachStarted(&BehaviourList::CallOnGUI);
     RunPhase(PlayerPhase::EndOfFrame);
+    for (const FrameState& s : FrameStates())
+        if (s.commit) Guarded(s.commit);
     DestroyQueue::Flush();
 }
 

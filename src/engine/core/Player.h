@@ -43,6 +43,10 @@ public:
     // Destroys every scene and object, stops routines; the player can run again after.
     void Shutdown();
 
+    // Per-frame state of a module above the core (the input state): commit runs once at
+    // the end of every frame, reset when a player is made. For the life of the process.
+    static void AddFrameState(void (*commit)(), void (*reset)());
+
 private:
     struct Step {
         StepId id;

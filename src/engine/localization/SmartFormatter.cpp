@@ -51,6 +51,7 @@ struct Parser {
     const SmartFormatter& formatter;
     std::size_t i = 0;
     std::string error;
+    int nesting = 0;
 
     bool Fail(std::string why) {
         error = std::move(why);
@@ -98,7 +99,13 @@ struct Parser {
             ++i;
             ReadFormatterName(*p);
             std::size_t formatStart = i;
-            if (!ParseNodes(p->format, true)) return false;
+            // Parsing, evaluating and freeing recurse once per level: bound it.
+            if (nesting == SmartFormatter::kMaxNesting)
+                return Fail("placeholders nested deeper than " + std::to_string(SmartFormatter::kMaxNesting));
+            ++nesting;
+            bool parsed = ParseNodes(p->format, true);
+            --nesting;
+            if (!parsed) return false;
             p->formatText = std::string(s.substr(formatStart, i - formatStart));
         }
         ++i;  // the closing '}'
@@ -266,7 +273,7 @@ std::string SmartFormatter::Format(std::string_view format, const std::vector<Fo
         return std::string(format);
     }
     if (format.find('{') == std::string_view::npos && format.find('\\') == std::string_view::npos) return std::string(format);
-    Parser parser{format, *this, 0, {}};
+    Parser parser{format, *this, 0, {}, 0};
     Nodes nodes;
     if (!parser.ParseNodes(nodes, false)) {
         Debug::LogFormat(LogType::Error, "Smart format: \"{0}\" does not parse ({1}); written as it stands.", format, parser.error);

@@ -41,6 +41,8 @@ public:
 class SmartFormatter {
 public:
     static constexpr int kMaxDepth = 10;
+    // Placeholders inside one placeholder's format, level by level.
+    static constexpr int kMaxNesting = 64;
 
     // An extension whose names another one already has replaces it.
     void AddExtension(std::shared_ptr<IFormatterExtension> extension);

@@ -71,6 +71,7 @@ struct EventEntryOf final : EventEntry {
     using Handler = typename Ev::Handler;
     using Sig = detail::HandlerSignature<Handler>;
     Ev T::*member = nullptr;
+    std::function<Ev&(T&)> accessor;  // for an event reached through a method
     Ev* global = nullptr;
     const TypeInfo* type = nullptr;
 
@@ -82,7 +83,8 @@ struct EventEntryOf final : EventEntry {
             Box* box = ToBox(L, 3);
             void* object = box ? box->Object() : nullptr;
             if (!object) throw std::runtime_error(name + ": object destroyed");
-            return static_cast<T*>(box->type->CastTo(object, type))->*member;
+            T* self = static_cast<T*>(box->type->CastTo(object, type));
+            return accessor ? accessor(*self) : self->*member;
         }
     }
     int Add(lua_State* L) override {
@@ -232,6 +234,17 @@ public:
         static_assert(std::is_base_of_v<C, T>);
         auto* entry = Make<EventEntryOf<T, Ev, false>>(name);
         entry->member = static_cast<Ev T::*>(event);
+        entry->type = m_Type;
+        AddEventProperty(name, entry, Where::Instance, &detail::PushEventProxy);
+        detail::AddMember(m_Type, {name, MemberKind::Event});
+        return *this;
+    }
+    // The same for an event a method hands out (button.onClick).
+    template <typename Ev, typename C>
+    ClassBuilder& Event(const std::string& name, Ev& (C::*accessor)()) {
+        static_assert(std::is_base_of_v<C, T>);
+        auto* entry = Make<EventEntryOf<T, Ev, false>>(name);
+        entry->accessor = [accessor](T& self) -> Ev& { return (self.*accessor)(); };
         entry->type = m_Type;
         AddEventProperty(name, entry, Where::Instance, &detail::PushEventProxy);
         detail::AddMember(m_Type, {name, MemberKind::Event});

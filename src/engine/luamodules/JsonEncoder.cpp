@@ -1,12 +1,10 @@
 #include "engine/luamodules/JsonEncoder.h"
 
-#include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <string_view>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -21,11 +19,113 @@
 namespace engine::luamodules::json {
 namespace {
 
-using Buffer = rapidjson::StringBuffer;
-// Strings are checked with IsValidUtf8 before they are written: the pretty
-// writer of this RapidJSON drops its validation flag.
-using CompactWriter = rapidjson::Writer<Buffer>;
-using PrettyWriter = rapidjson::PrettyWriter<Buffer>;
+// JSON text, compact or indented. Written here rather than with the library's writer,
+// whose packaged version does undefined pointer arithmetic on its first nesting level.
+// Strings are checked with IsValidUtf8 before they are written.
+class TextWriter {
+public:
+    explicit TextWriter(int indent) : m_Indent(indent) { m_Levels.reserve(kMaxDepth + 1); }
+
+    bool Null() { return Scalar("null"); }
+    bool Bool(bool b) { return Scalar(b ? "true" : "false"); }
+    bool Int64(std::int64_t value) {
+        char digits[24];
+        auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        return Scalar(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    }
+    // The shortest text that reads back as the same double; integral values keep a ".0".
+    bool Double(double value) {
+        char digits[32];
+        auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        std::string_view text(digits, static_cast<std::size_t>(end - digits));
+        Prefix();
+        m_Text.append(text);
+        if (text.find_first_of(".e") == std::string_view::npos) m_Text.append(".0");
+        return true;
+    }
+    bool String(const char* text, std::size_t size) {
+        Prefix();
+        Quote(std::string_view(text, size));
+        return true;
+    }
+    bool Key(const char* text, std::size_t size) { return String(text, size); }
+    bool StartArray() { return Open('[', true); }
+    bool EndArray() { return Close(']'); }
+    bool StartObject() { return Open('{', false); }
+    bool EndObject() { return Close('}'); }
+
+    const std::string& text() const { return m_Text; }
+
+private:
+    struct Level {
+        bool inArray;
+        std::size_t values = 0;  // keys count as values in objects
+    };
+
+    bool Scalar(std::string_view text) {
+        Prefix();
+        m_Text.append(text);
+        return true;
+    }
+    bool Open(char bracket, bool array) {
+        Prefix();
+        m_Text.push_back(bracket);
+        m_Levels.push_back({array});
+        return true;
+    }
+    bool Close(char bracket) {
+        bool empty = m_Levels.back().values == 0;
+        m_Levels.pop_back();
+        if (m_Indent > 0 && !empty) NewLine();
+        m_Text.push_back(bracket);
+        return true;
+    }
+    void Prefix() {
+        if (m_Levels.empty()) return;
+        Level& level = m_Levels.back();
+        bool afterKey = !level.inArray && level.values % 2 == 1;
+        if (afterKey) {
+            m_Text.append(m_Indent > 0 ? ": " : ":");
+        } else {
+            if (level.values > 0) m_Text.push_back(',');
+            if (m_Indent > 0) NewLine();
+        }
+        ++level.values;
+    }
+    void NewLine() {
+        m_Text.push_back('\n');
+        m_Text.append(m_Levels.size() * static_cast<std::size_t>(m_Indent), ' ');
+    }
+    void Quote(std::string_view text) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        m_Text.push_back('"');
+        for (char c : text) {
+            auto byte = static_cast<unsigned char>(c);
+            switch (c) {
+            case '"': m_Text.append("\\\""); break;
+            case '\\': m_Text.append("\\\\"); break;
+            case '\b': m_Text.append("\\b"); break;
+            case '\f': m_Text.append("\\f"); break;
+            case '\n': m_Text.append("\\n"); break;
+            case '\r': m_Text.append("\\r"); break;
+            case '\t': m_Text.append("\\t"); break;
+            default:
+                if (byte < 0x20) {
+                    m_Text.append("\\u00");
+                    m_Text.push_back(kHex[byte >> 4]);
+                    m_Text.push_back(kHex[byte & 0xF]);
+                } else {
+                    m_Text.push_back(c);
+                }
+            }
+        }
+        m_Text.push_back('"');
+    }
+
+    int m_Indent;
+    std::vector<Level> m_Levels;
+    std::string m_Text;
+};
 
 struct ObjectKey {
     std::string text;
@@ -34,20 +134,18 @@ struct ObjectKey {
 };
 
 // Everything the encoder owns lives here, in a box, while it walks Lua values.
-template <typename Writer>
 struct EncodeState {
-    Buffer buffer;
-    Writer writer{buffer};
+    explicit EncodeState(int indent) : writer(indent) {}
+    TextWriter writer;
     std::vector<std::vector<ObjectKey>> keys = std::vector<std::vector<ObjectKey>>(kMaxDepth + 1);
     std::array<const void*, kMaxDepth + 1> ancestors{};
     std::string error;
     std::string path;  // where the error is, built while the walk unwinds
 };
 
-template <typename Writer>
 class Encoder {
 public:
-    Encoder(lua_State* L, EncodeState<Writer>& state, bool sortKeys) : m_L(L), m_State(state), m_SortKeys(sortKeys) {}
+    Encoder(lua_State* L, EncodeState& state, bool sortKeys) : m_L(L), m_State(state), m_SortKeys(sortKeys) {}
 
     bool Value(int index, int depth) {
         switch (lua_type(m_L, index)) {
@@ -80,9 +178,9 @@ private:
     bool String(int index) {
         size_t size = 0;
         const char* text = lua_tolstring(m_L, index, &size);
-        if (size > std::numeric_limits<rapidjson::SizeType>::max()) return Fail("string too long");
+        if (size > std::numeric_limits<std::uint32_t>::max()) return Fail("string too long");
         if (!IsValidUtf8(text, size)) return Fail("string is not valid UTF-8");
-        return m_State.writer.String(text, static_cast<rapidjson::SizeType>(size));
+        return m_State.writer.String(text, static_cast<std::uint32_t>(size));
     }
 
     bool Table(int index, int depth) {
@@ -145,10 +243,10 @@ private:
         if (!m_State.writer.StartObject()) return Fail("writer refused an object");
         for (const ObjectKey& key : keys) {
             if (!IsValidUtf8(key.text.data(), key.text.size()) ||
-                key.text.size() > std::numeric_limits<rapidjson::SizeType>::max()) {
+                key.text.size() > std::numeric_limits<std::uint32_t>::max()) {
                 return Fail("key is not valid UTF-8");
             }
-            m_State.writer.Key(key.text.data(), static_cast<rapidjson::SizeType>(key.text.size()));
+            m_State.writer.Key(key.text.data(), static_cast<std::uint32_t>(key.text.size()));
             if (key.isInteger) lua_pushinteger(m_L, key.integer);
             else lua_pushlstring(m_L, key.text.data(), key.text.size());
             lua_rawget(m_L, index);
@@ -200,22 +298,20 @@ private:
     }
 
     lua_State* m_L;
-    EncodeState<Writer>& m_State;
+    EncodeState& m_State;
     bool m_SortKeys;
 };
 
-template <typename Writer>
 bool Run(lua_State* L, int index, const EncodeOptions& options, std::string& error) {
     int boxIndex = lua_gettop(L) + 1;
-    auto* state = PushBox<EncodeState<Writer>>(L);
-    if constexpr (std::is_same_v<Writer, PrettyWriter>) state->writer.SetIndent(' ', 2);
-    Encoder<Writer> encoder(L, *state, options.sortKeys);
+    auto* state = PushBox<EncodeState>(L, options.pretty ? 2 : 0);
+    Encoder encoder(L, *state, options.sortKeys);
     if (!encoder.Value(index, 0)) {
         error = state->error.empty() ? std::string("could not write the value") : state->error;
         if (!state->path.empty()) error += " at $" + state->path;
         return false;
     }
-    lua_pushlstring(L, state->buffer.GetString(), state->buffer.GetSize());
+    lua_pushlstring(L, state->writer.text().data(), state->writer.text().size());
     ReleaseBox(L, boxIndex);
     lua_remove(L, boxIndex);
     return true;
@@ -228,7 +324,7 @@ bool Encode(lua_State* L, int index, const EncodeOptions& options) {
     int base = lua_gettop(L);
     std::string error;
     try {
-        bool ok = options.pretty ? Run<PrettyWriter>(L, index, options, error) : Run<CompactWriter>(L, index, options, error);
+        bool ok = Run(L, index, options, error);
         if (ok) return true;
     } catch (const std::exception& e) {
         error = e.what();

@@ -85,8 +85,9 @@ void EventSystem::Update() {
             }
     }
     if (!changed) ChangeEventModule(nullptr);
+    // The input state is committed by the player at the end of the frame, so later
+    // readers of this frame see what the modules saw.
     if (BaseInputModule* m = m_CurrentInputModule.Get()) m->Process();
-    input()->Commit();
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* selected, BaseEventData* pointer) {

@@ -1,6 +1,8 @@
 #pragma once
 // The two-step layout pass: elements report sizes (children before parents), controllers
 // set rects (parents before children); horizontal first, then vertical.
+#include "engine/text/TextTypes.h"
+
 namespace engine::ui {
 
 class ILayoutElement {
@@ -36,17 +38,7 @@ public:
     virtual bool ignoreLayout() const = 0;
 };
 
-enum class TextAnchor {
-    UpperLeft = 0,
-    UpperCenter = 1,
-    UpperRight = 2,
-    MiddleLeft = 3,
-    MiddleCenter = 4,
-    MiddleRight = 5,
-    LowerLeft = 6,
-    LowerCenter = 7,
-    LowerRight = 8,
-};
+using text::TextAnchor;
 
 struct RectOffset {
     int left = 0;

@@ -2,10 +2,14 @@
 #include "engine/ui/UIBehaviour.h"
 #include "engine/ui/VertexHelper.h"
 
+namespace engine::render {
+class Material;
+}
+
 namespace engine::ui {
 
 class Graphic;
-class Material;
+using render::Material;
 
 // Changes a graphic's mesh after it was populated; applied in component order.
 class IMeshModifier {

@@ -2,7 +2,7 @@
 // A scroll view: drags move the content inside the viewport; on release the content
 // glides on (inertia, decelerating by decelerationRate per second) and, when Elastic,
 // springs back inside the bounds with a critically damped step; Clamped stops at the edges.
-#include "engine/core/Event.h"
+#include "engine/core/PersistentEvent.h"
 #include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/LayoutInterfaces.h"
@@ -44,7 +44,7 @@ public:
         m_Viewport = ObjRef<RectTransform>(v);
         SetDirtyCaching();
     }
-    Event<Vector2>& onValueChanged() { return m_OnValueChanged; }
+    PersistentEvent<Vector2>& onValueChanged() { return m_OnValueChanged; }
 
     Vector2 velocity() const { return m_Velocity; }
     void set_velocity(const Vector2& v) { m_Velocity = v; }
@@ -115,7 +115,7 @@ protected:
     float m_DecelerationRate = 0.135f;
     float m_ScrollSensitivity = 1.0f;
     ObjRef<RectTransform> m_Viewport;
-    Event<Vector2> m_OnValueChanged;
+    PersistentEvent<Vector2> m_OnValueChanged;
 
     Vector2 m_PointerStartLocalCursor;
     Vector2 m_ContentStartPosition;

@@ -1,16 +1,19 @@
 #pragma once
-// A label. Glyphs are measured, not rasterised: every character advances half the font
-// size and a line is 1.2 font sizes high (times the line spacing), so layouts have numbers.
+// A label laid out by the text generator with its named font. Glyphs are measured, not
+// rasterised: every character advances half the font size and a line is 1.2 font sizes
+// high (times the line spacing), so layouts have numbers.
 #include <string>
 #include <vector>
 
+#include "engine/text/Font.h"
+#include "engine/text/TextGenerator.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/MaskableGraphic.h"
 
 namespace engine::ui {
 
-enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
-enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+using text::HorizontalWrapMode;
+using text::VerticalWrapMode;
 
 class Text : public MaskableGraphic, public ILayoutElement {
 public:
@@ -34,8 +37,14 @@ public:
         SetAllDirty();
     }
 
-    float characterAdvance() const { return static_cast<float>(m_FontSize) * 0.5f; }
-    float lineHeight() const { return static_cast<float>(m_FontSize) * 1.2f * m_LineSpacing; }
+    // The process's font of that name.
+    text::Font* GetFont() const { return text::Font::GetBuiltin(m_Font); }
+    // The generator's settings for a rectangle of that size.
+    text::TextGenerationSettings GetGenerationSettings(const Vector2& extents) const;
+    const text::TextGenerator& cachedTextGenerator() const { return m_Generator; }
+
+    float characterAdvance() const { return static_cast<float>(m_FontSize) * text::Font::kDefaultAdvance; }
+    float lineHeight() const { return static_cast<float>(m_FontSize) * text::Font::kLineHeight * m_LineSpacing; }
     // The text as laid out in lines; width 0 or less (or Overflow) wraps only at line breaks.
     std::vector<std::u32string> GetLines(float width) const;
     // The visible characters (rich-text tags removed).
@@ -72,6 +81,7 @@ private:
     VerticalWrapMode m_VerticalOverflow = VerticalWrapMode::Truncate;
     bool m_SupportRichText = true;
     std::string m_Font = "Arial";
+    text::TextGenerator m_Generator;
 };
 
 }  // namespace engine::ui

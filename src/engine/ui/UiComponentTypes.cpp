@@ -150,8 +150,9 @@ void ReadText(Text& t, const Json& data, const TemplateResolver&) {
     Set<std::string>(data, "m_Font", t, &Text::set_font);
 }
 
-void ReadButton(Button& b, const Json& data, const TemplateResolver&) {
+void ReadButton(Button& b, const Json& data, const TemplateResolver& resolver) {
     Set<bool>(data, "m_Interactable", b, &Button::set_interactable);
+    b.onClick().Read(data, "m_OnClick", resolver);
 }
 
 void ReadSlider(Slider& s, const Json& data, const TemplateResolver& resolver) {
@@ -163,6 +164,7 @@ void ReadSlider(Slider& s, const Json& data, const TemplateResolver& resolver) {
     Set<bool>(data, "m_WholeNumbers", s, &Slider::set_wholeNumbers);
     Set<bool>(data, "m_Interactable", s, &Slider::set_interactable);
     Set<float>(data, "m_Value", s, &Slider::SetValueWithoutNotify);
+    s.onValueChanged().Read(data, "m_OnValueChanged", resolver);
 }
 
 void ReadToggle(Toggle& t, const Json& data, const TemplateResolver& resolver) {
@@ -171,6 +173,7 @@ void ReadToggle(Toggle& t, const Json& data, const TemplateResolver& resolver) {
     SetEnum<Toggle::ToggleTransition>(data, "toggleTransition", t, &Toggle::set_toggleTransition);
     Set<bool>(data, "m_Interactable", t, &Toggle::set_interactable);
     Set<bool>(data, "m_IsOn", t, &Toggle::SetIsOnWithoutNotify);
+    t.onValueChanged().Read(data, "m_OnValueChanged", resolver);
 }
 
 void ReadToggleGroup(ToggleGroup& g, const Json& data, const TemplateResolver&) {
@@ -187,6 +190,7 @@ void ReadScrollRect(ScrollRect& s, const Json& data, const TemplateResolver& res
     Set<bool>(data, "m_Inertia", s, &ScrollRect::set_inertia);
     Set<float>(data, "m_DecelerationRate", s, &ScrollRect::set_decelerationRate);
     Set<float>(data, "m_ScrollSensitivity", s, &ScrollRect::set_scrollSensitivity);
+    s.onValueChanged().Read(data, "m_OnValueChanged", resolver);
 }
 
 void ReadLayoutElement(LayoutElement& e, const Json& data, const TemplateResolver&) {

@@ -3,7 +3,7 @@
 // interactable switch and the canvas groups above it.
 #include <vector>
 
-#include "engine/core/Event.h"
+#include "engine/core/PersistentEvent.h"
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -14,7 +14,7 @@ namespace engine::ui {
 
 class Button : public UIBehaviour, public IPointerClickHandler, public ISubmitHandler {
 public:
-    Event<>& onClick() { return m_OnClick; }
+    PersistentEvent<>& onClick() { return m_OnClick; }
     bool interactable() const { return m_Interactable; }
     void set_interactable(bool v) { m_Interactable = v; }
     bool IsInteractable() const;
@@ -28,7 +28,7 @@ protected:
     void Press();
 
 private:
-    Event<> m_OnClick;
+    PersistentEvent<> m_OnClick;
     bool m_Interactable = true;
 };
 
@@ -56,7 +56,7 @@ public:
     void SetValueWithoutNotify(float v) { Set(v, false); }
     float normalizedValue() const;
     void set_normalizedValue(float v);
-    Event<float>& onValueChanged() { return m_OnValueChanged; }
+    PersistentEvent<float>& onValueChanged() { return m_OnValueChanged; }
     bool interactable() const { return m_Interactable; }
     void set_interactable(bool v) { m_Interactable = v; }
     bool IsInteractable() const;
@@ -95,7 +95,7 @@ private:
     float m_Value = 0;
     bool m_Interactable = true;
     Vector2 m_Offset;
-    Event<float> m_OnValueChanged;
+    PersistentEvent<float> m_OnValueChanged;
     DrivenRectTransformTracker m_Tracker;
 };
 
@@ -114,7 +114,7 @@ public:
     void set_graphic(Graphic* g);
     ToggleTransition toggleTransition() const { return m_Transition; }
     void set_toggleTransition(ToggleTransition t) { m_Transition = t; }
-    Event<bool>& onValueChanged() { return m_OnValueChanged; }
+    PersistentEvent<bool>& onValueChanged() { return m_OnValueChanged; }
     bool interactable() const { return m_Interactable; }
     void set_interactable(bool v) { m_Interactable = v; }
     bool IsInteractable() const;
@@ -141,7 +141,7 @@ private:
     ToggleTransition m_Transition = ToggleTransition::Fade;
     ObjRef<Graphic> m_Graphic;
     ObjRef<ToggleGroup> m_Group;
-    Event<bool> m_OnValueChanged;
+    PersistentEvent<bool> m_OnValueChanged;
 };
 
 class ToggleGroup : public UIBehaviour {

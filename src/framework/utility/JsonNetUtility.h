@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/utility/SerializedType.h"
+#include "engine/core/JsonText.h"
 
 namespace CV::Common {
 
@@ -229,7 +230,7 @@ public:
     template <typename T>
     static std::optional<T> FromJson(std::string_view json, const JsonSerializerSettings& settings) {
         if (json.empty()) return std::nullopt;
-        auto parsed = detail::Json::parse(json);
+        auto parsed = Parse(json);
         if (parsed.is_null()) return std::nullopt;
         T value{};
         detail::JsonReader(settings).Read(parsed, value, "$");
@@ -247,7 +248,7 @@ public:
     // Fills the members of an existing object that the text names.
     template <typename T>
     static void PopulateObject(std::string_view json, T& obj, const JsonSerializerSettings& settings) {
-        detail::JsonReader(settings).Read(detail::Json::parse(json), obj, "$");
+        detail::JsonReader(settings).Read(Parse(json), obj, "$");
     }
     template <typename T>
     static void PopulateWithType(std::string_view json, T& obj) {
@@ -256,6 +257,17 @@ public:
     template <typename T>
     static void PopulateWithoutType(std::string_view json, T& obj) {
         PopulateObject(json, obj, WithoutTypeSetting);
+    }
+
+private:
+    // Data nested deeper than the reader allows is of the wrong shape, as the reader's own
+    // depth check says for trees built in code.
+    static detail::Json Parse(std::string_view json) {
+        try {
+            return engine::ParseJson<detail::Json>(json);
+        } catch (const engine::JsonTooDeep& e) {
+            throw SerializationException(e.what());
+        }
     }
 };
 

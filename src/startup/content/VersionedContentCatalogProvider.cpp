@@ -16,6 +16,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/web/DownloadHandlerBuffer.h"
 #include "engine/web/WebRequest.h"
+#include "engine/core/JsonText.h"
 
 namespace Corvane::Addressable {
 
@@ -298,7 +299,9 @@ void VersionedContentCatalogProvider::VersionedBundledCatalog::OnBundle(std::sha
     }
     for (const auto& asset : m_CatalogAssetBundle->assets()) {
         if (asset.type != "text") continue;
-        auto json = nlohmann::json::parse(m_CatalogAssetBundle->Text(asset.name), nullptr, false);
+        std::string parseError;
+        auto json = engine::ParseJson(m_CatalogAssetBundle->Text(asset.name), parseError);
+        if (json.is_discarded()) Debug::LogError("Catalog text of bundle " + m_BundlePath + " does not read: " + parseError);
         try {
             if (!json.is_discarded()) m_CatalogData = VersionedContentCatalogData::FromJson(json);
         } catch (const std::exception& e) {

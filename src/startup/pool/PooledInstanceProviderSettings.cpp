@@ -5,12 +5,14 @@
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+#include "engine/core/JsonText.h"
 
 namespace Corvane::Addressable {
 
 PooledInstanceProviderSettings PooledInstanceProviderSettings::FromJson(std::string_view text) {
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) throw std::invalid_argument("not valid JSON");
+    std::string error;
+    nlohmann::json json = engine::ParseJson(text, error);
+    if (json.is_discarded()) throw std::invalid_argument("not valid JSON: " + error);
     if (!json.is_object()) throw std::invalid_argument("not a JSON object");
     PooledInstanceProviderSettings settings;
     auto it = json.find("releaseTime");

@@ -24,7 +24,6 @@ RemoteModuleDownloadHandler::Transfer::Transfer(std::string url, fs::path tempPa
     : m_Url(std::move(url)),
       m_TempPath(std::move(tempPath)),
       m_SleepTime(sleepTime),
-      m_TimeOut(timeOut),
       m_ExpectedBytes(expectedBytes),
       m_MaxBytes(maxBytes) {
     engine::web::BlockingRequest::Options options;

@@ -39,7 +39,6 @@ private:
     const std::string m_Url;
     const std::filesystem::path m_TempPath;
     const int m_SleepTime;
-    const int m_TimeOut;
     const std::int64_t m_ExpectedBytes;
     const std::int64_t m_MaxBytes;
     std::atomic<bool> m_Cancel{false};

@@ -4,6 +4,7 @@
 
 #include "engine/content/ContentPaths.h"
 #include "engine/core/Debug.h"
+#include "engine/core/JsonText.h"
 
 namespace Corvane::Addressable {
 
@@ -39,9 +40,10 @@ bool ReadFile(const nlohmann::json& entry, RemoteFile& file) {
 }  // namespace
 
 bool RemotePreloadInfo::FromJson(std::string_view text, RemotePreloadInfo& out, std::string& error) {
-    auto j = nlohmann::json::parse(text, nullptr, false);
+    std::string parseError;
+    auto j = engine::ParseJson(text, parseError);
     if (j.is_discarded() || !j.is_object()) {
-        error = "the preload list is not a JSON object";
+        error = "the preload list is not a JSON object" + (parseError.empty() ? "" : ": " + parseError);
         return false;
     }
     RemotePreloadInfo info;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Debug.h"
 #include "framework/utility/VersionUtility.h"
+#include "engine/core/JsonText.h"
 
 namespace CV {
 
@@ -122,7 +123,7 @@ bool VersionReplyReader::IsAcceptedUrl(std::string_view url, bool allowHttp) {
 VersionRequestInfo VersionReplyReader::Read(std::string_view body, bool allowHttp) {
     VersionRequestInfo reply;
     try {
-        Json root = Json::parse(body.begin(), body.end());
+        Json root = engine::ParseJson(body);
         if (!root.is_object()) throw UnreadableReply("the reply is not a JSON object");
         ReadInteger(root, "code", reply.code);
         ReadText(root, "msg", reply.msg);

@@ -130,6 +130,8 @@ TEST_F(BundleTest, MalformedFilesAreRefusedNamingTheFile) {
         {"empty manifest", RawBundle("", "abcd"), "JSON"},
         {"bad UTF-8", RawBundle("{\"bundleName\":\"\xff\xfe\",\"assets\":[]}", ""), "UTF-8"},
         {"deep nesting", RawBundle(deep, ""), "JSON"},
+        {"deep nesting under a key", RawBundle("{\"x\":" + deep, ""), "nested deeper than 128 levels"},
+        {"UTF-8 cut at the end", RawBundle("{\"bundleName\":\"" + std::string(100, 'b') + "\xF0", ""), "UTF-8"},
         {"NUL inside the manifest", RawBundle(std::string(R"({"bundleName":"b","assets":[]})") + std::string(1, '\0') + "junk", ""), "JSON"},
         {"array root", RawBundle("[1,2]", ""), "object"},
         {"no bundle name", RawBundle(R"({"assets":[]})", ""), "bundleName"},

@@ -87,4 +87,22 @@ TEST(SmartFormatterErrors, TextThatDoesNotParseIsLoggedAndKept) {
     EXPECT_TRUE(log.Contains("does not parse"));
 }
 
+// Parsing, evaluating and freeing a placeholder recurse once per level of nesting.
+TEST(SmartFormatterErrors, NestingIsBoundedAndDeeperTextIsKept) {
+    auto nested = [](int levels) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += "{0:";
+        return text + "x" + std::string(levels, '}');
+    };
+    testing_support::LogCapture log;
+    SmartFormatter formatter;
+    formatter.Format(nested(SmartFormatter::kMaxNesting), {FormatValue(1)});
+    EXPECT_FALSE(log.Contains("does not parse"));
+    for (int levels : {SmartFormatter::kMaxNesting + 1, 100000}) {
+        std::string text = nested(levels);
+        EXPECT_EQ(formatter.Format(text, {FormatValue(1)}), text);
+    }
+    EXPECT_TRUE(log.Contains("placeholders nested deeper than 64"));
+}
+
 }  // namespace

@@ -93,6 +93,26 @@ TEST_F(JsonModule, IntegersStayIntegersAndFloatsRoundTrip) {
     )lua"), "");
 }
 
+TEST_F(JsonModule, NumbersReadExactlyAsTheirText) {
+    EXPECT_EQ(Run(R"lua(
+        -- zeros with large exponents or many digits, which once read as garbage
+        for _, text in ipairs({"0e99", "0e199", "0.0000000000000000000000000", "-0.0", "0E-400", "0.0e0"}) do
+            local v = json.decode(text)
+            assert(math.type(v) == "float" and v == 0, text .. " gave " .. tostring(v))
+        end
+        assert(1 / json.decode("-0.0") < 0)
+        -- the nearest double, as Lua's own reader gives it
+        for _, text in ipairs({"0.1", "2.2250738585072011e-308", "4.9e-324", "1.7976931348623157e308",
+                               "123456789012345678901234567890", "9007199254740993.0", "1e-400"}) do
+            local v = json.decode(text)
+            assert(v == tonumber(text), text .. " gave " .. tostring(v))
+        end
+        assert(math.type(json.decode("-9223372036854775808")) == "integer")
+        assert(math.type(json.decode("9223372036854775808")) == "float")
+        same(json.decode("[0e99, {\"a\": 0.0000000000000000000000000}]"), {0.0, {a = 0.0}})
+    )lua"), "");
+}
+
 TEST_F(JsonModule, UnicodeEscapesAndStrings) {
     EXPECT_EQ(Run(R"lua(
         assert(json.decode('"\\u00e9"') == "\u{e9}")
@@ -160,6 +180,7 @@ const ErrorCase kErrorCases[] = {
     {"UnclosedDepthBomb", R"(json.decode(string.rep('{"a":', 100000)))", "rapidjson.decode: "},
     {"InvalidUtf8", R"(json.decode('"\xff\xfe"'))", "Invalid encoding in string"},
     {"OverlongUtf8", R"(json.decode('"\xc0\xaf"'))", "Invalid encoding in string"},
+    {"Utf8CutAtTheEnd", R"(json.decode('"' .. string.rep("a", 100) .. "\xf0"))", "Invalid encoding in string"},
     {"LoneSurrogate", R"(json.decode('"\\ud800"'))", "surrogate"},
     {"LoneLowSurrogate", R"(json.decode('"x\\ude00"'))", "string holds a lone surrogate escape"},
     {"LoneLowSurrogateKey", R"(json.decode('{"\\udc00":1}'))", "string holds a lone surrogate escape"},

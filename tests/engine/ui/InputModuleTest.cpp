@@ -75,15 +75,15 @@ protected:
         return go;
     }
     void MoveTo(Vector2 p) {
-        input.SetMousePosition(p);
+        engine::Input::SetMousePosition(p);
         Step();
     }
     void Press() {
-        input.SetMouseButton(0, true);
+        engine::Input::SetMouseButton(0, true);
         Step();
     }
     void Release() {
-        input.SetMouseButton(0, false);
+        engine::Input::SetMouseButton(0, false);
         Step();
     }
 
@@ -107,8 +107,8 @@ TEST_F(InputModuleTest, ClickSequence) {
     EXPECT_TRUE(system->IsPointerOverGameObject(PointerInputModule::kMouseLeftId));
 
     // A press and release between two frames is still a click.
-    input.SetMouseButton(0, true);
-    input.SetMouseButton(0, false);
+    engine::Input::SetMouseButton(0, true);
+    engine::Input::SetMouseButton(0, false);
     Step();
     EXPECT_EQ(std::count(g_Log.begin(), g_Log.end(), "Button.click"), 3);
 }
@@ -118,7 +118,7 @@ TEST_F(InputModuleTest, ReleasingElsewhereIsNoClick) {
     Box("B", canvas, {300, 100}, {100, 50})->AddComponent<PressTarget>();
     MoveTo({150, 120});
     Press();
-    input.SetMousePosition({350, 120});
+    engine::Input::SetMousePosition({350, 120});
     Release();
     EXPECT_EQ(g_Log, (std::vector<std::string>{"A.enter", "A.down", "A.up", "A.exit", "B.enter"}));
 }
@@ -160,12 +160,12 @@ TEST_F(InputModuleTest, DragStartsPastTheThresholdAndTakesThePressAway) {
 
 TEST_F(InputModuleTest, TouchPressReleaseAndExit) {
     Box("Button", canvas, {100, 100}, {100, 50})->AddComponent<PressTarget>();
-    input.SetMousePresent(false);
-    input.BeginTouch(3, {120, 110});
+    engine::Input::SetMousePresent(false);
+    engine::Input::BeginTouch(3, {120, 110});
     Step();
-    input.MoveTouch(3, {125, 112});
+    engine::Input::MoveTouch(3, {125, 112});
     Step();
-    input.EndTouch(3);
+    engine::Input::EndTouch(3);
     Step();
     EXPECT_EQ(g_Log, (std::vector<std::string>{"Button.enter", "Button.down", "Button.up", "Button.click", "Button.exit"}));
     Step();
@@ -175,11 +175,11 @@ TEST_F(InputModuleTest, TouchPressReleaseAndExit) {
 TEST_F(InputModuleTest, TwoFingersKeepTheirOwnRecords) {
     Box("A", canvas, {0, 0}, {100, 100})->AddComponent<PressTarget>();
     Box("B", canvas, {200, 0}, {100, 100})->AddComponent<PressTarget>();
-    input.SetMousePresent(false);
-    input.BeginTouch(0, {50, 50});
-    input.BeginTouch(1, {250, 50});
+    engine::Input::SetMousePresent(false);
+    engine::Input::BeginTouch(0, {50, 50});
+    engine::Input::BeginTouch(1, {250, 50});
     Step();
-    input.EndTouch(1);
+    engine::Input::EndTouch(1);
     Step();
     EXPECT_EQ(g_Log, (std::vector<std::string>{"A.enter", "A.down", "B.enter", "B.down", "B.up", "B.click", "B.exit"}));
 }
@@ -189,7 +189,7 @@ TEST_F(InputModuleTest, WheelScrollsTheHandlerUnderThePointer) {
     auto* drag = view->AddComponent<DragTarget>();
     Box("Row", view, {0, 0}, {400, 50});
     MoveTo({10, 10});
-    input.SetScrollDelta({0, -2});
+    engine::Input::SetScrollDelta({0, -2});
     Step();
     EXPECT_EQ(g_Log, (std::vector<std::string>{"View.scroll"}));
     EXPECT_EQ(drag->lastDelta, Vector2(0, -2));

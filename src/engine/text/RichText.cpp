@@ -1,0 +1,222 @@
+#include "engine/text/RichText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace engine::text {
+
+namespace {
+
+constexpr std::size_t kMaxTagLength = 128;
+
+struct Tag {
+    std::string name;   // lower case, "/" first for a closing tag
+    std::string value;  // after "=", quotes removed
+    std::string spriteName;
+    std::size_t length = 0;  // code points from '<' to '>'
+};
+
+char Lower(char32_t c) { return static_cast<char>(c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c); }
+
+std::string Unquote(std::string v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    return v;
+}
+
+// Reads a tag starting at text[at] == '<'; false when there is no well-formed one.
+bool ReadTag(std::u32string_view text, std::size_t at, Tag& tag) {
+    const std::size_t close = text.find(U'>', at);
+    if (close == std::u32string_view::npos || close - at > kMaxTagLength || close == at + 1) return false;
+    std::string inner;
+    for (std::size_t i = at + 1; i < close; ++i) {
+        if (text[i] > 0x7E || text[i] == U'<') return false;
+        inner.push_back(static_cast<char>(text[i]));
+    }
+    tag.length = close - at + 1;
+    std::size_t nameEnd = inner.find_first_of("= ");
+    tag.name.clear();
+    for (char c : inner.substr(0, nameEnd)) tag.name.push_back(Lower(static_cast<char32_t>(c)));
+    tag.value.clear();
+    tag.spriteName.clear();
+    if (nameEnd == std::string::npos) return true;
+    if (inner[nameEnd] == '=') {
+        tag.value = Unquote(inner.substr(nameEnd + 1));
+        return !tag.value.empty();
+    }
+    // <sprite name=NAME>
+    std::string rest = inner.substr(nameEnd + 1);
+    if (tag.name == "sprite" && rest.rfind("name=", 0) == 0) {
+        tag.spriteName = Unquote(rest.substr(5));
+        return !tag.spriteName.empty();
+    }
+    return false;
+}
+
+bool ParseSize(const std::string& value, float base, float& out) {
+    float v = 0;
+    const char* begin = value.data();
+    const char* end = begin + value.size();
+    auto [ptr, ec] = std::from_chars(begin, end, v);
+    if (ec != std::errc() || ptr != end || !std::isfinite(v) || v < 0) return false;
+    (void)base;
+    out = v;
+    return true;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+FontStyle With(FontStyle s, bool bold, bool italic) {
+    const int b = (static_cast<int>(s) & 1) | (bold ? 1 : 0);
+    const int i = (static_cast<int>(s) & 2) | (italic ? 2 : 0);
+    return static_cast<FontStyle>(b | i);
+}
+
+}  // namespace
+
+std::u32string DecodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        bool ok = true;
+        for (int k = 1; k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+            if ((cc >> 6) != 0x2) ok = false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? static_cast<std::size_t>(len) : 1;
+    }
+    return out;
+}
+
+std::string EncodeUtf8(std::u32string_view s) {
+    std::string out;
+    for (char32_t c : s) {
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
+
+bool ParseTagColor(std::string_view value, Color& out) {
+    static const std::pair<const char*, Color> kNamed[] = {
+        {"white", Color::white}, {"black", Color::black}, {"red", Color::red},   {"green", Color::green},
+        {"blue", Color::blue},   {"yellow", Color::yellow}, {"cyan", Color::cyan}, {"grey", Color::grey},
+        {"gray", Color::gray},   {"clear", Color::clear}};
+    for (const auto& [name, color] : kNamed)
+        if (value == name) {
+            out = color;
+            return true;
+        }
+    if (value.size() != 7 && value.size() != 9) return false;
+    if (value[0] != '#') return false;
+    float channels[4] = {1, 1, 1, 1};
+    for (std::size_t k = 0; k * 2 + 1 < value.size(); ++k) {
+        const int hi = HexDigit(value[1 + k * 2]), lo = HexDigit(value[2 + k * 2]);
+        if (hi < 0 || lo < 0) return false;
+        channels[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
+    }
+    out = Color(channels[0], channels[1], channels[2], channels[3]);
+    return true;
+}
+
+std::vector<TextElement> ParseRichText(std::u32string_view text, bool richText, const RichTextStyle& base) {
+    std::vector<TextElement> out;
+    out.reserve(text.size());
+    int bold = 0, italic = 0, material = 0;
+    std::vector<Color> colors;
+    std::vector<float> sizes;
+    Tag tag;
+    for (std::size_t i = 0; i < text.size();) {
+        const char32_t c = text[i];
+        if (richText && c == U'<' && ReadTag(text, i, tag)) {
+            bool taken = true;
+            const std::string& n = tag.name;
+            Color color;
+            float size = 0;
+            if (n == "b" && tag.value.empty()) ++bold;
+            else if (n == "/b" && bold > 0) --bold;
+            else if (n == "i" && tag.value.empty()) ++italic;
+            else if (n == "/i" && italic > 0) --italic;
+            else if (n == "color" && ParseTagColor(tag.value, color)) colors.push_back(color);
+            else if (n == "/color" && !colors.empty()) colors.pop_back();
+            else if (n == "size" && ParseSize(tag.value, base.size, size)) sizes.push_back(size);
+            else if (n == "/size" && !sizes.empty()) sizes.pop_back();
+            else if (n == "material" && !tag.value.empty()) ++material;
+            else if (n == "/material" && material > 0) --material;
+            else if (n == "sprite" && (!tag.value.empty() || !tag.spriteName.empty())) {
+                TextElement e;
+                e.kind = TextElement::Kind::Sprite;
+                if (!tag.value.empty()) {
+                    int index = -1;
+                    auto [p, ec] = std::from_chars(tag.value.data(), tag.value.data() + tag.value.size(), index);
+                    if (ec != std::errc() || p != tag.value.data() + tag.value.size() || index < 0) taken = false;
+                    e.spriteIndex = index;
+                }
+                e.spriteName = tag.spriteName;
+                if (taken) {
+                    e.source = static_cast<int>(i);
+                    e.color = colors.empty() ? base.color : colors.back();
+                    e.size = sizes.empty() || !base.allowSize ? base.size : sizes.back();
+                    e.style = With(base.style, bold > 0, italic > 0);
+                    out.push_back(std::move(e));
+                }
+            } else {
+                taken = false;
+            }
+            if (taken) {
+                i += tag.length;
+                continue;
+            }
+        }
+        if (c != U'\r') {
+            TextElement e;
+            e.ch = c;
+            e.source = static_cast<int>(i);
+            e.color = colors.empty() ? base.color : colors.back();
+            e.size = sizes.empty() || !base.allowSize ? base.size : sizes.back();
+            e.style = With(base.style, bold > 0, italic > 0);
+            out.push_back(std::move(e));
+        }
+        ++i;
+    }
+    return out;
+}
+
+std::u32string StripRichText(std::u32string_view text) {
+    std::u32string out;
+    for (const TextElement& e : ParseRichText(text, true, RichTextStyle{}))
+        if (e.kind == TextElement::Kind::Character) out.push_back(e.ch);
+    return out;
+}
+
+}  // namespace engine::text

@@ -1,0 +1,53 @@
+#pragma once
+// The rich-text parser shared by every text of the engine: the source text becomes one
+// element per shown character or inline sprite, each with its colour, size and style.
+// Tags: <b>, <i>, <color=#RRGGBB[AA]|name>, <size=N>, <material=N> (takes no room), <sprite=N>
+// and <sprite name=NAME> (an inline sprite one size wide). A tag that is malformed, unknown
+// or closes nothing that is open stays as plain text.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math/Math.h"
+#include "engine/text/TextTypes.h"
+
+namespace engine::text {
+
+// Malformed bytes become U+FFFD rather than being dropped or read past the end.
+std::u32string DecodeUtf8(std::string_view s);
+std::string EncodeUtf8(std::u32string_view s);
+
+struct TextElement {
+    enum class Kind { Character, Sprite };
+    Kind kind = Kind::Character;
+    char32_t ch = 0;
+    int source = 0;  // index of the element's first code point in the source text
+    Color color = Color::white;
+    float size = 0;
+    FontStyle style = FontStyle::Normal;
+    int spriteIndex = -1;
+    std::string spriteName;
+
+    bool IsLineBreak() const { return kind == Kind::Character && ch == U'\n'; }
+    bool IsSpace() const { return kind == Kind::Character && (ch == U' ' || ch == U'\t' || ch == 0x3000 || ch == 0xA0); }
+    // Draws a quad: a sprite, or a character other than whitespace and control codes.
+    bool IsShown() const { return kind == Kind::Sprite || (!IsSpace() && !IsLineBreak() && ch != U'\r'); }
+};
+
+struct RichTextStyle {
+    Color color = Color::white;
+    float size = 14;
+    FontStyle style = FontStyle::Normal;
+    bool allowSize = true;  // <size> is read but changes nothing when false (fixed-size fonts)
+};
+
+// Carriage returns are dropped; line breaks stay as elements.
+std::vector<TextElement> ParseRichText(std::u32string_view text, bool richText, const RichTextStyle& base);
+
+// The shown text with the tags removed.
+std::u32string StripRichText(std::u32string_view text);
+
+// "#RRGGBB", "#RRGGBBAA" or one of the named colours; false for anything else.
+bool ParseTagColor(std::string_view value, Color& out);
+
+}  // namespace engine::text
