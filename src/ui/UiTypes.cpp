@@ -15,6 +15,9 @@
 #include "ui/adapt/UICanvasMatchScaler.h"
 #include "engine/render/RenderTypes.h"
 #include "ui/camera/CullingMaskManager.h"
+#include "ui/line/UILineRenderer.h"
+#include "ui/mesh/ImageFilledWithSliced.h"
+#include "ui/mesh/UIPolygonMesh.h"
 #include "ui/view/EmptyGraphic.h"
 #include "ui/view/UICanvasLayer.h"
 #include "ui/view/UIMask.h"
@@ -44,6 +47,9 @@ void RegisterUiTypes() {
     Component<UIRoot>();
     Component<UIMask>();
     Component<EmptyGraphic>();
+    Component<UILineRenderer>();
+    Component<ImageFilledWithSliced>();
+    Component<UIPolygonMesh>();
     Component<AspectFullFitter>();
     Component<AspectRatioFitter>();
     Component<AspectScaleFitter>();

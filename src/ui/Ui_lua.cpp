@@ -10,6 +10,7 @@
 #include "engine/lua/Env.h"
 #include "ui/UiTypes.h"
 #include "ui/adapt/AspectFullFitter.h"
+#include "ui/line/UILineRenderer.h"
 #include "ui/view/UICanvasLayer.h"
 #include "ui/view/UIManager.h"
 #include "ui/view/UIPanel.h"
@@ -131,11 +132,52 @@ void BindFitters(Env& env) {
         .Event("StateChangeEvent", &AspectFullFitter::m_StateChangeEvent);
 }
 
+void BindLine(Env& env) {
+    env.Enum<JoinType>("CV.UISystem.JoinType")
+        .Value("None", JoinType::None)
+        .Value("Bevel", JoinType::Bevel)
+        .Value("Miter", JoinType::Miter);
+    env.Enum<BezierType>("CV.UISystem.BezierType")
+        .Value("None", BezierType::None)
+        .Value("Quick", BezierType::Quick)
+        .Value("Basic", BezierType::Basic)
+        .Value("Improved", BezierType::Improved)
+        .Value("Catenary", BezierType::Catenary);
+    env.Enum<ResolutionMode>("CV.UISystem.ResolutionMode")
+        .Value("None", ResolutionMode::None)
+        .Value("PerSegment", ResolutionMode::PerSegment)
+        .Value("PerLine", ResolutionMode::PerLine);
+    env.Enum<SegmentType>("CV.UISystem.SegmentType")
+        .Value("Start", SegmentType::Start)
+        .Value("Middle", SegmentType::Middle)
+        .Value("End", SegmentType::End)
+        .Value("Full", SegmentType::Full);
+    env.Class<UILineRenderer>("CV.UISystem.UILineRenderer")
+        .Property("color", [](const UILineRenderer& l) { return l.color(); },
+                  [](UILineRenderer& l, const engine::Color& c) { l.set_color(c); })
+        .Property("raycastTarget", [](const UILineRenderer& l) { return l.raycastTarget(); },
+                  [](UILineRenderer& l, bool v) { l.set_raycastTarget(v); })
+        .Property("sprite", [](const UILineRenderer& l) { return l.sprite(); },
+                  [](UILineRenderer& l, engine::render::Sprite* s) { l.set_sprite(s); })
+        .Property("Points", [](const UILineRenderer& l) { return l.Points(); },
+                  [](UILineRenderer& l, const std::vector<engine::Vector2>& p) { l.set_Points(p); })
+        .Property("LineThickness", &UILineRenderer::LineThickness, &UILineRenderer::set_LineThickness)
+        .Property("LineCaps", &UILineRenderer::LineCaps, &UILineRenderer::set_LineCaps)
+        .Property("RelativeSize", &UILineRenderer::RelativeSize, &UILineRenderer::set_RelativeSize)
+        .Property("LineList", &UILineRenderer::LineList, &UILineRenderer::set_LineList)
+        .Field("lineThickness", &UILineRenderer::lineThickness)
+        .Field("LineJoins", &UILineRenderer::LineJoins)
+        .Field("BezierMode", &UILineRenderer::BezierMode)
+        .Method("GetSegmentPointCount", [](const UILineRenderer& l) { return l.GetSegmentPointCount(); })
+        .Method("GetPosition", [](const UILineRenderer& l, int index, int segment) { return l.GetPosition(index, segment); });
+}
+
 void BindUi(Env& env) {
     BindEnums(env);
     BindViews(env);
     BindManager(env);
     BindFitters(env);
+    BindLine(env);
 }
 
 }  // namespace

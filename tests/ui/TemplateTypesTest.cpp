@@ -2,6 +2,7 @@
 // read their serialized fields.
 #include "UiTestSupport.h"
 #include "engine/content/GameObjectTemplate.h"
+#include "ui/line/UILineRenderer.h"
 #include "ui/view/EmptyGraphic.h"
 
 namespace ui_testing {
@@ -51,6 +52,26 @@ TEST_F(TemplateTypesTest, APanelTemplateBuildsWithItsFields) {
     blocker->SetAllDirty();
     blocker->ForceRebuildMesh();
     EXPECT_TRUE(blocker->mesh().vertices.empty());
+}
+
+TEST_F(TemplateTypesTest, ALineRendererTemplateBuildsItsMeshFromItsFields) {
+    const char* text = R"({"name": "Outline", "components": [
+        {"$type": "engine.ui.RectTransform", "m_SizeDelta": [10, 10], "m_Pivot": [0, 0]},
+        {"$type": "CV.UISystem.UILineRenderer", "m_points": [[0, 0], [10, 0], [10, 10]], "lineThickness": 4,
+         "LineJoins": 2, "lineCaps": true, "m_RaycastTarget": false, "m_improveResolution": 7}]})";
+    std::string error;
+    auto tpl = engine::content::GameObjectTemplate::Parse(text, "line", error);
+    ASSERT_TRUE(tpl) << error;
+    GameObject* go = engine::content::Instantiate(*tpl);
+    ASSERT_NE(go, nullptr);
+    auto* line = go->GetComponent<UILineRenderer>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->LineJoins, JoinType::Miter);
+    EXPECT_FLOAT_EQ(line->lineThickness, 4);
+    EXPECT_FALSE(line->raycastTarget());
+    EXPECT_EQ(line->ImproveResolution(), ResolutionMode::None);  // 7 names no mode
+    line->ForceRebuildMesh();
+    EXPECT_EQ(line->mesh().vertices.size(), 16u);  // two caps and two segments
 }
 
 }  // namespace
