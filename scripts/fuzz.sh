@@ -49,10 +49,13 @@ run_one() {
   local name=$1 seconds=$2 out=$3 rss=$4
   local dir=fuzz/$name work=$out/$name
   mkdir -p "$work/corpus"
+  # git keeps no empty folders, so a target may have no regressions folder in a fresh clone.
+  local seeds=("$dir/corpus")
+  [ -d "$dir/regressions" ] && seeds+=("$dir/regressions")
   # The generated corpus stays in the build folder; the seeds in the tree are only read.
   if build/fuzz/fuzz/fuzz_"$name" -max_total_time="$seconds" -rss_limit_mb="$rss" -malloc_limit_mb="$rss" -timeout=10 \
        -max_len=65536 -print_final_stats=1 -artifact_prefix="$work/" \
-       "$work/corpus" "$dir/corpus" "$dir/regressions" >"$work/log" 2>&1; then
+       "$work/corpus" "${seeds[@]}" >"$work/log" 2>&1; then
     echo "fuzz $name: ok ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$work/log" | grep -o '[0-9]*$') runs)"
   else
     echo "fuzz $name: FAILED; see $work/log"
