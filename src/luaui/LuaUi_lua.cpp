@@ -4,7 +4,7 @@
 
 #include "engine/lua/Binders.h"
 #include "engine/lua/Env.h"
-#include "luabind/events/LuaEvent_lua.h"
+#include "luabind/events/LuaEvent.h"
 #include "luaui/LuaUiTypes.h"
 #include "luaui/wrap/LuaWrapDataContent.h"
 #include "luaui/wrap/LuaWrapDataContentEventHandler.h"
@@ -56,7 +56,6 @@ void Bind(Env& env) {
                       [](engine::ui::LayoutElement& e, float v) { e.set_preferredWidth(v); })
             .Property("preferredHeight", &engine::ui::LayoutElement::preferredHeight,
                       [](engine::ui::LayoutElement& e, float v) { e.set_preferredHeight(v); });
-    BindLuaEvent<LuaTable>(env, "CV.Lua.LuaEvent_LuaTable");
     env.Class<UIWrapDataContent<>>("CV.UIWrapDataContent")
         .Property("Length", [](const UIWrapDataContent<>& c) { return c.Length(); })
         .Method("SetDirty", [](UIWrapDataContent<>& c) { c.SetDirty(); });

@@ -5,7 +5,7 @@
 
 #include "engine/lua/Binders.h"
 #include "engine/lua/Env.h"
-#include "luabind/events/LuaEvent_lua.h"
+#include "luabind/events/LuaEvent.h"
 #include "ui/UiTypes.h"
 #include "ui/mixloop/MixLoopDataContent.h"
 
@@ -17,7 +17,6 @@ using engine::lua::Env;
 using LuaTable = engine::lua::Table;
 
 void Bind(Env& env) {
-    Lua::BindLuaEvent<LuaTable>(env, "CV.Lua.LuaEvent_LuaTable");
     env.Class<MixLoopDataContent>(MixLoopDataContent::kTypeName)
         .Property(
             "data",
