@@ -10,6 +10,7 @@
 #include "render/PlanarShadow.h"
 #include "render/RendererOrder.h"
 #include "render/SpriteAdvancedRenderer.h"
+#include "render/SpriteAdvancedRendererLoader.h"
 
 namespace CV {
 
@@ -37,6 +38,7 @@ void RegisterWorldRenderTypes() {
     Component<Shadow>();
     Component<Outline>();
     Component<PixelsPerUnitModifier>();
+    UIExtension::RegisterSpriteAdvancedRendererLoader();
     engine::StartupHooks::AfterFirstSceneLoad("Billboard.Init", &Common::Billboard::Init);
 }
 
