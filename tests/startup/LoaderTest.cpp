@@ -5,6 +5,9 @@
 #include "engine/content/Bundle.h"
 #include "engine/content/GameObjectTemplate.h"
 #include "engine/core/GameObject.h"
+#include "engine/lua/Binders.h"
+#include "engine/lua/Env.h"
+#include "engine/lua/Table.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -408,6 +411,45 @@ TEST_F(LoaderTest, TemplateAssetFieldsLoadAtInstantiation) {
     engine::Object::DestroyImmediate(card);
     EXPECT_EQ(Refs("icons"), 0);
     EXPECT_EQ(Refs<Texture2D>("tex"), 0);
+}
+
+// --- the scripts' face --------------------------------------------------------------------
+
+TEST_F(LoaderTest, ScriptsDriveLoadersByName) {
+    GameObject* go = GameObject::Create("World");
+    auto* renderer = go->AddComponent<engine::render::SpriteRenderer>();
+    auto* atlasLoader = go->AddComponent<CV::SpriteRendererAtlasLoader>();
+    GameObject* ui = Ui();
+    auto* image = ui->AddComponent<engine::ui::Image>();
+    auto* imageLoader = ui->AddComponent<CV::ImageLoaderWithCallback>();
+    engine::lua::Env env;
+    engine::lua::Binders::ApplyAll(env);
+    env.Global().Set("atlasLoader", atlasLoader);
+    env.Global().Set("imageLoader", imageLoader);
+    env.DoString(R"(
+        heard, shown = 0, 0
+        local function onSprite(r) heard = heard + 1 end
+        atlasLoader.SpriteCompletedEvent:Add(onSprite)
+        atlasLoader:LoadAsync("icons", "sword")
+        imageLoader.ImageCompletedEvent:Add(function(img) shown = shown + 1 end)
+        imageLoader:LoadAsync("icon")
+        imageLoader.Resizable = true
+        function switch()
+            atlasLoader.SpriteCompletedEvent:Remove(onSprite)
+            atlasLoader.SpriteName = "shield"
+            return atlasLoader.SpriteName
+        end
+    )",
+                 "loaders");
+    ASSERT_TRUE(Frames([&] { return renderer->sprite() && image->sprite(); }));
+    EXPECT_EQ(renderer->sprite()->name(), "sword");
+    EXPECT_EQ(env.DoString("return switch()", "switch")[0].As<std::string>(), "shield");
+    EXPECT_EQ(renderer->sprite()->name(), "shield");
+    EXPECT_EQ(env.DoString("return heard", "probe")[0].As<int>(), 1);
+    EXPECT_EQ(env.DoString("return shown", "probe")[0].As<int>(), 1);
+    EXPECT_TRUE(imageLoader->Resizable());
+    engine::Object::DestroyImmediate(go);
+    engine::Object::DestroyImmediate(ui);
 }
 
 }  // namespace
