@@ -33,6 +33,8 @@
 #include "net/services/ServicesTypes.h"
 #include "worldmap/Worldmap_lua.h"
 #include "render/WorldRenderTypes.h"
+#include "startup/audio/CVAudioManager.h"
+#include "startup/loaders/LoaderTypes.h"
 
 namespace app {
 
@@ -61,6 +63,8 @@ void RegisterAllTypes() {
     CV::Lua::RegisterBindingTypes();
     CV::Lua::RegisterBindingLua();
     CV::RegisterImageTypes();  // after the binding's scene types, so the helper is a behaviour
+    Corvane::Addressable::RegisterLoaderTypes();  // after the scene types, so loaders are behaviours
+    CV::RegisterAudioManagerTypes();
     engine::anim::RegisterAnimLua();  // after the scene types, so a director is a behaviour
     engine::localization::LocalizationSettingsAsset::RegisterType();
     CV::RegisterWorldmapLua();

@@ -121,8 +121,10 @@ void ReadRaycaster(GraphicRaycaster& r, const Json& data, const TemplateResolver
     Set<bool>(data, "m_IgnoreReversedGraphics", r, &GraphicRaycaster::set_ignoreReversedGraphics);
 }
 
-void ReadImage(Image& i, const Json& data, const TemplateResolver&) {
+void ReadImage(Image& i, const Json& data, const TemplateResolver& resolver) {
     ReadMaskable(i, data);
+    Sprite* sprite = nullptr;
+    if (resolver.ReadAsset(data, "m_Sprite", sprite)) i.set_sprite(sprite);
     SetEnum<Image::Type>(data, "m_Type", i, &Image::set_type);
     Set<bool>(data, "m_PreserveAspect", i, &Image::set_preserveAspect);
     Set<bool>(data, "m_FillCenter", i, &Image::set_fillCenter);
@@ -133,8 +135,10 @@ void ReadImage(Image& i, const Json& data, const TemplateResolver&) {
     Set<float>(data, "m_PixelsPerUnitMultiplier", i, &Image::set_pixelsPerUnitMultiplier);
 }
 
-void ReadRawImage(RawImage& i, const Json& data, const TemplateResolver&) {
+void ReadRawImage(RawImage& i, const Json& data, const TemplateResolver& resolver) {
     ReadMaskable(i, data);
+    render::Texture2D* texture = nullptr;
+    if (resolver.ReadAsset(data, "m_Texture", texture)) i.set_texture(texture);
     Set<Rect>(data, "m_UVRect", i, &RawImage::set_uvRect);
 }
 
