@@ -16,6 +16,7 @@
 #include "ui/adapt/ScreenAdapter.h"
 #include "ui/view/UIManager.h"
 #include "luabind/BindingTypes.h"
+#include "luaui/LuaUiTypes.h"
 #include "engine/rig/RigTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/anim/AnimTypes.h"
@@ -62,6 +63,8 @@ void RegisterAllTypes() {
     CV::RegisterLoginPanel();
     CV::Lua::RegisterBindingTypes();
     CV::Lua::RegisterBindingLua();
+    CV::Lua::RegisterLuaUiTypes();
+    CV::Lua::RegisterLuaUiLua();
     CV::RegisterImageTypes();  // after the binding's scene types, so the helper is a behaviour
     Corvane::Addressable::RegisterLoaderTypes();  // after the scene types, so loaders are behaviours
     CV::RegisterAudioManagerTypes();
