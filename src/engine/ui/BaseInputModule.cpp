@@ -212,8 +212,14 @@ PointerInputModule::MouseState& PointerInputModule::GetMousePointerEventData(int
     left->Reset();
     const Vector2 pos = input()->mousePosition();
     if (created) left->position = pos;
-    left->delta = pos - left->position;
-    left->position = pos;
+    if (input()->cursorLockState() == CursorLockMode::Locked) {
+        // A locked cursor points nowhere.
+        left->position = Vector2(-1, -1);
+        left->delta = Vector2::zero;
+    } else {
+        left->delta = pos - left->position;
+        left->position = pos;
+    }
     left->scrollDelta = input()->mouseScrollDelta();
     left->button = PointerEventData::InputButton::Left;
     if (EventSystem* es = eventSystem()) {
