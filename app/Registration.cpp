@@ -33,6 +33,7 @@
 #include "net/services/ServicesTypes.h"
 #include "worldmap/Worldmap_lua.h"
 #include "render/WorldRenderTypes.h"
+#include "camera/Camera_lua.h"
 
 namespace app {
 
@@ -66,6 +67,8 @@ void RegisterAllTypes() {
     CV::RegisterWorldmapLua();
     CV::RegisterWorldRenderTypes();
     CV::RegisterWorldRenderLua();  // after the scene types, so the sorting components are behaviours
+    CV::RegisterCameraTypes();
+    CV::RegisterCameraLua();  // after the scene types, so the controller is a behaviour
 }
 
 void ApplyPlatformSettings() {

@@ -272,7 +272,7 @@ void CameraController2::CloseFollowToTargetTrans() {
     engine::Debug::Log("Cameara Stop Follow Target");
     CamrigRTSFreeLook* look = vcam();
     if (!look) return;
-    engine::Transform* followed = look->Follow();
+    engine::Transform* followed = look->Target();
     MoveTo(followed ? followed->position() : look->LookPoint(), false, nullptr);
     look->set_Follow(nullptr);
     look->set_IsWeakFollow(false);

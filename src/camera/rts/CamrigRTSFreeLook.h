@@ -33,6 +33,8 @@ public:
     bool m_UserIsDragging = false;
 
     engine::Transform* Follow() const override;
+    // The follow and look-at target itself (none while the dummy stands in).
+    engine::Transform* Target() const { return m_Target.Get(); }
     void set_Follow(engine::Transform* target) override { m_Target = engine::ObjRef<engine::Transform>(target); }
     engine::Transform* LookAt() const override { return Follow(); }
     void set_LookAt(engine::Transform* target) override { set_Follow(target); }
