@@ -78,6 +78,8 @@ public:
 
     // Whether the pointer rests on a draggable UI element; cached per frame unless forced.
     static bool IsPointerOverUIDraggable(bool force);
+    // The record that check raycasts with (made for the current event system), or null.
+    static const engine::ui::PointerEventData* CachedEventData() { return s_CachedEventData.get(); }
 
     CameraController2();
     ~CameraController2() override;

@@ -163,6 +163,18 @@ TEST_F(ControllerTest, PointerOverDraggableUiIsCachedPerFrameAndStopsPans) {
     engine::Input::SetMousePosition({600, 300});
     EXPECT_TRUE(CameraController2::IsPointerOverUIDraggable(false)) << "the same frame keeps its answer";
     EXPECT_FALSE(CameraController2::IsPointerOverUIDraggable(true));
+    // Another event system takes over: the check's record is made again for it.
+    EventSystem* first = EventSystem::current();
+    ASSERT_EQ(CameraController2::CachedEventData()->eventSystem(), first);
+    GameObject* next = GameObject::Create("EventSystem2");
+    auto* second = next->AddComponent<EventSystem>();
+    second->set_input(&input);
+    next->AddComponent<CV::StandaloneFallbackInputModule>();
+    EventSystem::set_current(second);
+    Step();
+    engine::Input::SetMousePosition({100, 300});
+    EXPECT_TRUE(CameraController2::IsPointerOverUIDraggable(true));
+    EXPECT_EQ(CameraController2::CachedEventData()->eventSystem(), second);
 
     // A press on the panel does not pan; with ForceMovable it does.
     for (const bool force : {false, true}) {
