@@ -150,6 +150,27 @@ TEST_F(StrategyCameraTest, EdgeScrollingMovesTheLookPointTowardTheEdgeByItsDepth
     EXPECT_EQ(scrolled(400), Vector3::zero) << "no scrolling away from the edges";
 }
 
+TEST_F(StrategyCameraTest, ARayAlongThePlaneKeepsTheLastDistanceAndAWeakFollowEndsAtThePan) {
+    CamrigRTSMoveInputProvider fresh;
+    const Ray along(Vector3(0, 5, 0), Vector3::right);
+    EXPECT_EQ(fresh.GetWorldPosition(along), Vector3(10, 5, 0)) << "10 before any hit";
+    fresh.GetWorldPosition(Ray(Vector3(0, 4, 0), Vector3::down));
+    EXPECT_EQ(fresh.GetWorldPosition(along), Vector3(4, 5, 0));
+
+    GameObject* ship = GameObject::Create("Ship");
+    ship->transform()->set_position({30, 0, 0});
+    look->set_Follow(ship->transform());
+    look->set_IsWeakFollow(true);
+    Step();
+    EXPECT_NEAR(camera->transform()->position().x, 30, 1e-3f) << "the body orbits the followed object";
+    Input::BeginTouch(0, {400, 300});
+    Step();
+    Input::MoveTouch(0, {420, 300});
+    Step();
+    EXPECT_EQ(look->Target(), nullptr);
+    EXPECT_FALSE(look->IsWeakFollow());
+}
+
 TEST_F(StrategyCameraTest, ACullingMaskOfZeroFreezesTheCamera) {
     camera->set_cullingMask(0);
     const Vector3 before = camera->transform()->position();
