@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "camera/CameraController2.h"
+#include "camera/Camera_lua.h"
+#include "engine/content/GameObjectTemplate.h"
 #include "camera/rts/CamrigRTSFreeLook.h"
 #include "camera/rts/CamrigRTSPickableProvider.h"
 #include "camera/rts/CamrigRTSTransposer.h"
@@ -284,6 +286,42 @@ TEST(SwirlPath, HalfWayIsHalfATurnAtTheMeanDistanceAndHeight) {
     path->reverse = true;
     EXPECT_NEAR((path->EvaluatePosition(0.25f) - Vector3(-1.25f, 0.5f, 0)).magnitude(), 0, 1e-5f);
     EXPECT_NEAR((path->EvaluatePosition(7) - Vector3(0, 2, 2)).magnitude(), 0, 1e-5f) << "clamped to 1";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CameraTemplates, TheRigAndItsProvidersReadTheirFields) {
+    testing_support::TestPlayer player;
+    CV::RegisterCameraTypes();
+    const char* json = R"({"name": "City", "components": [
+        {"$type": "Camrig.RTS.CamrigRTSForceMovableProvider", "m_DragThreshold": 4},
+        {"$type": "Camrig.RTS.CamrigRTSFreeLook", "m_Priority": 7, "m_RecenteringBlock": true,
+         "m_XAxis": {"Value": 3}, "m_ZAxisRecentering": {"m_RecenteringTime": 0.5},
+         "m_InputProvider": {"m_ScrollMultiplier": 5, "m_BoundsPoints": [[-1, -1], [-1, 1], [1, 1], [1, -1]]}},
+        {"$type": "CV.CameraController2"}],
+      "children": [{"name": "cm", "components": [
+        {"$type": "Camrig.RTS.CamrigRTSTransposer", "m_ZoomAxis": {"Value": 40, "m_MaxValue": 60}}]}]})";
+    std::string error;
+    auto tree = engine::content::GameObjectTemplate::Parse(json, "City", error);
+    ASSERT_TRUE(tree) << error;
+    GameObject* city = engine::content::Instantiate(*tree);
+    auto* rig = city->GetComponent<CamrigRTSFreeLook>();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ(rig->priority(), 7);
+    EXPECT_TRUE(rig->m_RecenteringBlock);
+    EXPECT_EQ(rig->m_ZAxisRecentering.m_RecenteringTime, 0.5f);
+    EXPECT_EQ(rig->InputProvider().m_ScrollMultiplier, 5);
+    EXPECT_EQ(rig->InputProvider().Clamp({5, 0, 0}), Vector3(1, 0, 0)) << "the bounds are wired";
+    EXPECT_EQ(city->GetComponent<CamrigRTSForceMovableProvider>()->m_DragThreshold, 4);
+    const auto& pipeline = rig->GetComponentPipeline();
+    ASSERT_EQ(pipeline.size(), 2u) << "the template's body and the added aim";
+    auto* transposer = dynamic_cast<CamrigRTSTransposer*>(pipeline.front());
+    ASSERT_NE(transposer, nullptr);
+    EXPECT_EQ(transposer->m_ZoomAxis.Value, 40);
+    EXPECT_EQ(transposer->m_ZoomAxis.m_MaxValue, 60);
+    EXPECT_EQ(city->GetComponent<CV::CameraController2>()->GetZoom(), 40);
 }
 
 }  // namespace
