@@ -36,6 +36,7 @@
 #include "render/WorldRenderTypes.h"
 #include "startup/audio/CVAudioManager.h"
 #include "startup/loaders/LoaderTypes.h"
+#include "camera/Camera_lua.h"
 
 namespace app {
 
@@ -73,6 +74,8 @@ void RegisterAllTypes() {
     CV::RegisterWorldmapLua();
     CV::RegisterWorldRenderTypes();
     CV::RegisterWorldRenderLua();  // after the scene types, so the sorting components are behaviours
+    CV::RegisterCameraTypes();
+    CV::RegisterCameraLua();  // after the scene types, so the controller is a behaviour
 }
 
 void ApplyPlatformSettings() {
