@@ -33,6 +33,7 @@
 #include "net/services/ServicesTypes.h"
 #include "worldmap/Worldmap_lua.h"
 #include "render/WorldRenderTypes.h"
+#include "environment/EnvironmentTypes.h"
 
 namespace app {
 
@@ -66,6 +67,8 @@ void RegisterAllTypes() {
     CV::RegisterWorldmapLua();
     CV::RegisterWorldRenderTypes();
     CV::RegisterWorldRenderLua();  // after the scene types, so the sorting components are behaviours
+    VorelRP::RegisterEnvironmentTypes();
+    VorelRP::RegisterEnvironmentLua();  // after the scene types, so the environment's components are behaviours
 }
 
 void ApplyPlatformSettings() {
@@ -87,6 +90,7 @@ void RunTeardownHooks() {
     CV::VersionTxtKeys::ClearRandomTips();
     CV::CvLocalizeUtil::Reset();
     engine::localization::LocalizationSettings::Shutdown();
+    VorelRP::ResetEnvironment();
 }
 
 }  // namespace app

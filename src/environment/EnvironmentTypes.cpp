@@ -57,6 +57,7 @@ void ResetEnvironment() {
     WeatherSystem::Reset();
     SceneConfigList::instance().Clear();
     Corvane::RenderPipeline::RenderPipelineModifier::Reset();
+    WaterSystem::Ocean::ReleaseDefaultSettings();
 }
 
 }  // namespace VorelRP

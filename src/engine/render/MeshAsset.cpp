@@ -28,4 +28,8 @@ void MeshAsset::Deserialize(const nlohmann::json& data) {
     for (std::size_t i = 0; i < subMeshes.size(); ++i) mesh->SetTriangles(std::move(subMeshes[i]), static_cast<int>(i));
 }
 
+MeshAsset::~MeshAsset() {
+    if (Mesh* mesh = m_Mesh.Get()) Object::DestroyImmediate(mesh);
+}
+
 }  // namespace engine::render

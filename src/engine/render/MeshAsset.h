@@ -17,6 +17,8 @@ public:
     ENGINE_TYPE_NAME("engine.render.MeshAsset")
     Mesh* mesh() const;
     void Deserialize(const nlohmann::json& data) override;
+    // The mesh goes with the asset.
+    ~MeshAsset() override;
 
 private:
     ObjRef<Mesh> m_Mesh;

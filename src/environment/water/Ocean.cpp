@@ -48,6 +48,11 @@ WaterSettings* Ocean::settings() const {
     return fallback.Get();
 }
 
+void Ocean::ReleaseDefaultSettings() {
+    if (WaterSettings* s = DefaultSettings().Get()) engine::Object::DestroyImmediate(s);
+    DefaultSettings() = engine::ObjRef<WaterSettings>();
+}
+
 void Ocean::set_settings(WaterSettings* value) {
     if (m_Settings.Get() == value) return;
     m_Settings = value;

@@ -45,6 +45,9 @@ public:
     bool usesComputeBuffer() const { return m_UseComputeBuffer; }
     const std::shared_ptr<engine::render::ComputeBuffer>& waveBuffer() const { return m_WaveBuffer; }
 
+    // Destroys the shared default settings (teardown); the next need makes new ones.
+    static void ReleaseDefaultSettings();
+
     void Init();
     void InitColor();
     void InitWaves();

@@ -20,19 +20,19 @@ bool ReadMesh(const Json& data, const char* field, engine::ObjRef<Mesh>& out) {
     return true;
 }
 
-bool ReadTexture(const Json& data, const char* field, engine::ObjRef<Texture>& out) {
+bool ReadTexture(const Json& data, const char* field, engine::ObjRef<Texture>& out, OwnedObjects& owned) {
     std::string name;
     if (!Read(data, field, name)) return false;
-    auto* texture = engine::Object::Create<Texture2D>(1, 1);
+    auto* texture = owned.Keep(engine::Object::Create<Texture2D>(1, 1));
     texture->set_name(name);
     out = texture;
     return true;
 }
 
-bool ReadCubemap(const Json& data, const char* field, engine::ObjRef<Cubemap>& out) {
+bool ReadCubemap(const Json& data, const char* field, engine::ObjRef<Cubemap>& out, OwnedObjects& owned) {
     std::string name;
     if (!Read(data, field, name)) return false;
-    auto* cube = engine::Object::Create<Cubemap>(1, TextureFormat::RGBA32, false);
+    auto* cube = owned.Keep(engine::Object::Create<Cubemap>(1, TextureFormat::RGBA32, false));
     cube->set_name(name);
     out = cube;
     return true;
@@ -50,7 +50,7 @@ bool ReadShader(const Json& data, const char* field, engine::ObjRef<Shader>& out
     return true;
 }
 
-bool ReadMaterial(const Json& data, const char* field, engine::ObjRef<Material>& out) {
+bool ReadMaterial(const Json& data, const char* field, engine::ObjRef<Material>& out, OwnedObjects& owned) {
     auto it = data.find(field);
     if (it == data.end() || it->is_null()) return false;
     std::string shader;
@@ -58,7 +58,7 @@ bool ReadMaterial(const Json& data, const char* field, engine::ObjRef<Material>&
         engine::serialized::ReportMismatch(field, *it);
         return false;
     }
-    auto* material = engine::Object::Create<Material>(shader);
+    auto* material = owned.Keep(engine::Object::Create<Material>(shader));
     std::string name;
     if (Read(*it, "name", name)) material->set_name(name);
     out = material;
@@ -104,11 +104,16 @@ bool ReadCurveKeys(const Json& data, const char* field, engine::AnimationCurve& 
 }
 }  // namespace
 
+OwnedObjects::~OwnedObjects() {
+    for (auto& object : m_Objects)
+        if (engine::Object* o = object.Get()) engine::Object::DestroyImmediate(o);
+}
+
 void WaterResources::Deserialize(const Json& data) {
     ReadMesh(data, "defaultWaterMesh", defaultWaterMesh);
-    ReadMaterial(data, "defaultWaterMaterial", defaultWaterMaterial);
-    ReadTexture(data, "defaultSurfaceMap", defaultSurfaceMap);
-    ReadTexture(data, "defaultFoamMap", defaultFoamMap);
+    ReadMaterial(data, "defaultWaterMaterial", defaultWaterMaterial, m_Owned);
+    ReadTexture(data, "defaultSurfaceMap", defaultSurfaceMap, m_Owned);
+    ReadTexture(data, "defaultFoamMap", defaultFoamMap, m_Owned);
     ReadShader(data, "defaultCausticsShader", defaultCausticsShader);
 }
 
@@ -155,11 +160,11 @@ void WaterSettings::Deserialize(const Json& data) {
     ReadCurve(data, "foamSpeed", foamSpeed);
     ReadCurve(data, "foamDistance", foamDistance);
     ReadCurve(data, "foamCutoff", foamCutoff);
-    ReadTexture(data, "detailMap", detailMap);
+    ReadTexture(data, "detailMap", detailMap, m_Owned);
     Read(data, "detailTiling", detailTiling);
     ReadRange(data, "detailAlpha", detailAlpha, 0.0f, 1.0f);
-    ReadCubemap(data, "reflectionMap", reflectionMap);
-    ReadCubemap(data, "reflectionMapNight", reflectionMapNight);
+    ReadCubemap(data, "reflectionMap", reflectionMap, m_Owned);
+    ReadCubemap(data, "reflectionMapNight", reflectionMapNight, m_Owned);
     ReadCurve(data, "reflectionOffset", reflectionOffset);
     ReadCurve(data, "reflectionIntensity", reflectionIntensity);
     ReadCurve(data, "reflectionPower", reflectionPower);
@@ -174,8 +179,8 @@ void WaterSettings::Deserialize(const Json& data) {
     Read(data, "causticsNoiseSpeed", causticsNoiseSpeed);
     Read(data, "causticsBlend", causticsBlend);
     ReadMesh(data, "overrideWaterMesh", overrideWaterMesh);
-    ReadTexture(data, "overrideSurfaceMap", overrideSurfaceMap);
-    ReadTexture(data, "overrideFoamMap", overrideFoamMap);
+    ReadTexture(data, "overrideSurfaceMap", overrideSurfaceMap, m_Owned);
+    ReadTexture(data, "overrideFoamMap", overrideFoamMap, m_Owned);
     ReadShader(data, "overrideCausticsShader", overrideCausticsShader);
 }
 

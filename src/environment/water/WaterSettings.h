@@ -23,6 +23,24 @@
 
 namespace WaterSystem {
 
+// The objects an asset made while it was read (textures and materials named in its data);
+// they go with the asset.
+class OwnedObjects {
+public:
+    OwnedObjects() = default;
+    OwnedObjects(const OwnedObjects&) = delete;
+    OwnedObjects& operator=(const OwnedObjects&) = delete;
+    ~OwnedObjects();
+    template <typename T>
+    T* Keep(T* object) {
+        m_Objects.emplace_back(object);
+        return object;
+    }
+
+private:
+    std::vector<engine::ObjRef<engine::Object>> m_Objects;
+};
+
 class WaterResources : public engine::ScriptableObject {
 public:
     ENGINE_TYPE_NAME("WaterSystem.WaterResources")
@@ -33,6 +51,9 @@ public:
     engine::ObjRef<engine::render::Shader> defaultCausticsShader;
 
     void Deserialize(const nlohmann::json& data) override;
+
+private:
+    OwnedObjects m_Owned;
 };
 
 class WaterSettings : public engine::ScriptableObject {
@@ -79,6 +100,9 @@ public:
     engine::ObjRef<engine::render::Shader> overrideCausticsShader;
 
     void Deserialize(const nlohmann::json& data) override;
+
+private:
+    OwnedObjects m_Owned;
 };
 
 }  // namespace WaterSystem
