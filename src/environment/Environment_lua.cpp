@@ -14,6 +14,13 @@ namespace VorelRP {
 namespace {
 
 void Bind(engine::lua::Env& env) {
+    // The tween hands out its light; scripts read and set its colour and intensity.
+    if (!env.Types().Of<engine::Light>()) {
+        auto light = env.Class<engine::Light>("engine.Light");
+        if (env.Types().Of<engine::Behaviour>()) light.Base<engine::Behaviour>();
+        light.Property("color", &engine::Light::color, &engine::Light::set_color)
+            .Property("intensity", &engine::Light::intensity, &engine::Light::set_intensity);
+    }
     env.Class<SceneTime>("VorelRP.SceneTime")
         .StaticProperty("CurrentTime", [] { return SceneTime::CurrentTime(); }, [](float v) { SceneTime::set_CurrentTime(v); });
 

@@ -11,6 +11,8 @@
 namespace environment_test {
 namespace {
 
+using VorelRP::LightingTween;
+
 class EnvironmentLua : public EnvFixture {
 protected:
     EnvironmentLua() {
@@ -58,6 +60,20 @@ TEST_F(EnvironmentLua, ALightingTweenIsMadeAndDrivenFromAScript) {
                                "tween");
     EXPECT_FALSE(result[0].As<bool>());
     EXPECT_TRUE(result[1].As<bool>());
+}
+
+TEST_F(EnvironmentLua, TheTweensLightIsReachable) {
+    GameObject* go = Make("Lit");
+    go->SetActive(false);
+    go->AddComponent<Light>()->set_intensity(0.25f);
+    auto* tween = go->AddComponent<LightingTween>();
+    tween->m_Duration = 0;
+    tween->m_TweenData = {{Vector3(0, 0, 0), Color(1, 1, 1, 1), 2, Color(1, 1, 1, 1)}};
+    go->SetActive(true);
+    env.Global().Set("tween", ObjRef<LightingTween>(tween));
+    auto result = env.DoString("local before = tween.light.intensity; tween:TweenTo(0); return before, tween.light.intensity", "lit");
+    EXPECT_EQ(result[0].As<float>(), 0.25f);
+    EXPECT_EQ(result[1].As<float>(), 2.0f);
 }
 
 }  // namespace

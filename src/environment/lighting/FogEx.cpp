@@ -1,5 +1,6 @@
 #include "environment/lighting/FogEx.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Light.h"
@@ -38,7 +39,7 @@ void FogEx::UpdateSetting() {
 void FogEx::OnEnable() {
     SceneTime::TimeChanged().Add(engine::Delegate<void()>::Bind(this, &FogEx::UpdateColor));
     SceneConfigList::instance().Add(this);
-    ++s_EnabledCount;
+    s_Enabled.emplace_back(this);
     Shader::EnableKeyword(kKeyword);
     UpdateColor();
     UpdateSetting();
@@ -48,8 +49,8 @@ void FogEx::OnDisable() {
     SceneTime::TimeChanged().Remove(engine::Delegate<void()>::Bind(this, &FogEx::UpdateColor));
     SceneConfigList::instance().Remove(this);
     // Another enabled fog still needs the keyword.
-    if (s_EnabledCount > 0) --s_EnabledCount;
-    if (s_EnabledCount == 0) Shader::DisableKeyword(kKeyword);
+    std::erase_if(s_Enabled, [this](const auto& f) { return f.Get() == this || !f; });
+    if (s_Enabled.empty()) Shader::DisableKeyword(kKeyword);
 }
 
 void FogEx::Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver&) {

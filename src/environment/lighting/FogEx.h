@@ -1,6 +1,8 @@
 #pragma once
 // Height and distance fog of the scene, lerped between a day and a night setting by the scene
 // time. "_VOREL_FOG_EX" stays on while any FogEx is enabled.
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ComponentTypes.h"
@@ -38,7 +40,8 @@ protected:
     void OnDisable() override;
 
 private:
-    static inline int s_EnabledCount = 0;
+    // The enabled fogs: the keyword is on while one remains.
+    static inline std::vector<engine::ObjRef<FogEx>> s_Enabled;
 };
 
 }  // namespace VorelRP
