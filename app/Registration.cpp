@@ -37,6 +37,7 @@
 #include "startup/audio/CVAudioManager.h"
 #include "startup/loaders/LoaderTypes.h"
 #include "camera/Camera_lua.h"
+#include "environment/EnvironmentTypes.h"
 
 namespace app {
 
@@ -76,6 +77,8 @@ void RegisterAllTypes() {
     CV::RegisterWorldRenderLua();  // after the scene types, so the sorting components are behaviours
     CV::RegisterCameraTypes();
     CV::RegisterCameraLua();  // after the scene types, so the controller is a behaviour
+    VorelRP::RegisterEnvironmentTypes();
+    VorelRP::RegisterEnvironmentLua();  // after the scene types, so the environment's components are behaviours
 }
 
 void ApplyPlatformSettings() {
@@ -97,6 +100,7 @@ void RunTeardownHooks() {
     CV::VersionTxtKeys::ClearRandomTips();
     CV::CvLocalizeUtil::Reset();
     engine::localization::LocalizationSettings::Shutdown();
+    VorelRP::ResetEnvironment();
 }
 
 }  // namespace app
