@@ -64,6 +64,8 @@ public:
     engine::ui::RectTransform* RectTransform();
 
     float Distance() const { return m_Distance; }
+    // The distance scale of the last computation.
+    float LocalScale() const { return m_LocalScale; }
     bool HasChanged() const { return m_HasChanged; }
     bool IsDirty() const { return m_IsDirty; }
     UIFollowSorter* Sorter() const;
