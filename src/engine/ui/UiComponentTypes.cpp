@@ -24,6 +24,7 @@ namespace engine::ui {
 
 namespace {
 
+using content::CloneMap;
 using content::ComponentTypes;
 using content::TemplateResolver;
 using Json = nlohmann::json;
@@ -255,21 +256,67 @@ void ReadAnimation(Animation& a, const Json& data, const TemplateResolver&) {
     SetEnum<WrapMode>(data, "m_WrapMode", a, &Animation::set_wrapMode);
 }
 
+// Copies for live clones (a dragged item's copy): the same fields the readers take.
+void CopyRect(const RectTransform& s, RectTransform& t, const CloneMap&) {
+    t.SetLayout(s.anchorMin(), s.anchorMax(), s.anchoredPosition(), s.sizeDelta(), s.pivot());
+    t.set_anchoredPosition3D(s.anchoredPosition3D());
+    t.set_localRotation(s.localRotation());
+    t.set_localScale(s.localScale());
+}
+
+void CopyCanvasGroup(const CanvasGroup& s, CanvasGroup& t, const CloneMap&) {
+    t.set_alpha(s.alpha());
+    t.set_interactable(s.interactable());
+    t.set_blocksRaycasts(s.blocksRaycasts());
+    t.set_ignoreParentGroups(s.ignoreParentGroups());
+}
+
+void CopyImage(const Image& s, Image& t, const CloneMap&) {
+    t.set_color(s.color());
+    t.set_raycastTarget(s.raycastTarget());
+    t.set_raycastPadding(s.raycastPadding());
+    t.set_maskable(s.maskable());
+    t.set_sprite(s.sprite());
+    t.set_type(s.type());
+    t.set_preserveAspect(s.preserveAspect());
+    t.set_fillCenter(s.fillCenter());
+    t.set_fillMethod(s.fillMethod());
+    t.set_fillAmount(s.fillAmount());
+    t.set_fillClockwise(s.fillClockwise());
+    t.set_fillOrigin(s.fillOrigin());
+    t.set_pixelsPerUnitMultiplier(s.pixelsPerUnitMultiplier());
+}
+
+void CopyLayoutElement(const LayoutElement& s, LayoutElement& t, const CloneMap&) {
+    t.set_ignoreLayout(s.ignoreLayout());
+    t.set_minWidth(s.minWidth());
+    t.set_minHeight(s.minHeight());
+    t.set_preferredWidth(s.preferredWidth());
+    t.set_preferredHeight(s.preferredHeight());
+    t.set_flexibleWidth(s.flexibleWidth());
+    t.set_flexibleHeight(s.flexibleHeight());
+    t.set_layoutPriority(s.layoutPriority());
+}
+
 // Components whose reader is enough (their state is all in the serialized fields).
 template <typename T>
 void Add(const char* name, void (*read)(T&, const Json&, const TemplateResolver&)) {
     ComponentTypes::Register<T>(name, read);
 }
+template <typename T>
+void Add(const char* name, void (*read)(T&, const Json&, const TemplateResolver&), void (*copy)(const T&, T&, const CloneMap&)) {
+    ComponentTypes::Register<T>(name, read, copy);
+}
 
 }  // namespace
 
 void RegisterUiComponentTypes() {
-    Add<RectTransform>("engine.ui.RectTransform", &ReadRectTransform);
+    Add<RectTransform>("engine.ui.RectTransform", &ReadRectTransform, &CopyRect);
     Add<Canvas>("engine.ui.Canvas", &ReadCanvas);
     Add<CanvasScaler>("engine.ui.CanvasScaler", &ReadCanvasScaler);
-    Add<CanvasGroup>("engine.ui.CanvasGroup", &ReadCanvasGroup);
+    Add<CanvasGroup>("engine.ui.CanvasGroup", &ReadCanvasGroup, &CopyCanvasGroup);
     Add<GraphicRaycaster>("engine.ui.GraphicRaycaster", &ReadRaycaster);
-    Add<Image>("engine.ui.Image", &ReadImage);
+    Add<Image>("engine.ui.Image", &ReadImage, &CopyImage);
     Add<RawImage>("engine.ui.RawImage", &ReadRawImage);
     Add<Text>("engine.ui.Text", &ReadText);
     Add<Button>("engine.ui.Button", &ReadButton);
@@ -277,7 +324,7 @@ void RegisterUiComponentTypes() {
     Add<Toggle>("engine.ui.Toggle", &ReadToggle);
     Add<ToggleGroup>("engine.ui.ToggleGroup", &ReadToggleGroup);
     Add<ScrollRect>("engine.ui.ScrollRect", &ReadScrollRect);
-    Add<LayoutElement>("engine.ui.LayoutElement", &ReadLayoutElement);
+    Add<LayoutElement>("engine.ui.LayoutElement", &ReadLayoutElement, &CopyLayoutElement);
     Add<HorizontalLayoutGroup>("engine.ui.HorizontalLayoutGroup",
                                +[](HorizontalLayoutGroup& g, const Json& d, const TemplateResolver& r) { ReadLinearGroup(g, d, r); });
     Add<VerticalLayoutGroup>("engine.ui.VerticalLayoutGroup",
