@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/assets/EnumNames.h"
 #include "engine/assets/Serialized.h"
@@ -42,10 +43,12 @@ void UIFollow::set_Position(const Vector3& value) {
 
 RenderCamera* UIFollow::Camera() {
     RenderCamera* stored = m_Camera.Get();
-    if (!stored || !stored->isActiveAndEnabled()) {
-        if (RenderCamera* main = RenderCamera::main()) m_Camera = main;
+    if (stored && stored->isActiveAndEnabled()) return stored;
+    if (RenderCamera* main = RenderCamera::main()) {
+        m_Camera = main;
+        return main;
     }
-    return m_Camera.Get();
+    return stored;
 }
 
 void UIFollow::set_Camera(engine::render::Camera* value) {
@@ -94,8 +97,12 @@ UIFollow::Validation UIFollow::Validate() {
         return v;
     }
     engine::Transform* target = m_Target.Get();
+    v.target = target;
     if (!target) return v;
-    if (auto* canvas = target->gameObject()->GetComponentInParent<engine::ui::Canvas>()) {
+    // Only rectangles live inside canvases: a plain transform needs no canvas lookup.
+    engine::ui::Canvas* canvas =
+        typeid(*target) == typeid(engine::Transform) ? nullptr : target->gameObject()->GetComponentInParent<engine::ui::Canvas>();
+    if (canvas) {
         v.isUI = true;
         v.camera = GetCanvasRenderCamera(canvas);
     }
@@ -105,8 +112,12 @@ UIFollow::Validation UIFollow::Validate() {
 }
 
 bool UIFollow::HasTransformChanged(RenderCamera* renderCamera) const {
+    return HasTransformChanged(renderCamera, m_Mode == UIFollowMode::Transform ? m_Target.Get() : nullptr);
+}
+
+bool UIFollow::HasTransformChanged(RenderCamera* renderCamera, engine::Transform* target) const {
     if (m_Mode == UIFollowMode::Transform) {
-        if (engine::Transform* target = m_Target.Get()) {
+        if (target) {
             if (target->position() != m_CachedTargetPosition || target->localScale() != m_CachedTargetScale) return true;
         }
     }
@@ -175,7 +186,7 @@ void UIFollow::OnCanvasesRender() {
     engine::ui::RectTransform* parent = m_Parent.Get();
     if (!rect || !parent) return;
 
-    if (v.valid && (m_IsDirty || HasTransformChanged(v.camera))) {
+    if (v.valid && (m_IsDirty || HasTransformChanged(v.camera, v.target))) {
         RecordTransforms(v.camera);
         UpdateDistance(v.camera, v.point);
         CalculateDistanceScale(v.camera, v.isUI);

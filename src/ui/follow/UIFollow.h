@@ -77,6 +77,7 @@ public:
         engine::render::Camera* camera = nullptr;
         engine::Vector3 point;
         bool isUI = false;
+        engine::Transform* target = nullptr;  // in Transform mode
     };
     Validation Validate();
     bool HasTransformChanged(engine::render::Camera* renderCamera) const;
@@ -110,6 +111,7 @@ protected:
 private:
     friend class UIFollowSorter;
     void Leave();
+    bool HasTransformChanged(engine::render::Camera* renderCamera, engine::Transform* target) const;
 
     UIFollowMode m_Mode = UIFollowMode::Transform;
     engine::ObjRef<engine::Transform> m_Target;
