@@ -10,6 +10,7 @@
 #include "startup/pool/PooledInstanceTypes.h"
 #include "startup/remote/RemoteLua.h"
 #include "startup/loading/LoginPanelTypes.h"
+#include "ui/InteractionTypes.h"
 #include "ui/UiTypes.h"
 #include "ui/adapt/AspectFullFitter.h"
 #include "ui/adapt/AspectFullFitterSettings.h"
@@ -62,6 +63,7 @@ void RegisterAllTypes() {
     CV::RegisterScenesLua();
     CV::UISystem::RegisterUiTypes();
     CV::UISystem::RegisterUiLua();
+    CV::UISystem::RegisterInteractionTypes();
     CV::RegisterLoginPanel();
     CV::Lua::RegisterBindingTypes();
     CV::Lua::RegisterBindingLua();
@@ -71,6 +73,7 @@ void RegisterAllTypes() {
     Corvane::Addressable::RegisterLoaderTypes();  // after the scene types, so loaders are behaviours
     CV::RegisterAudioManagerTypes();
     engine::anim::RegisterAnimLua();  // after the scene types, so a director is a behaviour
+    CV::UISystem::RegisterInteractionLua();  // after the scene types and the director
     engine::localization::LocalizationSettingsAsset::RegisterType();
     CV::RegisterWorldmapLua();
     CV::RegisterWorldRenderTypes();

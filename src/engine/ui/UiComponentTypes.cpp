@@ -24,6 +24,7 @@ namespace engine::ui {
 
 namespace {
 
+using content::CloneMap;
 using content::ComponentTypes;
 using content::TemplateResolver;
 using Json = nlohmann::json;
@@ -276,6 +277,22 @@ void CopyCanvasGroup(const CanvasGroup& s, CanvasGroup& t, const content::CloneM
     t.set_enabled(s.enabled());
 }
 
+void CopyImage(const Image& s, Image& t, const content::CloneMap&) {
+    t.set_color(s.color());
+    t.set_raycastTarget(s.raycastTarget());
+    t.set_raycastPadding(s.raycastPadding());
+    t.set_maskable(s.maskable());
+    t.set_sprite(s.sprite());
+    t.set_type(s.type());
+    t.set_preserveAspect(s.preserveAspect());
+    t.set_fillCenter(s.fillCenter());
+    t.set_fillMethod(s.fillMethod());
+    t.set_fillAmount(s.fillAmount());
+    t.set_fillClockwise(s.fillClockwise());
+    t.set_fillOrigin(s.fillOrigin());
+    t.set_pixelsPerUnitMultiplier(s.pixelsPerUnitMultiplier());
+}
+
 void CopyLayoutElement(const LayoutElement& s, LayoutElement& t, const content::CloneMap&) {
     t.set_ignoreLayout(s.ignoreLayout());
     t.set_minWidth(s.minWidth());
@@ -293,6 +310,10 @@ template <typename T>
 void Add(const char* name, void (*read)(T&, const Json&, const TemplateResolver&)) {
     ComponentTypes::Register<T>(name, read);
 }
+template <typename T>
+void Add(const char* name, void (*read)(T&, const Json&, const TemplateResolver&), void (*copy)(const T&, T&, const CloneMap&)) {
+    ComponentTypes::Register<T>(name, read, copy);
+}
 
 }  // namespace
 
@@ -302,7 +323,7 @@ void RegisterUiComponentTypes() {
     Add<CanvasScaler>("engine.ui.CanvasScaler", &ReadCanvasScaler);
     ComponentTypes::Register<CanvasGroup>("engine.ui.CanvasGroup", &ReadCanvasGroup, &CopyCanvasGroup);
     Add<GraphicRaycaster>("engine.ui.GraphicRaycaster", &ReadRaycaster);
-    Add<Image>("engine.ui.Image", &ReadImage);
+    Add<Image>("engine.ui.Image", &ReadImage, &CopyImage);
     Add<RawImage>("engine.ui.RawImage", &ReadRawImage);
     Add<Text>("engine.ui.Text", &ReadText);
     Add<Button>("engine.ui.Button", &ReadButton);
