@@ -33,6 +33,7 @@
 #include "net/services/ServicesTypes.h"
 #include "worldmap/Worldmap_lua.h"
 #include "render/WorldRenderTypes.h"
+#include "render/performance/PerformanceSuggestion.h"
 
 namespace app {
 
@@ -66,6 +67,8 @@ void RegisterAllTypes() {
     CV::RegisterWorldmapLua();
     CV::RegisterWorldRenderTypes();
     CV::RegisterWorldRenderLua();  // after the scene types, so the sorting components are behaviours
+    CV::Performance::RegisterPerformanceLua();
+    CV::Performance::PerformanceSuggestion::Initialize();
 }
 
 void ApplyPlatformSettings() {

@@ -30,7 +30,7 @@
 #include "startup/loading/HeadlessLoginPanel.h"
 #include "engine/device/SystemInfo.h"
 #include "startup/version/DeviceInfo.h"
-#include "startup/version/PerformanceSuggestion.h"
+#include "render/performance/PerformanceSuggestion.h"
 #include "startup/version/UpdateRoads.h"
 #include "startup/version/VersionProcedure.h"
 #include "startup/version/VersionTxtKeys.h"
