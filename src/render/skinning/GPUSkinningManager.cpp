@@ -79,6 +79,8 @@ void GPUSkinningManager::ResetInstance() { InstanceSlot().reset(); }
 void GPUSkinningManager::SetBoneTextureSource(BoneTextureSource source) { Source() = std::move(source); }
 
 GPUSkinningManager::~GPUSkinningManager() {
+    for (const auto& ref : m_Owned)
+        if (engine::Object* o = ref.Get()) engine::Object::DestroyImmediate(o);
     if (auto* player = engine::Player::Current(); player && player == m_DriverPlayer) player->RemoveStep(m_DriverStep);
 }
 
@@ -152,6 +154,7 @@ bool GPUSkinningManager::InitAnimation(const std::string& btAddress, std::span<c
         auto* texture = engine::Object::Create<engine::render::Texture2D>(data.TextureSize, data.TextureSize,
                                                                            engine::render::TextureFormat::RGBAHalf, false, true);
         texture->set_name(btAddress);
+        m_Owned.emplace_back(texture);
         texture->LoadRawTextureData(data.Texels.data(), data.Texels.size());
         texture->set_filterMode(engine::render::FilterMode::Point);
         texture->Apply(false, false);
@@ -208,6 +211,7 @@ GSInstancePackage* GPUSkinningManager::CreateInstancePackage(GSMaterialBlock& bl
             continue;
         }
         auto* copy = engine::Object::Create<Material>(*source);
+        m_Owned.emplace_back(copy);
         copy->set_enableInstancing(true);
         copy->EnableKeyword("INSTANCING_ON");
         copy->EnableKeyword("USE_CONSTANT_BUFFER");

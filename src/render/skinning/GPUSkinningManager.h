@@ -109,6 +109,7 @@ private:
     std::unique_ptr<SkinnedAnimationInfo> m_SearchInfo;
     std::int32_t m_InstanceSizePerPackage = 200;
     bool m_HasPackages = false;
+    std::vector<engine::ObjRef<engine::Object>> m_Owned;  // material copies and textures made here
     std::vector<GSInstancePackage*> m_AllPackages;  // every package, for the per-frame reset
     std::vector<GPUSkinningMono*> m_Frame;          // scratch: the models of one update
     void* m_DriverPlayer = nullptr;
