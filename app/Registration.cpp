@@ -34,6 +34,9 @@
 #include "worldmap/Worldmap_lua.h"
 #include "render/WorldRenderTypes.h"
 #include "render/performance/PerformanceSuggestion.h"
+#include "render/animation/AnimationHelpers.h"
+#include "render/animation/FrameAnimations.h"
+#include "render/skinning/SkinningTypes.h"
 
 namespace app {
 
@@ -68,6 +71,11 @@ void RegisterAllTypes() {
     CV::RegisterWorldRenderTypes();
     CV::RegisterWorldRenderLua();  // after the scene types, so the sorting components are behaviours
     CV::Performance::RegisterPerformanceLua();
+    CV::RegisterAnimationHelperTypes();
+    CV::RegisterAnimationHelperLua();
+    CV::Animations::RegisterFrameAnimationTypes();
+    CV::Animations::RegisterFrameAnimationLua();
+    CV::GPUSkinning::RegisterSkinningTypes();
     CV::Performance::PerformanceSuggestion::Initialize();
 }
 

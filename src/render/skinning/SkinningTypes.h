@@ -96,4 +96,8 @@ struct VertexCache {
     std::int32_t layer = 0;
 };
 
+// Lets object templates name the model component:
+//   {"$type": "CV.GPUSkinning.GPUSkinningMono", "m_BoneTextureAddress": "hero_bt", "BonePerVertex": 2}
+void RegisterSkinningTypes();
+
 }  // namespace CV::GPUSkinning
