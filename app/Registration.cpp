@@ -33,7 +33,9 @@
 #include "net/services/ServicesTypes.h"
 #include "worldmap/Worldmap_lua.h"
 #include "render/WorldRenderTypes.h"
+#include "render/performance/PerformanceAdaptiveRenderer.h"
 #include "render/performance/PerformanceSuggestion.h"
+#include "ui/camera/PerformanceAdaptiveCullingMask.h"
 #include "render/animation/AnimationHelpers.h"
 #include "render/animation/FrameAnimations.h"
 #include "render/skinning/SkinningTypes.h"
@@ -77,6 +79,8 @@ void RegisterAllTypes() {
     CV::Animations::RegisterFrameAnimationLua();
     CV::GPUSkinning::RegisterSkinningTypes();
     CV::Performance::PerformanceSuggestion::Initialize();
+    CV::Performance::RegisterPerformanceTypes();
+    CV::Performance::PerformanceAdaptiveCullingMask::RegisterType();
 }
 
 void ApplyPlatformSettings() {
