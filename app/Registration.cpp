@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "startup/localization/ByteFormatter.h"
+#include "startup/loaders/SpriteAnimationLoader.h"
 #include "startup/localization/CvLocalizeUtil.h"
 #include "startup/localization/Localization_lua.h"
 #include "startup/images/Images_lua.h"
@@ -78,6 +79,7 @@ void RegisterAllTypes() {
     CV::Animations::RegisterFrameAnimationTypes();
     CV::Animations::RegisterFrameAnimationLua();
     CV::GPUSkinning::RegisterSkinningTypes();
+    CV::SpriteAnimationLoader::RegisterType();
     CV::Performance::PerformanceSuggestion::Initialize();
     CV::Performance::RegisterPerformanceTypes();
     CV::Performance::PerformanceAdaptiveCullingMask::RegisterType();

@@ -173,6 +173,7 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
 }
 
 void Animator::Rebind() {
+    m_Binding.reset();
     ResetValues();
     m_State = -1;
     m_Time = 0;
@@ -232,7 +233,7 @@ bool Animator::TakeTransition(const std::vector<AnimatorStateTransition>& transi
 
 void Animator::Advance(float deltaTime) {
     RuntimeAnimatorController* c = m_Controller.Get();
-    if (!c || m_Override) return;
+    if (!c || hasPlayableOverride()) return;
     if (!m_Initialized) Rebind();
     if (m_State < 0) return;
     if (!TakeTransition(c->anyStateTransitions, true)) TakeTransition(c->states[static_cast<std::size_t>(m_State)].transitions, false);

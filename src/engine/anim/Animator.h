@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "engine/assets/ScriptableObject.h"
+#include "engine/anim/Playable.h"
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Animation.h"
 
 namespace engine::anim {
 
 class Animator;
+struct AnimationStreamBinding;
 
 enum class AnimatorControllerParameterType { Float = 1, Int = 3, Bool = 4, Trigger = 9 };
 
@@ -129,7 +131,11 @@ public:
     // A playable output drives the animator instead of its states while connected.
     void SetPlayableOverride(const void* owner);
     void ClearPlayableOverride(const void* owner);
-    bool hasPlayableOverride() const { return m_Override != nullptr; }
+    // An animation output of a graph drives the animator while that graph lives.
+    void SetPlayableOutput(PlayableOutput output) { m_Output = output; }
+    bool hasPlayableOverride() const { return m_Override != nullptr || m_Output.IsValid(); }
+    // The transforms a stream holds (made by the animation playables; dropped by Rebind).
+    std::shared_ptr<const AnimationStreamBinding>& streamBinding() { return m_Binding; }
 
     // One step of the state machine (the frame loop calls it).
     void Advance(float deltaTime);
@@ -163,6 +169,8 @@ private:
     int m_State = -1;
     float m_Time = 0;
     const void* m_Override = nullptr;
+    PlayableOutput m_Output;
+    std::shared_ptr<const AnimationStreamBinding> m_Binding;
 };
 
 }  // namespace engine::anim
