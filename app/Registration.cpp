@@ -36,6 +36,7 @@
 #include "render/WorldRenderTypes.h"
 #include "render/performance/PerformanceAdaptiveRenderer.h"
 #include "render/performance/PerformanceSuggestion.h"
+#include "render/character/CharacterPlayableController.h"
 #include "ui/camera/PerformanceAdaptiveCullingMask.h"
 #include "render/animation/AnimationHelpers.h"
 #include "render/animation/FrameAnimations.h"
@@ -80,6 +81,7 @@ void RegisterAllTypes() {
     CV::Animations::RegisterFrameAnimationLua();
     CV::GPUSkinning::RegisterSkinningTypes();
     CV::SpriteAnimationLoader::RegisterType();
+    Corvane::StateMachine::RegisterCharacterTypes();
     CV::Performance::PerformanceSuggestion::Initialize();
     CV::Performance::RegisterPerformanceTypes();
     CV::Performance::PerformanceAdaptiveCullingMask::RegisterType();
