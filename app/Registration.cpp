@@ -22,6 +22,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "startup/localization/ByteFormatter.h"
+#include "startup/loaders/SpriteAnimationLoader.h"
 #include "startup/localization/CvLocalizeUtil.h"
 #include "startup/localization/Localization_lua.h"
 #include "startup/images/Images_lua.h"
@@ -39,6 +40,13 @@
 #include "startup/loaders/LoaderTypes.h"
 #include "camera/Camera_lua.h"
 #include "environment/EnvironmentTypes.h"
+#include "render/performance/PerformanceAdaptiveRenderer.h"
+#include "render/performance/PerformanceSuggestion.h"
+#include "render/character/CharacterPlayableController.h"
+#include "ui/camera/PerformanceAdaptiveCullingMask.h"
+#include "render/animation/AnimationHelpers.h"
+#include "render/animation/FrameAnimations.h"
+#include "render/skinning/SkinningTypes.h"
 
 namespace app {
 
@@ -82,6 +90,17 @@ void RegisterAllTypes() {
     CV::RegisterCameraLua();  // after the scene types, so the controller is a behaviour
     VorelRP::RegisterEnvironmentTypes();
     VorelRP::RegisterEnvironmentLua();  // after the scene types, so the environment's components are behaviours
+    CV::Performance::RegisterPerformanceLua();
+    CV::RegisterAnimationHelperTypes();
+    CV::RegisterAnimationHelperLua();
+    CV::Animations::RegisterFrameAnimationTypes();
+    CV::Animations::RegisterFrameAnimationLua();
+    CV::GPUSkinning::RegisterSkinningTypes();
+    CV::SpriteAnimationLoader::RegisterType();
+    Corvane::StateMachine::RegisterCharacterTypes();
+    CV::Performance::PerformanceSuggestion::Initialize();
+    CV::Performance::RegisterPerformanceTypes();
+    CV::Performance::PerformanceAdaptiveCullingMask::RegisterType();
 }
 
 void ApplyPlatformSettings() {

@@ -128,6 +128,7 @@ void ReadImage(Image& i, const Json& data, const TemplateResolver& resolver) {
     if (resolver.ReadAsset(data, "m_Sprite", sprite)) i.set_sprite(sprite);
     SetEnum<Image::Type>(data, "m_Type", i, &Image::set_type);
     Set<bool>(data, "m_PreserveAspect", i, &Image::set_preserveAspect);
+    Set<bool>(data, "m_UseSpriteMesh", i, &Image::set_useSpriteMesh);
     Set<bool>(data, "m_FillCenter", i, &Image::set_fillCenter);
     SetEnum<Image::FillMethod>(data, "m_FillMethod", i, &Image::set_fillMethod);
     Set<float>(data, "m_FillAmount", i, &Image::set_fillAmount);
