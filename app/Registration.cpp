@@ -19,6 +19,7 @@
 #include "engine/rig/RigTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/anim/AnimTypes.h"
+#include "engine/ui/UiLua.h"
 #include "startup/localization/ByteFormatter.h"
 #include "startup/localization/CvLocalizeUtil.h"
 #include "startup/localization/Localization_lua.h"
@@ -60,6 +61,7 @@ void RegisterAllTypes() {
     CV::RegisterLoginPanel();
     CV::Lua::RegisterBindingTypes();
     CV::Lua::RegisterBindingLua();
+    engine::ui::RegisterUiLua();  // after the scene types, so the widgets are behaviours
     CV::RegisterImageTypes();  // after the binding's scene types, so the helper is a behaviour
     engine::anim::RegisterAnimLua();  // after the scene types, so a director is a behaviour
     engine::localization::LocalizationSettingsAsset::RegisterType();
