@@ -292,7 +292,8 @@ void ReadTextMeshUI(text::TextMeshUI& t, const Json& data, const TemplateResolve
     }
 }
 
-// The dropdown core's fields; the option list is {"m_Options": {"m_Options": [{"m_Text": ...}]}}.
+// The dropdown core's fields; the option list is
+// {"m_Options": {"m_Options": [{"m_Text": ..., "m_Image": {"$asset": "icons[sword]"}}]}}.
 template <typename D>
 void ReadDropdown(D& d, const Json& data, const TemplateResolver& resolver) {
     using TextT = std::remove_pointer_t<decltype(d.captionText())>;
@@ -309,6 +310,8 @@ void ReadDropdown(D& d, const Json& data, const TemplateResolver& resolver) {
                 if (!item.is_object()) continue;
                 typename D::OptionData o;
                 Read(item, "m_Text", o.text);
+                Sprite* image = nullptr;
+                if (resolver.ReadAsset(item, "m_Image", image)) o.image = ObjRef<Sprite>(image);
                 if constexpr (requires { o.color; }) Read(item, "m_Color", o.color);
                 options.push_back(std::move(o));
             }

@@ -82,6 +82,17 @@ TEST_F(UiLuaTest, EventRecordsReachLuaAndMayBeKept) {
     Run("same = rawequal(first, kept)");
     EXPECT_TRUE(Global<bool>("same")) << "one userdata per record";
 
+    // A handler holds the record by reference; passed on as a pointer it is the same userdata.
+    Run("function onRaw(e) raw = e end");
+    auto onRaw = env.GetFunction<void(PointerEventData*)>("onRaw");
+    onRaw(pointer.get());
+    Run("same = rawequal(raw, kept); raw = nil");
+    EXPECT_TRUE(Global<bool>("same"));
+    PointerEventData unowned(system);
+    auto refused = onRaw.TryCall(&unowned);
+    EXPECT_FALSE(refused.Ok()) << "a record no shared_ptr owns cannot reach Lua to dangle there";
+    EXPECT_NE(refused.Error().find("not owned by a shared_ptr"), std::string::npos) << refused.Error();
+
     // The record outlives the module's hold on it while a script keeps it.
     std::weak_ptr<PointerEventData> weak = pointer;
     pointer.reset();
