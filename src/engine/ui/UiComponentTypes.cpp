@@ -397,6 +397,21 @@ void CopyToggle(const Toggle& from, Toggle& to, const CloneMap& map) {
     to.onValueChanged().CopyPersistentFrom(const_cast<Toggle&>(from).onValueChanged(), map);
 }
 
+void CopyToggleGroup(const ToggleGroup& from, ToggleGroup& to, const CloneMap&) { to.set_allowSwitchOff(from.allowSwitchOff()); }
+
+void CopyScrollRect(const ScrollRect& from, ScrollRect& to, const CloneMap& map) {
+    to.set_content(map.Map(ObjRef<RectTransform>(from.content())).Get());
+    to.set_viewport(map.Map(ObjRef<RectTransform>(from.viewport())).Get());
+    to.set_horizontal(from.horizontal());
+    to.set_vertical(from.vertical());
+    to.set_movementType(from.movementType());
+    to.set_elasticity(from.elasticity());
+    to.set_inertia(from.inertia());
+    to.set_decelerationRate(from.decelerationRate());
+    to.set_scrollSensitivity(from.scrollSensitivity());
+    to.onValueChanged().CopyPersistentFrom(const_cast<ScrollRect&>(from).onValueChanged(), map);
+}
+
 void CopyCanvas(const Canvas& from, Canvas& to, const CloneMap&) {
     to.set_renderMode(from.renderMode());
     to.set_overrideSorting(from.overrideSorting());
@@ -455,8 +470,8 @@ void RegisterUiComponentTypes() {
     Add<Button>("engine.ui.Button", &ReadButton, &CopyButton);
     Add<Slider>("engine.ui.Slider", &ReadSlider);
     Add<Toggle>("engine.ui.Toggle", &ReadToggle, &CopyToggle);
-    Add<ToggleGroup>("engine.ui.ToggleGroup", &ReadToggleGroup);
-    Add<ScrollRect>("engine.ui.ScrollRect", &ReadScrollRect);
+    Add<ToggleGroup>("engine.ui.ToggleGroup", &ReadToggleGroup, &CopyToggleGroup);
+    Add<ScrollRect>("engine.ui.ScrollRect", &ReadScrollRect, &CopyScrollRect);
     Add<LayoutElement>("engine.ui.LayoutElement", &ReadLayoutElement, &CopyLayoutElement);
     Add<HorizontalLayoutGroup>("engine.ui.HorizontalLayoutGroup",
                                +[](HorizontalLayoutGroup& g, const Json& d, const TemplateResolver& r) { ReadLinearGroup(g, d, r); });

@@ -139,6 +139,17 @@ TEST_F(TextWidgetsTest, DropdownsArePickedByClicks) {
     PickByClicks<text::TextMeshDropdown>(tm, values);
     auto* dropdown = tm->GetComponent<text::TextMeshDropdown>();
     EXPECT_EQ(dropdown->captionText()->color(), Color::red) << "a text-mesh option's colour tints the caption";
+
+    Click({150, 420});
+    ASSERT_TRUE(dropdown->IsExpanded());
+    ObjRef<GameObject> list(dropdown->list());
+    Transform* top = canvas->transform()->GetChild(canvas->transform()->childCount() - 1);
+    ObjRef<GameObject> blocker(top->gameObject());
+    EXPECT_EQ(blocker->name(), "Blocker");
+    Object::Destroy(tm);
+    Step();
+    EXPECT_FALSE(list);
+    EXPECT_FALSE(blocker) << "the blocker on the root canvas goes with its dropdown";
 }
 
 TEST_F(TextWidgetsTest, DropdownValueIsClampedAndOptionsEdited) {
