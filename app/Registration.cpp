@@ -21,6 +21,7 @@
 #include "engine/rig/RigTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/anim/AnimTypes.h"
+#include "engine/ui/UiLua.h"
 #include "startup/localization/ByteFormatter.h"
 #include "startup/loaders/SpriteAnimationLoader.h"
 #include "startup/localization/CvLocalizeUtil.h"
@@ -77,6 +78,7 @@ void RegisterAllTypes() {
     CV::Lua::RegisterBindingLua();
     CV::Lua::RegisterLuaUiTypes();
     CV::Lua::RegisterLuaUiLua();
+    engine::ui::RegisterUiLua();  // after the scene types, so the widgets are behaviours
     CV::RegisterImageTypes();  // after the binding's scene types, so the helper is a behaviour
     Corvane::Addressable::RegisterLoaderTypes();  // after the scene types, so loaders are behaviours
     CV::RegisterAudioManagerTypes();
