@@ -6,6 +6,7 @@
 #include "engine/localization/LocalizationSettingsAsset.h"
 #include "framework/FrameworkTypes.h"
 #include "lua/LuaSystem.h"
+#include "lua/helpers/Helpers_lua.h"
 #include "net/handler/NetHandler.h"
 #include "startup/pool/PooledInstanceTypes.h"
 #include "startup/remote/RemoteLua.h"
@@ -60,6 +61,8 @@ void RegisterAllTypes() {
     CV::RegisterLoginPanel();
     CV::Lua::RegisterBindingTypes();
     CV::Lua::RegisterBindingLua();
+    CV::Lua::RegisterHelperTypes();
+    CV::Lua::RegisterHelpersLua();  // after the binding's scene types, so the group is a behaviour
     CV::RegisterImageTypes();  // after the binding's scene types, so the helper is a behaviour
     engine::anim::RegisterAnimLua();  // after the scene types, so a director is a behaviour
     engine::localization::LocalizationSettingsAsset::RegisterType();
