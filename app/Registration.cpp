@@ -17,6 +17,7 @@
 #include "ui/adapt/ScreenAdapter.h"
 #include "ui/view/UIManager.h"
 #include "luabind/BindingTypes.h"
+#include "luabind/helpers/TestBattleParams.h"
 #include "engine/rig/RigTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/anim/AnimTypes.h"
@@ -62,6 +63,7 @@ void RegisterAllTypes() {
     CV::Lua::RegisterBindingTypes();
     CV::Lua::RegisterBindingLua();
     CV::Lua::RegisterHelperTypes();
+    CV::RegisterTestBattleParamsType();
     CV::Lua::RegisterHelpersLua();  // after the binding's scene types, so the group is a behaviour
     CV::RegisterImageTypes();  // after the binding's scene types, so the helper is a behaviour
     engine::anim::RegisterAnimLua();  // after the scene types, so a director is a behaviour
