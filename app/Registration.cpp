@@ -7,6 +7,7 @@
 #include "framework/FrameworkTypes.h"
 #include "lua/LuaSystem.h"
 #include "lua/helpers/Helpers_lua.h"
+#include "lua/debug/LuaDebugTool.h"
 #include "lua/proto/ProtoModifier.h"
 #include "net/handler/NetHandler.h"
 #include "startup/pool/PooledInstanceTypes.h"
@@ -68,6 +69,7 @@ void RegisterAllTypes() {
     CV::Lua::RegisterHelpersLua();  // after the binding's scene types, so the group is a behaviour
     CV::RegisterProtoModifierType();
     CV::RegisterProtoModifierLua();
+    CV::RegisterLuaDebugToolLua();
     CV::RegisterImageTypes();  // after the binding's scene types, so the helper is a behaviour
     engine::anim::RegisterAnimLua();  // after the scene types, so a director is a behaviour
     engine::localization::LocalizationSettingsAsset::RegisterType();
