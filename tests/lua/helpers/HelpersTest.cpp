@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -295,6 +296,29 @@ TEST_F(HelpersTest, GameObjectGroupSwitchesOneOn) {
     EXPECT_TRUE(items[2]->activeSelf());
     env.DoString("group:HideAll()");
     EXPECT_FALSE(items[2]->activeSelf());
+}
+
+TEST_F(HelpersTest, GameObjectGroupTemplateReader) {
+    struct ById : engine::content::TemplateResolver {
+        std::map<int, engine::Object*> objects;
+        engine::Object* Resolve(const nlohmann::json& value) const override {
+            if (!value.is_object() || !value.contains("$ref") || !value["$ref"].is_number_integer()) return nullptr;
+            auto it = objects.find(value["$ref"].get<int>());
+            return it == objects.end() ? nullptr : it->second;
+        }
+    } resolver;
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    resolver.objects = {{1, a}, {2, b}};
+    auto* group = GameObject::Create("group")->AddComponent<CV::UISystem::GameObjectGroup>();
+    group->Deserialize(nlohmann::json::parse(R"({"m_gameObjects": [{"$ref": 2}, {"$ref": 9}, {"$ref": 1}]})"), resolver);
+    ASSERT_EQ(group->m_gameObjects.size(), 3u);
+    EXPECT_EQ(group->m_gameObjects[0].Get(), b);
+    EXPECT_EQ(group->m_gameObjects[1].Get(), nullptr);  // an unknown reference is an empty slot
+    EXPECT_EQ(group->m_gameObjects[2].Get(), a);
+    group->SetObjectActive(2);
+    EXPECT_TRUE(a->activeSelf());
+    EXPECT_FALSE(b->activeSelf());
 }
 
 TEST_F(HelpersTest, PassStringUtilsHandsTextsOutById) {
