@@ -137,6 +137,7 @@ lua_State* StateOf(const Ref& object, const char* operation) {
     lua_State* L = object.State();
     if (!L || object.IsNil())
         throw std::runtime_error(std::string("LuaDebugTool.") + operation + ": null reference (the object is nil)");
+    if (!lua_checkstack(L, 16)) throw std::runtime_error(std::string("LuaDebugTool.") + operation + ": no Lua stack left");
     return L;
 }
 
@@ -235,7 +236,7 @@ int LuaDebugTool::getInsType(const Ref& typeArgument) {
     const TypeInfo* type = nullptr;
     if (typeArgument.Type() == LUA_TSTRING) {
         type = registry.Find(typeArgument.As<std::string>());
-    } else if (typeArgument.Type() == LUA_TTABLE) {
+    } else if (typeArgument.Type() == LUA_TTABLE && lua_checkstack(L, 4)) {
         StackTop top(L);
         typeArgument.Push(L);
         for (const TypeInfo* candidate : registry.All()) {

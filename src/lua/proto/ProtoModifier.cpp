@@ -76,6 +76,11 @@ public:
                                       std::to_string(ProtoModifier::kMaxDepth) + " levels; it is not laid out");
             return;
         }
+        // Each level holds a key and a value on the stack, beyond what a C call is given.
+        if (!lua_checkstack(L, 8)) {
+            engine::Debug::LogWarning("ProtoModifier: no Lua stack left to lay out the table at '" + path + "'");
+            return;
+        }
         m_Open.push_back(identity);
         const bool keyed = lua_rawlen(L, index) == 0;
         lua_pushnil(L);
@@ -232,6 +237,7 @@ void ProtoModifier::Send() {
     {
         engine::lua::StackGuard guard(L);
         const int top = lua_gettop(L);
+        if (!lua_checkstack(L, 8)) Fail("ProtoModifier Send error: no Lua stack left");
         for (const ProtoInfo& info : m_blockedProtoInfos) {
             if (info.segments.empty()) Fail("ProtoModifier Send error: the field '" + info.Key + "' has no path");
             root.ref().Push(L);
