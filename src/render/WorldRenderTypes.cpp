@@ -10,6 +10,7 @@
 #include "render/PlanarShadow.h"
 #include "render/RendererOrder.h"
 #include "render/SpriteAdvancedRenderer.h"
+#include "render/TextMeshRenderer.h"
 
 namespace CV {
 
@@ -37,6 +38,8 @@ void RegisterWorldRenderTypes() {
     Component<Shadow>();
     Component<Outline>();
     Component<PixelsPerUnitModifier>();
+    Component<TextMeshModifier>();
+    Component<TextMeshRenderer>();
     engine::StartupHooks::AfterFirstSceneLoad("Billboard.Init", &Common::Billboard::Init);
 }
 

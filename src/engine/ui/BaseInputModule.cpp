@@ -106,6 +106,22 @@ void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& data, GameObje
     }
 }
 
+BaseEventData& BaseInputModule::GetBaseEventData() {
+    if (!m_BaseEventData || m_BaseEventData->eventSystem() != eventSystem())
+        m_BaseEventData = std::make_shared<BaseEventData>(eventSystem());
+    m_BaseEventData->Reset();
+    return *m_BaseEventData;
+}
+
+AxisEventData& BaseInputModule::GetAxisEventData(float x, float y, float moveDeadZone) {
+    if (!m_AxisEventData || m_AxisEventData->eventSystem() != eventSystem())
+        m_AxisEventData = std::make_shared<AxisEventData>(eventSystem());
+    m_AxisEventData->Reset();
+    m_AxisEventData->moveVector = Vector2(x, y);
+    m_AxisEventData->moveDir = DetermineMoveDirection(x, y, moveDeadZone);
+    return *m_AxisEventData;
+}
+
 // ---- pointer module ----
 
 bool PointerInputModule::MouseState::AnyPressesThisFrame() const {
@@ -120,6 +136,15 @@ PointerEventData* PointerInputModule::GetPointerEventData(int pointerId) const {
     return it == m_PointerData.end() ? nullptr : it->second.get();
 }
 
+std::shared_ptr<PointerEventData> PointerInputModule::GetPointerEventDataShared(int pointerId) const {
+    auto it = m_PointerData.find(pointerId);
+    return it == m_PointerData.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<PointerEventData> PointerInputModule::CreatePointerEventData(int /*id*/) {
+    return std::make_shared<PointerEventData>(eventSystem());
+}
+
 bool PointerInputModule::GetPointerData(int id, PointerEventData*& data, bool create) {
     auto it = m_PointerData.find(id);
     if (it != m_PointerData.end()) {
@@ -130,7 +155,7 @@ bool PointerInputModule::GetPointerData(int id, PointerEventData*& data, bool cr
         data = nullptr;
         return false;
     }
-    auto record = std::make_unique<PointerEventData>(eventSystem());
+    std::shared_ptr<PointerEventData> record = CreatePointerEventData(id);
     record->pointerId = id;
     data = record.get();
     m_PointerData.emplace(id, std::move(record));
@@ -138,7 +163,9 @@ bool PointerInputModule::GetPointerData(int id, PointerEventData*& data, bool cr
 }
 
 void PointerInputModule::RemovePointerData(PointerEventData* data) {
-    if (data) m_PointerData.erase(data->pointerId);
+    if (!data) return;
+    const int id = data->pointerId;
+    m_PointerData.erase(id);
 }
 
 PointerEventData* PointerInputModule::GetTouchPointerEventData(const Touch& input, bool& pressed, bool& released) {
@@ -154,9 +181,9 @@ PointerEventData* PointerInputModule::GetTouchPointerEventData(const Touch& inpu
     if (input.phase == TouchPhase::Canceled) {
         data->pointerCurrentRaycast = RaycastResult{};
     } else if (EventSystem* es = eventSystem()) {
+        // The hits stay until the pointer is processed, for lookups behind the first one.
         es->RaycastAll(*data, m_RaycastResultCache);
         data->pointerCurrentRaycast = FindFirstRaycast(m_RaycastResultCache);
-        m_RaycastResultCache.clear();
     }
     return data;
 }
@@ -192,7 +219,6 @@ PointerInputModule::MouseState& PointerInputModule::GetMousePointerEventData(int
     if (EventSystem* es = eventSystem()) {
         es->RaycastAll(*left, m_RaycastResultCache);
         left->pointerCurrentRaycast = FindFirstRaycast(m_RaycastResultCache);
-        m_RaycastResultCache.clear();
     }
     PointerEventData* right = nullptr;
     GetPointerData(kMouseRightId, right, true);
@@ -248,7 +274,7 @@ bool PointerInputModule::IsPointerOverGameObject(int pointerId) const {
 }
 
 void PointerInputModule::ClearSelection() {
-    BaseEventData base(eventSystem());
+    BaseEventData& base = GetBaseEventData();
     for (auto& [id, data] : m_PointerData) HandlePointerExitAndEnter(*data, nullptr);
     m_PointerData.clear();
     if (EventSystem* es = eventSystem()) es->SetSelectedGameObject(nullptr, &base);
@@ -279,8 +305,7 @@ void StandaloneInputModule::ActivateModule() {
     if (!es) return;
     GameObject* toSelect = es->currentSelectedGameObject();
     if (!toSelect) toSelect = es->firstSelectedGameObject();
-    BaseEventData base(es);
-    es->SetSelectedGameObject(toSelect, &base);
+    es->SetSelectedGameObject(toSelect, &GetBaseEventData());
 }
 
 void StandaloneInputModule::Process() {
@@ -291,7 +316,7 @@ void StandaloneInputModule::Process() {
 bool StandaloneInputModule::SendUpdateEventToSelectedObject() {
     EventSystem* es = eventSystem();
     if (!es || !es->currentSelectedGameObject()) return false;
-    BaseEventData data(es);
+    BaseEventData& data = GetBaseEventData();
     ExecuteEvents::Execute<IUpdateSelectedHandler>(es->currentSelectedGameObject(), data);
     return data.used();
 }
@@ -311,6 +336,7 @@ bool StandaloneInputModule::ProcessTouchEvents() {
         } else {
             RemovePointerData(pointer);
         }
+        m_RaycastResultCache.clear();
     }
     return count > 0;
 }
@@ -383,6 +409,7 @@ void StandaloneInputModule::ProcessMouseEvent(int id) {
             ExecuteEvents::GetEventHandler<IScrollHandler>(left.buttonData->pointerCurrentRaycast.gameObject.Get());
         ExecuteEvents::ExecuteHierarchy<IScrollHandler>(scrollHandler, *left.buttonData);
     }
+    m_RaycastResultCache.clear();
 }
 
 void StandaloneInputModule::ProcessMousePress(ButtonState& data) {

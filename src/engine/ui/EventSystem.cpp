@@ -101,8 +101,10 @@ void EventSystem::SetSelectedGameObject(GameObject* selected, BaseEventData* poi
         ~Guard() { flag = false; }
     } guard{m_SelectionGuard};
     if (selected == m_CurrentSelected.Get()) return;
-    BaseEventData local(this);
-    BaseEventData& data = pointer ? *pointer : local;
+    if (!pointer && !m_DummyData) m_DummyData = std::make_shared<BaseEventData>(this);
+    std::shared_ptr<BaseEventData> hold = pointer ? pointer->weak_from_this().lock() : m_DummyData;
+    BaseEventData& data = pointer ? *pointer : *m_DummyData;
+    if (!pointer) data.Reset();
     ExecuteEvents::Execute<IDeselectHandler>(m_CurrentSelected.Get(), data);
     m_CurrentSelected = ObjRef<GameObject>(selected);
     ExecuteEvents::Execute<ISelectHandler>(m_CurrentSelected.Get(), data);
