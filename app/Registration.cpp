@@ -6,6 +6,9 @@
 #include "engine/localization/LocalizationSettingsAsset.h"
 #include "framework/FrameworkTypes.h"
 #include "lua/LuaSystem.h"
+#include "lua/helpers/Helpers_lua.h"
+#include "lua/debug/LuaDebugTool.h"
+#include "lua/proto/ProtoModifier.h"
 #include "net/handler/NetHandler.h"
 #include "startup/pool/PooledInstanceTypes.h"
 #include "startup/remote/RemoteLua.h"
@@ -18,6 +21,7 @@
 #include "ui/view/UIManager.h"
 #include "luabind/BindingTypes.h"
 #include "luaui/LuaUiTypes.h"
+#include "luabind/helpers/TestBattleParams.h"
 #include "engine/rig/RigTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/anim/AnimTypes.h"
@@ -79,6 +83,12 @@ void RegisterAllTypes() {
     CV::Lua::RegisterLuaUiTypes();
     CV::Lua::RegisterLuaUiLua();
     engine::ui::RegisterUiLua();  // after the scene types, so the widgets are behaviours
+    CV::Lua::RegisterHelperTypes();
+    CV::RegisterTestBattleParamsType();
+    CV::Lua::RegisterHelpersLua();  // after the binding's scene types, so the group is a behaviour
+    CV::RegisterProtoModifierType();
+    CV::RegisterProtoModifierLua();
+    CV::RegisterLuaDebugToolLua();
     CV::RegisterImageTypes();  // after the binding's scene types, so the helper is a behaviour
     Corvane::Addressable::RegisterLoaderTypes();  // after the scene types, so loaders are behaviours
     CV::RegisterAudioManagerTypes();
