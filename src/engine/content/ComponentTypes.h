@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -37,6 +38,29 @@ public:
         auto it = data.find(field);
         if (it == data.end()) return false;
         out = Get<T>(*it);
+        return true;
+    }
+
+    // {"$asset": "icons"} or {"$asset": "icons[sword]"}: the asset is loaded now through the
+    // content system and held by the instance until its root is destroyed. A key that fails
+    // logs an error naming template and field and gives null. Null as well for a value of
+    // another form.
+    virtual Object* LoadAsset(const nlohmann::json& /*value*/, const ResourceType& /*type*/, std::string_view /*field*/) const {
+        return nullptr;
+    }
+    static bool IsAssetValue(const nlohmann::json& value) {
+        return value.is_object() && value.size() == 1 && value.contains("$asset") && value["$asset"].is_string();
+    }
+    // Reads data[field] as an asset of class T ({"$asset": ...}) or a reference ({"$ref":
+    // ...}); false (out unchanged) when the field is missing.
+    template <typename T>
+    bool ReadAsset(const nlohmann::json& data, const char* field, T*& out) const {
+        auto it = data.find(field);
+        if (it == data.end()) return false;
+        if (IsAssetValue(*it))
+            out = dynamic_cast<T*>(LoadAsset(*it, ObjectResourceType<T>(), field));
+        else
+            out = dynamic_cast<T*>(Resolve(*it));
         return true;
     }
 };
