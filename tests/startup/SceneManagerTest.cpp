@@ -7,7 +7,7 @@
 #include "engine/lua/Env.h"
 #include "engine/render/Camera.h"
 #include "engine/rig/CameraBrain.h"
-#include "engine/rig/Light.h"
+#include "engine/render/Light.h"
 #include "engine/rig/RigTypes.h"
 #include "engine/rig/VirtualCamera.h"
 #include "framework/GameManager.h"

@@ -6,11 +6,9 @@
 #include "engine/rig/CameraBrain.h"
 #include "engine/rig/CameraComponentBase.h"
 #include "engine/rig/FreeLook.h"
-#include "engine/rig/Light.h"
 #include "engine/rig/RigSerialization.h"
 #include "engine/rig/VirtualCamera.h"
 
-ENGINE_ENUM_NAMES(engine::LightType, {"Spot", 0}, {"Directional", 1}, {"Point", 2});
 ENGINE_ENUM_NAMES(engine::rig::AxisState::SpeedMode, {"MaxSpeed", 0}, {"InputValueGain", 1});
 ENGINE_ENUM_NAMES(engine::rig::BlendDefinition::Style, {"Cut", 0}, {"EaseInOut", 1});
 ENGINE_ENUM_NAMES(engine::rig::CameraBrain::UpdateMethod, {"LateUpdate", 0}, {"ManualUpdate", 1});
@@ -148,24 +146,6 @@ void RegisterRigTypes() {
             t.m_UpdateMethod = s.m_UpdateMethod;
         });
     render::RegisterRenderTypes();
-    ComponentTypes::Register<Light>(
-        Light::kTypeName,
-        [](Light& l, const Json& j, const TemplateResolver&) {
-            ReadEnabled(l, j);
-            LightType type = l.type();
-            if (serialized::Read(j, "m_Type", type)) l.set_type(type);
-        },
-        [](const Light& s, Light& t, const content::CloneMap&) {
-            t.set_type(s.type());
-            t.set_enabled(s.enabled());
-        });
-    ComponentTypes::Register<RenderSettings>(
-        RenderSettings::kTypeName,
-        [](RenderSettings& r, const Json& j, const TemplateResolver& resolver) {
-            ObjRef<Light> sun;
-            if (resolver.Read(j, "m_Sun", sun)) r.set_sun(sun.Get());
-        },
-        [](const RenderSettings& s, RenderSettings& t, const content::CloneMap& map) { t.set_sun(map.Map(ObjRef<Light>(s.sun())).Get()); });
 }
 
 }  // namespace engine::rig

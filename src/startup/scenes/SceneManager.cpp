@@ -10,7 +10,7 @@
 #include "engine/core/Guard.h"
 #include "engine/render/Camera.h"
 #include "engine/rig/CameraBrain.h"
-#include "engine/rig/Light.h"
+#include "engine/render/Light.h"
 #include "engine/rig/VirtualCameraBase.h"
 #include "framework/GameManager.h"
 
