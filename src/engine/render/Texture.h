@@ -45,6 +45,7 @@ protected:
 
 class Texture2D : public Texture {
 public:
+    static constexpr const char* kTypeName = "engine.render.Texture2D";
     Texture2D(int width, int height) : Texture(width, height) {}
     // A texture of the format; mipChain asks for the full chain of smaller levels; linear
     // records that the data is not sRGB.
@@ -94,8 +95,23 @@ private:
     int m_ApplyCount = 0;
 };
 
+// A cube texture: six square faces of one size.
+class Cubemap : public Texture {
+public:
+    // mipChain asks for the full chain of smaller levels.
+    Cubemap(int size, TextureFormat format, bool mipChain);
+    // mipCount levels, at least 1 and at most the full chain.
+    Cubemap(int size, TextureFormat format, int mipCount);
+    TextureFormat format() const { return m_Format; }
+    const char* GetTypeName() const override { return "engine.render.Cubemap"; }
+
+private:
+    TextureFormat m_Format;
+};
+
 class Sprite : public Object {
 public:
+    static constexpr const char* kTypeName = "engine.render.Sprite";
     // rect: the sprite's area in texture pixels; border: left, bottom, right, top in pixels.
     static Sprite* Create(Texture2D* texture, const Rect& rect, const Vector2& pivot = {0.5f, 0.5f},
                           float pixelsPerUnit = 100.0f, const Vector4& border = {});
