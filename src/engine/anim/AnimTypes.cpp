@@ -1,5 +1,6 @@
 #include "engine/anim/AnimTypes.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/PlayableDirector.h"
 #include "engine/anim/Timeline.h"
@@ -9,6 +10,7 @@
 #include "engine/content/ComponentTypes.h"
 
 ENGINE_ENUM_NAMES(engine::anim::DirectorWrapMode, {"Hold", 0}, {"Loop", 1}, {"None", 2});
+ENGINE_ENUM_NAMES(engine::WrapMode, {"Default", 0}, {"Once", 1}, {"Loop", 2}, {"PingPong", 4}, {"ClampForever", 8});
 ENGINE_ENUM_NAMES(engine::anim::AnimatorControllerParameterType, {"Float", 1}, {"Int", 3}, {"Bool", 4}, {"Trigger", 9});
 ENGINE_ENUM_NAMES(engine::anim::AnimatorConditionMode, {"If", 1}, {"IfNot", 2}, {"Greater", 3}, {"Less", 4}, {"Equals", 6},
                   {"NotEqual", 7});
@@ -33,6 +35,13 @@ void ReadDirector(PlayableDirector& d, const Json& j, const content::TemplateRes
         d.set_initialTime(initial);
         d.set_time(d.initialTime());
     }
+}
+
+void ReadAnimation(Animation& a, const Json& j, const content::TemplateResolver&) {
+    bool playAutomatically = a.playAutomatically();
+    WrapMode wrap = a.wrapMode();
+    if (Read(j, "m_PlayAutomatically", playAutomatically)) a.set_playAutomatically(playAutomatically);
+    if (Read(j, "m_WrapMode", wrap)) a.set_wrapMode(wrap);
 }
 
 void ReadAnimator(Animator& a, const Json& j, const content::TemplateResolver&) {
@@ -121,12 +130,15 @@ void RuntimeAnimatorController::Deserialize(const Json& data) {
     ReadTransitions(data, "anyStateTransitions", anyStateTransitions);
 }
 
+void RegisterLegacyAnimationType() { content::ComponentTypes::Register<Animation>("engine.Animation", &ReadAnimation); }
+
 void RegisterAnimTypes() {
     AssetTypes::Register<PlayableAsset>();
     AssetTypes::Register<RuntimeAnimatorController>();
     AssetTypes::Register<TrackAsset, PlayableAsset>();
     AssetTypes::Register<TimelineAsset, PlayableAsset>();
     content::ComponentTypes::Register<PlayableDirector>(PlayableDirector::kTypeName, &ReadDirector, &CopyDirector);
+    RegisterLegacyAnimationType();
     content::ComponentTypes::Register<Animator>(Animator::kTypeName, &ReadAnimator, &CopyAnimator);
 }
 

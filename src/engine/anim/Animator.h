@@ -11,7 +11,7 @@
 #include "engine/assets/ScriptableObject.h"
 #include "engine/anim/Playable.h"
 #include "engine/core/Behaviour.h"
-#include "engine/ui/Animation.h"
+#include "engine/anim/Animation.h"
 
 namespace engine::anim {
 

@@ -4,7 +4,6 @@
 
 #include "engine/assets/Serialized.h"
 #include "engine/content/ComponentTypes.h"
-#include "engine/ui/Animation.h"
 #include "engine/ui/BaseRaycaster.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -251,11 +250,6 @@ void ReadRectMask(RectMask2D& m, const Json& data, const TemplateResolver&) {
     Set<Vector4>(data, "m_Padding", m, &RectMask2D::set_padding);
 }
 
-void ReadAnimation(Animation& a, const Json& data, const TemplateResolver&) {
-    Set<bool>(data, "m_PlayAutomatically", a, &Animation::set_playAutomatically);
-    SetEnum<WrapMode>(data, "m_WrapMode", a, &Animation::set_wrapMode);
-}
-
 // Components whose reader is enough (their state is all in the serialized fields).
 template <typename T>
 void Add(const char* name, void (*read)(T&, const Json&, const TemplateResolver&)) {
@@ -288,7 +282,6 @@ void RegisterUiComponentTypes() {
     Add<AspectRatioFitter>("engine.ui.AspectRatioFitter", &ReadAspectRatioFitter);
     Add<Mask>("engine.ui.Mask", &ReadMask);
     Add<RectMask2D>("engine.ui.RectMask2D", &ReadRectMask);
-    Add<Animation>("engine.Animation", &ReadAnimation);
 }
 
 }  // namespace engine::ui
