@@ -454,7 +454,8 @@ void GPUSkinningManager::FillSlot(GPUSkinningMono& model, int part) {
     GSInstancePackage& package = *block->InstancePackages[n];
     const auto slot = static_cast<std::size_t>(package.InstanceCount++);
     GSInstanceData& data = *block->InstanceData;
-    data.WorldMatrixs[n][slot] = model.transform()->localToWorldMatrix();
+    engine::Transform* t = model.ModelTransform();
+    data.WorldMatrixs[n][slot] = t ? t->localToWorldMatrix() : model.transform()->localToWorldMatrix();
     data.FrameIndexs[n][slot] = source->CurrentFrame() + static_cast<float>(current->AnimationIndex);
     data.PreFrameIndexs[n][slot] = previous ? source->CurrentFrame() + static_cast<float>(previous->AnimationIndex) : -1.0f;
     data.TransitionProgress[n][slot] = source->TransitionProgress();
