@@ -11,6 +11,7 @@
 #include "render/RendererOrder.h"
 #include "render/SpriteAdvancedRenderer.h"
 #include "render/TextMeshRenderer.h"
+#include "render/SpriteAdvancedRendererLoader.h"
 
 namespace CV {
 
@@ -40,6 +41,7 @@ void RegisterWorldRenderTypes() {
     Component<PixelsPerUnitModifier>();
     Component<TextMeshModifier>();
     Component<TextMeshRenderer>();
+    UIExtension::RegisterSpriteAdvancedRendererLoader();
     engine::StartupHooks::AfterFirstSceneLoad("Billboard.Init", &Common::Billboard::Init);
 }
 

@@ -81,9 +81,13 @@ GameObject* BaseInputModule::FindCommonRoot(GameObject* g1, GameObject* g2) {
 
 void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& data, GameObject* newEnterTarget) {
     if (!newEnterTarget || !data.pointerEnter.Get()) {
-        auto hovered = data.hovered;
+        // Walk the list taken out of the record, then hand its storage back empty.
+        std::vector<ObjRef<GameObject>> hovered;
+        hovered.swap(data.hovered);
         for (auto& h : hovered) ExecuteEvents::Execute<IPointerExitHandler>(h.Get(), data);
-        data.hovered.clear();
+        hovered.clear();
+        if (data.hovered.empty()) data.hovered.swap(hovered);
+        else data.hovered.clear();
         if (!newEnterTarget) {
             data.pointerEnter.Reset();
             return;
@@ -157,6 +161,7 @@ bool PointerInputModule::GetPointerData(int id, PointerEventData*& data, bool cr
     }
     std::shared_ptr<PointerEventData> record = CreatePointerEventData(id);
     record->pointerId = id;
+    record->hovered.reserve(8);  // a pointer that later enters nested objects grows no list
     data = record.get();
     m_PointerData.emplace(id, std::move(record));
     return true;
@@ -212,8 +217,14 @@ PointerInputModule::MouseState& PointerInputModule::GetMousePointerEventData(int
     left->Reset();
     const Vector2 pos = input()->mousePosition();
     if (created) left->position = pos;
-    left->delta = pos - left->position;
-    left->position = pos;
+    if (input()->cursorLockState() == CursorLockMode::Locked) {
+        // A locked cursor points nowhere.
+        left->position = Vector2(-1, -1);
+        left->delta = Vector2::zero;
+    } else {
+        left->delta = pos - left->position;
+        left->position = pos;
+    }
     left->scrollDelta = input()->mouseScrollDelta();
     left->button = PointerEventData::InputButton::Left;
     if (EventSystem* es = eventSystem()) {

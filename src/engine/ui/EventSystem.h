@@ -10,6 +10,7 @@
 namespace engine::ui {
 
 class BaseInputModule;
+class BaseRaycaster;
 
 class EventSystem : public UIBehaviour {
 public:
@@ -62,6 +63,7 @@ private:
     BaseInput* m_Input = nullptr;
     // The record of selection changes made without one; made on first use.
     std::shared_ptr<BaseEventData> m_DummyData;
+    std::vector<ObjRef<BaseRaycaster>> m_RaycasterScratch;
 };
 
 }  // namespace engine::ui

@@ -129,10 +129,13 @@ void ReadRaycaster(GraphicRaycaster& r, const Json& data, const TemplateResolver
     Set<bool>(data, "m_IgnoreReversedGraphics", r, &GraphicRaycaster::set_ignoreReversedGraphics);
 }
 
-void ReadImage(Image& i, const Json& data, const TemplateResolver&) {
+void ReadImage(Image& i, const Json& data, const TemplateResolver& resolver) {
     ReadMaskable(i, data);
+    Sprite* sprite = nullptr;
+    if (resolver.ReadAsset(data, "m_Sprite", sprite)) i.set_sprite(sprite);
     SetEnum<Image::Type>(data, "m_Type", i, &Image::set_type);
     Set<bool>(data, "m_PreserveAspect", i, &Image::set_preserveAspect);
+    Set<bool>(data, "m_UseSpriteMesh", i, &Image::set_useSpriteMesh);
     Set<bool>(data, "m_FillCenter", i, &Image::set_fillCenter);
     SetEnum<Image::FillMethod>(data, "m_FillMethod", i, &Image::set_fillMethod);
     Set<float>(data, "m_FillAmount", i, &Image::set_fillAmount);
@@ -141,8 +144,10 @@ void ReadImage(Image& i, const Json& data, const TemplateResolver&) {
     Set<float>(data, "m_PixelsPerUnitMultiplier", i, &Image::set_pixelsPerUnitMultiplier);
 }
 
-void ReadRawImage(RawImage& i, const Json& data, const TemplateResolver&) {
+void ReadRawImage(RawImage& i, const Json& data, const TemplateResolver& resolver) {
     ReadMaskable(i, data);
+    render::Texture2D* texture = nullptr;
+    if (resolver.ReadAsset(data, "m_Texture", texture)) i.set_texture(texture);
     Set<Rect>(data, "m_UVRect", i, &RawImage::set_uvRect);
 }
 
@@ -425,6 +430,7 @@ void CopyCanvasGroup(const CanvasGroup& from, CanvasGroup& to, const CloneMap&) 
     to.set_interactable(from.interactable());
     to.set_blocksRaycasts(from.blocksRaycasts());
     to.set_ignoreParentGroups(from.ignoreParentGroups());
+    to.set_enabled(from.enabled());
 }
 
 void CopyRaycaster(const GraphicRaycaster& from, GraphicRaycaster& to, const CloneMap&) {
@@ -440,6 +446,7 @@ void CopyLayoutElement(const LayoutElement& from, LayoutElement& to, const Clone
     to.set_flexibleWidth(from.flexibleWidth());
     to.set_flexibleHeight(from.flexibleHeight());
     to.set_layoutPriority(from.layoutPriority());
+    to.set_enabled(from.enabled());
 }
 
 void CopyMask(const Mask& from, Mask& to, const CloneMap&) { to.set_showMaskGraphic(from.showMaskGraphic()); }
@@ -450,7 +457,6 @@ template <typename T>
 void Add(const char* name, void (*read)(T&, const Json&, const TemplateResolver&)) {
     ComponentTypes::Register<T>(name, read);
 }
-
 template <typename T>
 void Add(const char* name, void (*read)(T&, const Json&, const TemplateResolver&), void (*copy)(const T&, T&, const CloneMap&)) {
     ComponentTypes::Register<T>(name, read, copy);

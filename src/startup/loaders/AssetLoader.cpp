@@ -43,7 +43,9 @@ bool AssetLoaderBase::IsValid() const { return isActiveAndEnabled() && m_CacheKe
 void AssetLoaderBase::LoadAsync(const AssetKey& key) {
     m_CacheKey = key;
     if (!IsValid()) {
-        OnUnloaded();
+        // Unloads: what was shown is released too, and the same key later loads again.
+        if (m_IsDone) m_CurrentKey.reset();
+        Unload();
         return;
     }
     if (!m_IsDone || m_CacheKey == m_CurrentKey) return;
