@@ -82,6 +82,11 @@ FontStyle With(FontStyle s, bool bold, bool italic) {
 std::u32string DecodeUtf8(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
+    AppendDecodedUtf8(s, out);
+    return out;
+}
+
+void AppendDecodedUtf8(std::string_view s, std::u32string& out) {
     std::size_t i = 0;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
@@ -101,11 +106,15 @@ std::u32string DecodeUtf8(std::string_view s) {
         out.push_back(ok ? cp : 0xFFFD);
         i += ok ? static_cast<std::size_t>(len) : 1;
     }
-    return out;
 }
 
 std::string EncodeUtf8(std::u32string_view s) {
     std::string out;
+    AppendEncodedUtf8(s, out);
+    return out;
+}
+
+void AppendEncodedUtf8(std::u32string_view s, std::string& out) {
     for (char32_t c : s) {
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
         if (c < 0x80) {
@@ -124,7 +133,6 @@ std::string EncodeUtf8(std::u32string_view s) {
             out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         }
     }
-    return out;
 }
 
 bool ParseTagColor(std::string_view value, Color& out) {

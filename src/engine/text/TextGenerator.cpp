@@ -18,7 +18,7 @@ bool SameSettings(const TextGenerationSettings& a, const TextGenerationSettings&
            a.resizeTextForBestFit == b.resizeTextForBestFit && a.resizeTextMinSize == b.resizeTextMinSize &&
            a.resizeTextMaxSize == b.resizeTextMaxSize && a.verticalOverflow == b.verticalOverflow &&
            a.horizontalOverflow == b.horizontalOverflow && a.generationExtents == b.generationExtents && a.pivot == b.pivot &&
-           a.generateOutOfBounds == b.generateOutOfBounds;
+           a.generateOutOfBounds == b.generateOutOfBounds && a.rightToLeft == b.rightToLeft;
 }
 
 float WrapWidth(const TextGenerationSettings& s) {
@@ -187,7 +187,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         const ElementPlace& p = layout.places[k];
         const auto li = static_cast<std::size_t>(p.line);
         if (li >= shown) break;
-        const float x = lineX[li] + p.x;
+        const float x = s.rightToLeft ? lineX[li] + layout.lines[li].width - p.x - p.advance : lineX[li] + p.x;
         m_Chars.push_back(UICharInfo{Vector2(x, lineTop[li]), p.advance});
         if (!e.IsShown() || p.advance <= 0) continue;
         const LayoutLine& line = layout.lines[li];

@@ -47,6 +47,8 @@ struct TextGenerationSettings {
     Vector2 generationExtents;
     Vector2 pivot{0.5f, 0.5f};
     bool generateOutOfBounds = false;
+    // Each line's glyphs placed from its right end leftwards (shaped right-to-left text).
+    bool rightToLeft = false;
 };
 
 // One laid-out character (tags removed): its cursor position and advance.
