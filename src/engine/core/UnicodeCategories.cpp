@@ -2,6 +2,7 @@
 #include "engine/core/UnicodeCategories.h"
 
 #include <algorithm>
+#include <bitset>
 #include <iterator>
 
 namespace engine::unicode {
@@ -819,9 +820,24 @@ bool InRanges(const Range (&table)[N], char32_t c) {
     return it != std::begin(table) && c <= (it - 1)->hi;
 }
 
+// The basic plane as bits (built once): every character of a shaped text is asked.
+template <std::size_t N>
+std::bitset<0x10000> Plane(const Range (&table)[N]) {
+    std::bitset<0x10000> bits;
+    for (const Range& r : table)
+        for (char32_t c = r.lo; c <= r.hi && c < 0x10000; ++c) bits.set(c);
+    return bits;
+}
+
 }  // namespace
 
-bool IsLetter(char32_t c) { return InRanges(kLetters, c); }
-bool IsNumber(char32_t c) { return InRanges(kNumbers, c); }
+bool IsLetter(char32_t c) {
+    static const std::bitset<0x10000> s_Plane = Plane(kLetters);
+    return c < 0x10000 ? s_Plane.test(c) : InRanges(kLetters, c);
+}
+bool IsNumber(char32_t c) {
+    static const std::bitset<0x10000> s_Plane = Plane(kNumbers);
+    return c < 0x10000 ? s_Plane.test(c) : InRanges(kNumbers, c);
+}
 
 }  // namespace engine::unicode

@@ -117,21 +117,43 @@ void RTLSupport::RTLSlice::Clear() {
 
 // --- tables ---------------------------------------------------------------------------------
 
+namespace {
+
+// Direct lookups over the spans the forms lie in (every character of a text is asked).
+constexpr char32_t kGeneralFirst = 0x0621, kGeneralLast = 0x06CC;
+constexpr char32_t kFormFirst = 0xFB50, kFormLast = 0xFEFF;
+
+struct FormTables {
+    char32_t isolated[kGeneralLast - kGeneralFirst + 1] = {};
+    std::uint8_t max[kFormLast - kFormFirst + 1] = {};
+    FormTables() {
+        for (const LetterForm& f : kForms) {
+            isolated[f.general - kGeneralFirst] = f.isolated;
+            max[f.isolated - kFormFirst] = static_cast<std::uint8_t>(f.max);
+        }
+        for (char32_t l : kLamAlef) max[l - kFormFirst] = static_cast<std::uint8_t>(AVT::Final);
+    }
+};
+const FormTables& Forms() {
+    static const FormTables s_Tables;
+    return s_Tables;
+}
+
+}  // namespace
+
 char32_t GlyphFixer::IsolatedForm(char32_t c) {
-    for (const LetterForm& f : kForms)
-        if (f.general == c) return f.isolated;
-    return c;
+    if (c < kGeneralFirst || c > kGeneralLast) return c;
+    const char32_t f = Forms().isolated[c - kGeneralFirst];
+    return f ? f : c;
 }
 
 RTLSupport::ArabicVariantType RTLSupport::GetMaxVariantType(char32_t c) {
-    for (const LetterForm& f : kForms)
-        if (f.isolated == c) return f.max;
-    for (char32_t l : kLamAlef)
-        if (l == c) return AVT::Final;
-    return AVT::Isolated;
+    if (c < kFormFirst || c > kFormLast) return AVT::Isolated;
+    return static_cast<AVT>(Forms().max[c - kFormFirst]);
 }
 
 bool RTLSupport::TryGetMirroredCharacter(char32_t character, char32_t& mirrored) {
+    if (character > 0xBB) return false;
     for (const auto& [from, to] : kMirrors)
         if (from == character) {
             mirrored = to;
@@ -316,13 +338,28 @@ void RTLSupport::TashkeelFixerScope::Begin(RTLString& target) {
             ++i;
         }
     }
-    for (int k = target.Length() - 1; k >= 0; --k)
-        if (target[k].IsTashkeel) target.RemoveAt(k);
+    std::erase_if(target.m_Characters, [](const RTLCharacter& ch) { return ch.IsTashkeel; });
 }
 
 void RTLSupport::TashkeelFixerScope::Restore() {
     if (!Target) return;
-    for (const TashkeelLocation& l : Locations) Target->Insert(l.Index, l.Value);
+    // Positions rise strictly, so inserting each in turn equals one merge pass.
+    bool rising = true;
+    for (std::size_t k = 1; k < Locations.size(); ++k) rising = rising && Locations[k].Index > Locations[k - 1].Index;
+    if (!rising || Locations.empty() || Locations.front().Index < 0) {
+        for (const TashkeelLocation& l : Locations) Target->Insert(l.Index, l.Value);
+    } else {
+        auto& src = Target->m_Characters;
+        m_Merged.clear();
+        std::size_t j = 0;
+        for (const TashkeelLocation& l : Locations) {
+            while (m_Merged.size() < static_cast<std::size_t>(l.Index))
+                m_Merged.push_back(j < src.size() ? src[j++] : RTLCharacter::Null());
+            m_Merged.push_back(l.Value);
+        }
+        m_Merged.insert(m_Merged.end(), src.begin() + static_cast<std::ptrdiff_t>(std::min(j, src.size())), src.end());
+        src.swap(m_Merged);
+    }
     Locations.clear();
     Target = nullptr;
 }

@@ -120,6 +120,9 @@ public:
         void Begin(RTLString& target);
         // Puts them back where they stood.
         void Restore();
+
+    private:
+        std::vector<RTLCharacter> m_Merged;
     };
 
     static std::string Fix(std::string_view utf8, bool isRichText, bool& isRTL);
