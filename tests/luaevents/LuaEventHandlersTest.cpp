@@ -216,6 +216,20 @@ TEST_F(LuaEventHandlersTest, ASwappedScrollViewTakesTheSubscriptionAlong) {
     EXPECT_EQ(Calls(), "");
 }
 
+TEST_F(LuaEventHandlersTest, AViewHiddenAndShownReportsFalseThenTrue) {
+    ASSERT_TRUE(Boot(""));
+    GameObject* go = GameObject::Create<RectTransform>("View");
+    auto* adapter = go->AddComponent<LuaVisibleChangedEventHandler>();
+    auto* view = adapter->View();
+    ASSERT_NE(view, nullptr);
+    view->Show(true);
+    Listen(adapter, "VisibleChanged");
+    ClearCalls();
+    view->Hide(true);
+    view->Show(true);
+    EXPECT_EQ(Calls(), "got false,got true");
+}
+
 TEST_F(LuaEventHandlersTest, ToggleWithIndexIsMadeAndSetFromLua) {
     ASSERT_TRUE(Boot(""));
     GameObject* go = GameObject::Create<RectTransform>("T");
