@@ -245,6 +245,28 @@ TEST_F(LuaEventHandlersTest, ToggleWithIndexIsMadeAndSetFromLua) {
     EXPECT_EQ(Calls(), Eval<bool>("h.Toggle.isOn") ? "got true 7" : "got false 7");
 }
 
+TEST_F(LuaEventHandlersTest, TemplatesSetTheIndexAndClonesOwnTheirEvents) {
+    std::string error;
+    auto source = engine::content::GameObjectTemplate::Parse(R"({"name": "T", "components": [
+        {"$type": "engine.ui.RectTransform"},
+        {"$type": "CV.UILuaEvents.LuaToggleEventHandlerWithIndex", "m_index": 3, "m_OnValueChanged": {"m_PersistentCalls": []}},
+        {"$type": "CV.UILuaEvents.LuaInputFieldEventHandler", "m_OnEndEdit": {"m_PersistentCalls": []}}]})",
+                                                             "T", error);
+    ASSERT_TRUE(source) << error;
+    GameObject* made = engine::content::Instantiate(*source);
+    auto* toggle = made->GetComponent<LuaToggleEventHandlerWithIndex>();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->Index(), 3);
+    EXPECT_NE(toggle->Toggle(), nullptr) << "the source came along as a companion";
+    auto* field = made->GetComponent<LuaInputFieldEventHandler>();
+    ASSERT_TRUE(field && field->OnValueChanged() && field->OnEndEdit()) << "a missing field keeps a new empty event";
+    GameObject* copy = engine::content::Instantiate(*made);
+    auto* copied = copy->GetComponent<LuaToggleEventHandlerWithIndex>();
+    EXPECT_EQ(copied->Index(), 3);
+    EXPECT_NE(copied->OnValueChanged(), toggle->OnValueChanged());
+    EXPECT_EQ(copied->Toggle(), copy->GetComponent<engine::ui::Toggle>());
+}
+
 TEST_F(LuaEventHandlersTest, DispatchBeforeALuaSystemDoesNothingAndAfterReachesTheScripts) {
     GameObject* go = GameObject::Create("D");
     auto* dispatch = go->AddComponent<LuaDispatchEventHandler>();
