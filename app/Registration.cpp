@@ -16,6 +16,7 @@
 #include "ui/adapt/ScreenAdapter.h"
 #include "ui/view/UIManager.h"
 #include "luabind/BindingTypes.h"
+#include "luaui/LuaUiTypes.h"
 #include "engine/rig/RigTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/anim/AnimTypes.h"
@@ -33,6 +34,9 @@
 #include "net/services/ServicesTypes.h"
 #include "worldmap/Worldmap_lua.h"
 #include "render/WorldRenderTypes.h"
+#include "startup/audio/CVAudioManager.h"
+#include "startup/loaders/LoaderTypes.h"
+#include "camera/Camera_lua.h"
 #include "environment/EnvironmentTypes.h"
 
 namespace app {
@@ -61,12 +65,18 @@ void RegisterAllTypes() {
     CV::RegisterLoginPanel();
     CV::Lua::RegisterBindingTypes();
     CV::Lua::RegisterBindingLua();
+    CV::Lua::RegisterLuaUiTypes();
+    CV::Lua::RegisterLuaUiLua();
     CV::RegisterImageTypes();  // after the binding's scene types, so the helper is a behaviour
+    Corvane::Addressable::RegisterLoaderTypes();  // after the scene types, so loaders are behaviours
+    CV::RegisterAudioManagerTypes();
     engine::anim::RegisterAnimLua();  // after the scene types, so a director is a behaviour
     engine::localization::LocalizationSettingsAsset::RegisterType();
     CV::RegisterWorldmapLua();
     CV::RegisterWorldRenderTypes();
     CV::RegisterWorldRenderLua();  // after the scene types, so the sorting components are behaviours
+    CV::RegisterCameraTypes();
+    CV::RegisterCameraLua();  // after the scene types, so the controller is a behaviour
     VorelRP::RegisterEnvironmentTypes();
     VorelRP::RegisterEnvironmentLua();  // after the scene types, so the environment's components are behaviours
 }

@@ -237,7 +237,8 @@ void SpriteAdvancedRenderer::GenerateFilledSlicedSprite(VertexHelper& vh) {
 
 void SpriteAdvancedRenderer::Deserialize(const nlohmann::json& data, const content::TemplateResolver& resolver) {
     AdvancedRenderer::Deserialize(data, resolver);
-    resolver.Read(data, "m_Sprite", m_Sprite);
+    engine::render::Sprite* sprite = nullptr;
+    if (resolver.ReadAsset(data, "m_Sprite", sprite)) m_Sprite = ObjRef<engine::render::Sprite>(sprite);
     serialized::Read(data, "m_RenderMode", m_RenderMode);
     serialized::Read(data, "m_Size", m_Size);
     serialized::Read(data, "m_PreserveAspect", m_PreserveAspect);

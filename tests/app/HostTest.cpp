@@ -280,3 +280,14 @@ TEST_F(HostTest, ScriptsShowWebPicturesThroughTheLoadImageHelper) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostTest, TheSampleStartsWithAnAudioManagerTheScriptsReach) {
+    EXPECT_EQ(Eval("CV.CVAudioManager.Instance ~= nil"), "true");
+    EXPECT_EQ(Eval("CV.CVAudioManager.Instance.BGMVolume"), "0.80000001192093");
+    Eval("(function() CV.CVAudioManager.Instance:SetSFXVolume(0.5) return true end)()");
+    EXPECT_EQ(Eval("CV.CVAudioManager.Instance:ConvertToMixerVoulme(1)"), "20.0");
+}
+
+}  // namespace

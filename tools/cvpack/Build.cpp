@@ -93,6 +93,19 @@ bool PackBundle(Context& ctx, const Json& source, BundlePlan& plan, std::set<std
         std::string readError;
         if (!engine::content::ReadBundleFileBytes(ctx.baseDir / file, bytes, readError)) return ctx.Fail(readError);
         if (!writer.Add(name, type, bytes.span(), readError)) return ctx.Fail(readError);
+        // Sprite settings pass on into the bundle entry.
+        for (const char* key : {"rect", "pivot", "border", "pixelsPerUnit"}) {
+            auto it = asset.find(key);
+            if (it == asset.end()) continue;
+            std::vector<double> values;
+            if (it->is_number()) values.push_back(it->get<double>());
+            for (const auto& v : it->is_array() ? *it : Json::array()) {
+                if (!v.is_number()) return ctx.Fail(Format("bundle '{0}': asset '{1}' field \"{2}\" must hold numbers", plan.name, name, key));
+                values.push_back(v.get<double>());
+            }
+            if (values.empty()) return ctx.Fail(Format("bundle '{0}': asset '{1}' field \"{2}\" must hold numbers", plan.name, name, key));
+            if (!writer.SetNumbers(key, std::move(values), readError)) return ctx.Fail(readError);
+        }
         if (!addresses.insert(name).second) return ctx.Fail(Format("address '{0}' is used by two assets", name));
 
         std::vector<std::string> labels;

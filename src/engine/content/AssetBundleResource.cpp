@@ -1,5 +1,7 @@
 #include "engine/content/AssetBundleResource.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <thread>
 
@@ -336,7 +338,16 @@ ContentObjectPtr AssetBundleResource::LoadAsset(std::string_view name, std::stri
         error = "bundle " + m_AssetBundle->name() + " has no asset " + key;
         return nullptr;
     }
-    auto object = ReadAsset(entry->name, entry->type, m_AssetBundle->View(*entry), error);
+    if (std::find(m_Reading.begin(), m_Reading.end(), key) != m_Reading.end()) {
+        error = "asset " + key + " of bundle " + m_AssetBundle->name() + " needs itself";
+        return nullptr;
+    }
+    // Kept alive for the read: a reader may load another entry (an atlas its texture).
+    auto bundle = m_AssetBundle;
+    m_Reading.push_back(key);
+    auto object = ReadAsset(*entry, bundle->View(*entry), error,
+                            [this](std::string_view other, std::string& e) { return LoadAsset(other, e); });
+    m_Reading.pop_back();
     if (object) m_LoadedAssets.emplace(std::move(key), object);
     return object;
 }

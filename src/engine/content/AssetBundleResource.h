@@ -94,6 +94,7 @@ private:
     std::shared_ptr<const AssetBundleRequestOptions> m_Options;
     std::shared_ptr<const Bundle> m_AssetBundle;
     std::unordered_map<std::string, ContentObjectPtr> m_LoadedAssets;
+    std::vector<std::string> m_Reading;  // entries being read (an entry that needs itself fails)
     std::shared_ptr<AsyncRequest> m_RequestOperation;
     std::shared_ptr<web::WebRequest> m_WebRequest;
     std::string m_TransformedInternalId;

@@ -1,13 +1,59 @@
 #include "engine/content/Assets.h"
 
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/ScriptableObject.h"
+#include "engine/content/Bundle.h"
 #include "engine/content/GameObjectTemplate.h"
 #include "engine/core/JsonText.h"
 
 namespace engine::content {
+
+Asset::~Asset() {
+    for (auto it = m_Owned.rbegin(); it != m_Owned.rend(); ++it)
+        if (*it) Object::DestroyImmediate(*it);
+}
+
+Object* Asset::runtimeObject() const { return m_Owned.empty() ? nullptr : m_Owned.front(); }
+
+void Asset::Own(Object* object) {
+    if (object) m_Owned.push_back(object);
+}
+
+Object* AssetObjectOf(const ContentObject* object) {
+    if (auto* data = dynamic_cast<const DataAsset*>(object)) return data->object();
+    if (auto* asset = dynamic_cast<const Asset*>(object)) return asset->runtimeObject();
+    return nullptr;
+}
+
+namespace {
+
+std::mutex s_ReadersMutex;
+std::map<std::string, AssetObjectReader, std::less<>>& Readers() {
+    static std::map<std::string, AssetObjectReader, std::less<>> s_Readers;
+    return s_Readers;
+}
+
+AssetObjectReader FindReader(std::string_view type) {
+    std::lock_guard lock(s_ReadersMutex);
+    auto it = Readers().find(type);
+    return it == Readers().end() ? AssetObjectReader{} : it->second;
+}
+
+}  // namespace
+
+void RegisterAssetObjectReader(const std::string& type, AssetObjectReader reader) {
+    std::lock_guard lock(s_ReadersMutex);
+    Readers()[type] = std::move(reader);
+}
+
+void UnregisterAssetObjectReader(const std::string& type) {
+    std::lock_guard lock(s_ReadersMutex);
+    Readers().erase(type);
+}
 
 DataAsset::~DataAsset() {
     if (m_Object) Object::DestroyImmediate(m_Object);
@@ -82,6 +128,18 @@ std::shared_ptr<T> ReadImage(std::string_view name, std::span<const std::byte> b
 }  // namespace
 
 ContentObjectPtr ReadAsset(std::string_view name, std::string_view type, std::span<const std::byte> bytes, std::string& error) {
+    BundleAsset entry;
+    entry.name = std::string(name);
+    entry.type = std::string(type);
+    entry.size = bytes.size();
+    return ReadAsset(entry, bytes, error);
+}
+
+ContentObjectPtr ReadAsset(const BundleAsset& entry, std::span<const std::byte> bytes, std::string& error,
+                           std::function<ContentObjectPtr(std::string_view, std::string&)> loadSibling) {
+    const std::string_view name = entry.name;
+    const std::string_view type = entry.type;
+    AssetObjectReader reader = FindReader(type);
     ContentObjectPtr result;
     if (type == "text") {
         result = std::make_shared<TextAsset>(std::string(AsText(bytes)));
@@ -97,11 +155,36 @@ ContentObjectPtr ReadAsset(std::string_view name, std::string_view type, std::sp
         auto clip = std::make_shared<AudioClipAsset>();
         clip->bytes.assign(bytes.begin(), bytes.end());
         result = clip;
+    } else if (reader) {
+        result = std::make_shared<ObjectAsset>();
     } else {
         error = "asset '" + std::string(name) + "' has a type this runtime does not read: " + std::string(type);
         return nullptr;
     }
-    if (auto* asset = dynamic_cast<Asset*>(result.get())) asset->set_name(std::string(name));
+    if (!result) return nullptr;
+    auto* asset = dynamic_cast<Asset*>(result.get());
+    if (!asset) return result;
+    asset->set_name(std::string(name));
+    if (reader) {
+        AssetReadContext context{entry, bytes, std::move(loadSibling)};
+        if (!context.loadSibling)
+            context.loadSibling = [](std::string_view other, std::string& e) -> ContentObjectPtr {
+                e = "no bundle to load '" + std::string(other) + "' from";
+                return nullptr;
+            };
+        std::string readError;
+        bool ok = false;
+        try {
+            ok = reader(*asset, context, readError);
+        } catch (const std::exception& e) {
+            readError = e.what();
+        }
+        if (!ok) {
+            error = "asset '" + std::string(name) + "' (" + std::string(type) + ") was refused: " +
+                    (readError.empty() ? std::string("unreadable") : readError);
+            return nullptr;
+        }
+    }
     return result;
 }
 

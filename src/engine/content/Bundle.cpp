@@ -124,12 +124,23 @@ std::vector<std::byte> Bundle::Copy(std::string_view name) const {
     return {view.begin(), view.end()};
 }
 
+bool IsBundleAssetNumberField(std::string_view key) {
+    return key == "rect" || key == "pivot" || key == "border" || key == "pixelsPerUnit";
+}
+
 std::string Bundle::ManifestJson(int indent) const {
     nlohmann::ordered_json manifest;
     manifest["bundleName"] = m_Name;
     auto& assets = manifest["assets"] = nlohmann::ordered_json::array();
     for (const auto& a : m_Assets) {
-        assets.push_back({{"name", a.name}, {"type", a.type}, {"offset", a.offset}, {"size", a.size}});
+        nlohmann::ordered_json entry = {{"name", a.name}, {"type", a.type}, {"offset", a.offset}, {"size", a.size}};
+        for (const auto& [key, values] : a.numbers) {
+            if (key == "pixelsPerUnit" && values.size() == 1)
+                entry[key] = values[0];
+            else
+                entry[key] = values;
+        }
+        assets.push_back(std::move(entry));
     }
     return manifest.dump(indent);
 }

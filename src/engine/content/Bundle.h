@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/content/BundleFileIo.h"
@@ -23,7 +24,19 @@ struct BundleAsset {
     std::string type;
     std::uint64_t offset = 0;  // from the start of the payload
     std::uint64_t size = 0;
+    // Optional settings of the entry given as a number or a list of numbers ("rect",
+    // "pivot", "border", "pixelsPerUnit"); a list holding anything else is kept empty, so
+    // the entry's reader refuses it.
+    std::vector<std::pair<std::string, std::vector<double>>> numbers;
+    const std::vector<double>* Numbers(std::string_view key) const {
+        for (const auto& [k, v] : numbers)
+            if (k == key) return &v;
+        return nullptr;
+    }
 };
+
+// The entry settings a bundle manifest carries through.
+bool IsBundleAssetNumberField(std::string_view key);
 
 class Bundle {
 public:

@@ -30,27 +30,36 @@ public:
     // The parser's handler interface.
     bool Null() { return Scalar(Kind::Other); }
     bool Bool(bool) { return Scalar(Kind::Other); }
-    bool Int(int) { return Scalar(Kind::Other); }
-    bool Int64(std::int64_t) { return Scalar(Kind::Other); }
+    bool Int(int value) { return Number(static_cast<double>(value), Kind::Other); }
+    bool Int64(std::int64_t value) { return Number(static_cast<double>(value), Kind::Other); }
     bool Uint(unsigned value) { return Uint64(value); }
     bool Uint64(std::uint64_t value) {
         m_Unsigned = value;
-        return Scalar(Kind::Unsigned);
+        return Number(static_cast<double>(value), Kind::Unsigned);
     }
-    bool Double(double) { return Scalar(Kind::Other); }
+    bool Double(double value) { return Number(value, Kind::Other); }
     bool RawNumber(const char*, rapidjson::SizeType, bool) { return Scalar(Kind::Other); }
     bool String(const char* text, rapidjson::SizeType length, bool) {
         m_String = std::string_view(text, length);
+        if (m_InNumbers) return NumberListBreaks();
         return Scalar(Kind::String);
     }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
-        if (m_Skip == 0) m_Key = KeyOf(std::string_view(text, length));
+        if (m_Skip == 0) {
+            m_Key = KeyOf(std::string_view(text, length));
+            if (m_Depth == 3) m_FieldName = std::string_view(text, length);
+        }
         return true;
     }
 
     bool StartObject() {
         if (!Deeper()) return false;
         if (m_Skip > 0) return ++m_Skip, true;
+        if (m_InNumbers) {
+            NumberListBreaks();
+            m_Skip = 1;
+            return true;
+        }
         if (m_Depth == 0) return m_Depth = 1, true;
         if (m_Depth == 2) {
             m_Depth = 3;
@@ -73,6 +82,17 @@ public:
     bool StartArray() {
         if (!Deeper()) return false;
         if (m_Skip > 0) return ++m_Skip, true;
+        if (m_InNumbers) {
+            NumberListBreaks();
+            m_Skip = 1;
+            return true;
+        }
+        if (m_Depth == 3 && IsBundleAssetNumberField(m_FieldName)) {
+            m_InNumbers = true;
+            m_Asset.numbers.emplace_back(std::string(m_FieldName), std::vector<double>{});
+            m_NumbersBroken = false;
+            return true;
+        }
         if (m_Depth == 0) return Stop("manifest is not a JSON object");
         if (m_Depth == 1 && m_Key == KeyId::Assets) {
             m_HasAssets = true;
@@ -84,6 +104,11 @@ public:
     bool EndArray(rapidjson::SizeType) {
         --m_Nesting;
         if (m_Skip > 0) return EndSkipped();
+        if (m_InNumbers) {
+            m_InNumbers = false;
+            if (m_NumbersBroken) m_Asset.numbers.back().second.clear();
+            return true;
+        }
         m_Depth = 1;
         return true;
     }
@@ -127,6 +152,7 @@ private:
         if (m_Depth == 1 && (m_Key == KeyId::BundleName || m_Key == KeyId::Assets)) return WrongRootField();
         if (m_Depth == 2) return Stop(Format("asset {0} has no name", m_Out.assets.size()));
         if (m_Depth == 3 && IsAssetField()) return WrongAssetField();
+        if (m_Depth == 3 && IsBundleAssetNumberField(m_FieldName)) m_Asset.numbers.emplace_back(m_FieldName, std::vector<double>{});
         m_Skip = 1;
         return true;
     }
@@ -135,8 +161,29 @@ private:
         return true;
     }
 
+    bool Number(double value, Kind kind) {
+        if (m_Skip == 0 && m_InNumbers) {
+            m_Asset.numbers.back().second.push_back(value);
+            return true;
+        }
+        if (m_Skip == 0 && m_Depth == 3 && IsBundleAssetNumberField(m_FieldName)) {
+            m_Asset.numbers.emplace_back(std::string(m_FieldName), std::vector<double>{value});
+            return true;
+        }
+        return Scalar(kind);
+    }
+    bool NumberListBreaks() {
+        m_NumbersBroken = true;
+        return true;
+    }
+
     bool Scalar(Kind kind) {
         if (m_Skip > 0) return true;
+        if (m_InNumbers) return NumberListBreaks();
+        if (m_Depth == 3 && IsBundleAssetNumberField(m_FieldName)) {
+            m_Asset.numbers.emplace_back(m_FieldName, std::vector<double>{});
+            return true;
+        }
         switch (m_Depth) {
             case 0: return Stop("manifest is not a JSON object");
             case 1: return RootScalar(kind);
@@ -208,6 +255,9 @@ private:
     unsigned m_Seen = 0;
     std::uint64_t m_Unsigned = 0;
     std::string_view m_String;
+    std::string m_FieldName;
+    bool m_InNumbers = false;
+    bool m_NumbersBroken = false;
     bool m_HasName = false;
     bool m_HasAssets = false;
     std::string m_Reason;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Bundle.h"
 #include "engine/content/BundleFileIo.h"
 #include "engine/content/BundleFormat.h"
 #include "engine/core/Format.h"
@@ -22,7 +23,7 @@ bool BundleWriter::Add(std::string name, std::string type, std::span<const std::
         error = Format("bundle '{0}': asset name '{1}' appears twice", m_Name, name);
         return false;
     }
-    m_Entries.push_back({std::move(name), std::move(type), m_Payload.size(), bytes.size()});
+    m_Entries.push_back({std::move(name), std::move(type), m_Payload.size(), bytes.size(), {}});
     m_Payload.insert(m_Payload.end(), bytes.begin(), bytes.end());
     return true;
 }
@@ -31,12 +32,30 @@ bool BundleWriter::Add(std::string name, std::string type, std::string_view text
     return Add(std::move(name), std::move(type), {reinterpret_cast<const std::byte*>(text.data()), text.size()}, error);
 }
 
+bool BundleWriter::SetNumbers(const std::string& key, std::vector<double> values, std::string& error) {
+    if (m_Entries.empty() || !IsBundleAssetNumberField(key)) {
+        error = Format("bundle '{0}': '{1}' is not an entry setting", m_Name, key);
+        return false;
+    }
+    auto& numbers = m_Entries.back().numbers;
+    std::erase_if(numbers, [&](const auto& n) { return n.first == key; });
+    numbers.emplace_back(key, std::move(values));
+    return true;
+}
+
 bool BundleWriter::Build(std::vector<std::byte>& out, std::string& error) const {
     nlohmann::ordered_json manifest;
     manifest["bundleName"] = m_Name;
     auto& assets = manifest["assets"] = nlohmann::ordered_json::array();
     for (const auto& e : m_Entries) {
-        assets.push_back({{"name", e.name}, {"type", e.type}, {"offset", e.offset}, {"size", e.size}});
+        nlohmann::ordered_json entry = {{"name", e.name}, {"type", e.type}, {"offset", e.offset}, {"size", e.size}};
+        for (const auto& [key, values] : e.numbers) {
+            if (key == "pixelsPerUnit" && values.size() == 1)
+                entry[key] = values[0];
+            else
+                entry[key] = values;
+        }
+        assets.push_back(std::move(entry));
     }
     std::string json;
     try {

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine::content {
@@ -16,6 +17,10 @@ public:
     // False with error for an empty or repeated name or an unknown type.
     bool Add(std::string name, std::string type, std::span<const std::byte> bytes, std::string& error);
     bool Add(std::string name, std::string type, std::string_view text, std::string& error);
+
+    // Entry settings of the asset added last ("rect", "pivot", "border", "pixelsPerUnit");
+    // false with error for another key or no asset.
+    bool SetNumbers(const std::string& key, std::vector<double> values, std::string& error);
 
     std::size_t assetCount() const { return m_Entries.size(); }
 
@@ -31,6 +36,7 @@ private:
         std::string type;
         std::size_t offset;
         std::size_t size;
+        std::vector<std::pair<std::string, std::vector<double>>> numbers;
     };
     std::string m_Name;
     std::vector<Entry> m_Entries;

@@ -3,6 +3,7 @@
 // and optionally a copier so a live object tree can be cloned. Data never chooses a class
 // outside this registry.
 #include <functional>
+#include <typeinfo>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -38,6 +40,29 @@ public:
         out = Get<T>(*it);
         return true;
     }
+
+    // {"$asset": "icons"} or {"$asset": "icons[sword]"}: the asset is loaded now through the
+    // content system and held by the instance until its root is destroyed. A key that fails
+    // logs an error naming template and field and gives null. Null as well for a value of
+    // another form.
+    virtual Object* LoadAsset(const nlohmann::json& /*value*/, const ResourceType& /*type*/, std::string_view /*field*/) const {
+        return nullptr;
+    }
+    static bool IsAssetValue(const nlohmann::json& value) {
+        return value.is_object() && value.size() == 1 && value.contains("$asset") && value["$asset"].is_string();
+    }
+    // Reads data[field] as an asset of class T ({"$asset": ...}) or a reference ({"$ref":
+    // ...}); false (out unchanged) when the field is missing.
+    template <typename T>
+    bool ReadAsset(const nlohmann::json& data, const char* field, T*& out) const {
+        auto it = data.find(field);
+        if (it == data.end()) return false;
+        if (IsAssetValue(*it))
+            out = dynamic_cast<T*>(LoadAsset(*it, ObjectResourceType<T>(), field));
+        else
+            out = dynamic_cast<T*>(Resolve(*it));
+        return true;
+    }
 };
 
 // Maps objects of a cloned tree to their copies, so references inside the tree follow it.
@@ -63,6 +88,8 @@ public:
         // A transform type: adding it replaces the object's transform, so an object takes one.
         bool transform = false;
         AddFn add;
+        // Whether a component is exactly of this type (a companion added with another one).
+        std::function<bool(const Component&)> is;
         ReadFn read;
         CopyFn copy;
     };
@@ -77,6 +104,7 @@ public:
         info.name = name;
         info.transform = std::is_base_of_v<Transform, T>;
         info.add = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
+        info.is = [](const Component& c) { return typeid(c) == typeid(T); };
         if (read) {
             info.read = [read](Component& c, const nlohmann::json& j, const TemplateResolver& r) { read(static_cast<T&>(c), j, r); };
         } else if constexpr (requires(T& t, const nlohmann::json& j, const TemplateResolver& r) { t.Deserialize(j, r); }) {

@@ -352,6 +352,7 @@ void Content::Shutdown() {
     s.manager.reset();
     s.providersRegistered = false;
     s_Initialized = false;
+    ++s_Epoch;
     WebRequestQueue::Reset();
 }
 

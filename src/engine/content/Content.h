@@ -44,6 +44,9 @@ public:
     static AsyncOperationHandle<> InitializeAsync(bool autoReleaseHandle = false);
     static AsyncOperationHandle<> InitializeAsync(const RuntimeSettings& settings, bool autoReleaseHandle = false);
     static bool IsInitialized() { return s_Initialized; }
+    // Moves on at every shutdown: a handle taken in an earlier epoch belongs to a manager
+    // that is gone and must not be released.
+    static std::uint64_t Epoch() { return s_Epoch; }
     static const RuntimeSettings& Settings();
 
     // Loads a catalog and adds its locator; the result is the catalog data.
@@ -100,6 +103,7 @@ public:
 
 private:
     static inline bool s_Initialized = false;
+    static inline std::uint64_t s_Epoch = 1;
 };
 
 }  // namespace engine::content

@@ -9,6 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace engine {
+class Object;
+}
+
 namespace engine::content {
 
 class ContentObject {
@@ -33,6 +37,8 @@ struct ResourceType {
     std::string name;        // empty: any content object
     std::string assetKind;   // bundle asset type the class reads ("text"); empty: any
     std::function<bool(const ContentObject&)> accepts;
+    // For classes of runtime objects: whether an object is one.
+    std::function<bool(const Object*)> acceptsObject;
     std::function<ContentObjectPtr(const nlohmann::json&)> fromJson;
     bool isList = false;
 

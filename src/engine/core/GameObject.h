@@ -11,6 +11,12 @@ namespace engine {
 
 class Scene;
 
+// Companion components a class needs on its object: declared in the class as
+//   using RequiredComponents = engine::RequireComponent<LayoutElement>;
+// AddComponent adds each missing one first; an abstract companion is only looked up.
+template <typename... T>
+struct RequireComponent {};
+
 class GameObject final : public Object {
 public:
     // A new object at the root of the active scene (or of `scene`), with a Transform of type T.
@@ -39,6 +45,7 @@ public:
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
+        if constexpr (requires { typename T::RequiredComponents; }) AddCompanions(typename T::RequiredComponents{});
         T* component = new T(std::forward<Args>(args)...);
         if constexpr (std::is_base_of_v<Transform, T>) {
             ReplaceTransform(component);
@@ -83,6 +90,18 @@ protected:
     void DestroyInternal() override;
 
 private:
+    template <typename... R>
+    void AddCompanions(RequireComponent<R...>) {
+        (AddCompanion<R>(), ...);
+    }
+    template <typename R>
+    void AddCompanion() {
+        static_assert(std::is_base_of_v<Component, R>);
+        if constexpr (!std::is_abstract_v<R>) {
+            if (!GetComponent<R>()) AddComponent<R>();
+        }
+    }
+
     friend class Transform;
     friend class Component;
     friend class Scene;

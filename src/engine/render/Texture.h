@@ -45,6 +45,7 @@ protected:
 
 class Texture2D : public Texture {
 public:
+    static constexpr const char* kTypeName = "engine.render.Texture2D";
     Texture2D(int width, int height) : Texture(width, height) {}
     // A texture of the format; mipChain asks for the full chain of smaller levels; linear
     // records that the data is not sRGB.
@@ -110,6 +111,7 @@ private:
 
 class Sprite : public Object {
 public:
+    static constexpr const char* kTypeName = "engine.render.Sprite";
     // rect: the sprite's area in texture pixels; border: left, bottom, right, top in pixels.
     static Sprite* Create(Texture2D* texture, const Rect& rect, const Vector2& pivot = {0.5f, 0.5f},
                           float pixelsPerUnit = 100.0f, const Vector4& border = {});

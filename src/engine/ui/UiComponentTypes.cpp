@@ -121,8 +121,10 @@ void ReadRaycaster(GraphicRaycaster& r, const Json& data, const TemplateResolver
     Set<bool>(data, "m_IgnoreReversedGraphics", r, &GraphicRaycaster::set_ignoreReversedGraphics);
 }
 
-void ReadImage(Image& i, const Json& data, const TemplateResolver&) {
+void ReadImage(Image& i, const Json& data, const TemplateResolver& resolver) {
     ReadMaskable(i, data);
+    Sprite* sprite = nullptr;
+    if (resolver.ReadAsset(data, "m_Sprite", sprite)) i.set_sprite(sprite);
     SetEnum<Image::Type>(data, "m_Type", i, &Image::set_type);
     Set<bool>(data, "m_PreserveAspect", i, &Image::set_preserveAspect);
     Set<bool>(data, "m_FillCenter", i, &Image::set_fillCenter);
@@ -133,8 +135,10 @@ void ReadImage(Image& i, const Json& data, const TemplateResolver&) {
     Set<float>(data, "m_PixelsPerUnitMultiplier", i, &Image::set_pixelsPerUnitMultiplier);
 }
 
-void ReadRawImage(RawImage& i, const Json& data, const TemplateResolver&) {
+void ReadRawImage(RawImage& i, const Json& data, const TemplateResolver& resolver) {
     ReadMaskable(i, data);
+    render::Texture2D* texture = nullptr;
+    if (resolver.ReadAsset(data, "m_Texture", texture)) i.set_texture(texture);
     Set<Rect>(data, "m_UVRect", i, &RawImage::set_uvRect);
 }
 
@@ -255,6 +259,35 @@ void ReadAnimation(Animation& a, const Json& data, const TemplateResolver&) {
     SetEnum<WrapMode>(data, "m_WrapMode", a, &Animation::set_wrapMode);
 }
 
+// Live objects cloned (list items made from an item object of the screen) keep their
+// rectangle, group switches and layout sizes.
+void CopyRectTransform(const RectTransform& s, RectTransform& t, const content::CloneMap&) {
+    t.set_localRotation(s.localRotation());
+    t.set_localScale(s.localScale());
+    t.SetLayout(s.anchorMin(), s.anchorMax(), s.anchoredPosition(), s.sizeDelta(), s.pivot());
+    t.set_anchoredPosition3D(s.anchoredPosition3D());
+}
+
+void CopyCanvasGroup(const CanvasGroup& s, CanvasGroup& t, const content::CloneMap&) {
+    t.set_alpha(s.alpha());
+    t.set_interactable(s.interactable());
+    t.set_blocksRaycasts(s.blocksRaycasts());
+    t.set_ignoreParentGroups(s.ignoreParentGroups());
+    t.set_enabled(s.enabled());
+}
+
+void CopyLayoutElement(const LayoutElement& s, LayoutElement& t, const content::CloneMap&) {
+    t.set_ignoreLayout(s.ignoreLayout());
+    t.set_minWidth(s.minWidth());
+    t.set_minHeight(s.minHeight());
+    t.set_preferredWidth(s.preferredWidth());
+    t.set_preferredHeight(s.preferredHeight());
+    t.set_flexibleWidth(s.flexibleWidth());
+    t.set_flexibleHeight(s.flexibleHeight());
+    t.set_layoutPriority(s.layoutPriority());
+    t.set_enabled(s.enabled());
+}
+
 // Components whose reader is enough (their state is all in the serialized fields).
 template <typename T>
 void Add(const char* name, void (*read)(T&, const Json&, const TemplateResolver&)) {
@@ -264,10 +297,10 @@ void Add(const char* name, void (*read)(T&, const Json&, const TemplateResolver&
 }  // namespace
 
 void RegisterUiComponentTypes() {
-    Add<RectTransform>("engine.ui.RectTransform", &ReadRectTransform);
+    ComponentTypes::Register<RectTransform>("engine.ui.RectTransform", &ReadRectTransform, &CopyRectTransform);
     Add<Canvas>("engine.ui.Canvas", &ReadCanvas);
     Add<CanvasScaler>("engine.ui.CanvasScaler", &ReadCanvasScaler);
-    Add<CanvasGroup>("engine.ui.CanvasGroup", &ReadCanvasGroup);
+    ComponentTypes::Register<CanvasGroup>("engine.ui.CanvasGroup", &ReadCanvasGroup, &CopyCanvasGroup);
     Add<GraphicRaycaster>("engine.ui.GraphicRaycaster", &ReadRaycaster);
     Add<Image>("engine.ui.Image", &ReadImage);
     Add<RawImage>("engine.ui.RawImage", &ReadRawImage);
@@ -277,7 +310,7 @@ void RegisterUiComponentTypes() {
     Add<Toggle>("engine.ui.Toggle", &ReadToggle);
     Add<ToggleGroup>("engine.ui.ToggleGroup", &ReadToggleGroup);
     Add<ScrollRect>("engine.ui.ScrollRect", &ReadScrollRect);
-    Add<LayoutElement>("engine.ui.LayoutElement", &ReadLayoutElement);
+    ComponentTypes::Register<LayoutElement>("engine.ui.LayoutElement", &ReadLayoutElement, &CopyLayoutElement);
     Add<HorizontalLayoutGroup>("engine.ui.HorizontalLayoutGroup",
                                +[](HorizontalLayoutGroup& g, const Json& d, const TemplateResolver& r) { ReadLinearGroup(g, d, r); });
     Add<VerticalLayoutGroup>("engine.ui.VerticalLayoutGroup",
