@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Messages.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -78,6 +79,13 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     const std::vector<Component*>& components() const { return m_Components; }
+
+    // Calls the components that declare a handler of that name (in component order) with the
+    // argument; a name nobody handles is logged.
+    bool SendMessage(std::string_view name, const std::any& argument = {},
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver) {
+        return engine::SendMessage(*this, name, argument, options);
+    }
 
     const char* GetTypeName() const override { return "engine.GameObject"; }
 

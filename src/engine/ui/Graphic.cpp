@@ -222,6 +222,14 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
     vh.AddTriangle(2, 3, 0);
 }
 
+void Graphic::CopyGraphicSettings(const Graphic& other) {
+    m_Color = other.m_Color;
+    m_RaycastPadding = other.m_RaycastPadding;
+    m_Material = other.m_Material;
+    set_raycastTarget(other.m_RaycastTarget);
+    SetAllDirty();
+}
+
 Rect Graphic::GetPixelAdjustedRect() const {
     RectTransform* rt = rectTransform();
     return rt ? rt->rect() : Rect();
