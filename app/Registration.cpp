@@ -85,7 +85,7 @@ void RegisterAllTypes() {
     engine::ui::RegisterUiLua();  // after the scene types, so the widgets are behaviours
     CV::Lua::RegisterHelperTypes();
     CV::RegisterTestBattleParamsType();
-    CV::Lua::RegisterHelpersLua();  // after the binding's scene types, so the group is a behaviour
+    CV::Lua::RegisterHelpersLua();
     CV::RegisterProtoModifierType();
     CV::RegisterProtoModifierLua();
     CV::RegisterLuaDebugToolLua();
