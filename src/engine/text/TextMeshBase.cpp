@@ -1,5 +1,7 @@
 #include "engine/text/TextMeshBase.h"
 
+#include <algorithm>
+
 #include "engine/text/Font.h"
 
 namespace engine::text {
@@ -147,6 +149,7 @@ TextGenerationSettings TextMeshBase::Settings(bool wrap) const {
     s.generationExtents = extents;
     s.pivot = layoutPivot();
     s.rightToLeft = m_RightToLeft;
+    s.textMeshTags = true;
     return s;
 }
 
@@ -167,6 +170,23 @@ const TextGenerator& TextMeshBase::textInfo() const {
     const std::string& t = parsedText();  // first: the preprocessor may set the direction
     m_Generator.Populate(t, Settings(true));
     return m_Generator;
+}
+
+int TextMeshBase::FindIntersectingLinkLocal(const Vector2& point) const {
+    const TextGenerator& g = textInfo();
+    const auto& chars = g.characters();
+    const auto& lines = g.lines();
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        const std::size_t first = static_cast<std::size_t>(std::max(0, lines[li].startCharIdx));
+        const std::size_t last = li + 1 < lines.size() ? static_cast<std::size_t>(lines[li + 1].startCharIdx) : chars.size();
+        const float top = lines[li].topY, bottom = top - static_cast<float>(lines[li].height);
+        if (point.y > top || point.y < bottom) continue;
+        for (std::size_t k = first; k < last && k < chars.size(); ++k) {
+            const UICharInfo& c = chars[k];
+            if (c.link >= 0 && c.charWidth > 0 && point.x >= c.cursorPos.x && point.x <= c.cursorPos.x + c.charWidth) return c.link;
+        }
+    }
+    return -1;
 }
 
 float TextMeshBase::renderedWidth() const { return textInfo().rectExtents().width(); }

@@ -106,6 +106,9 @@ public:
     std::vector<ui::UIVertex> vertices() const;
     const TextGenerator& textInfo() const;
 
+    // The link whose characters contain the point (layout space, relative to the pivot); -1 for none.
+    int FindIntersectingLinkLocal(const Vector2& point) const;
+
     // Every setting of another text (cloning a tree).
     void CopyTextSettings(const TextMeshBase& other);
 

@@ -115,3 +115,28 @@ TEST_F(RTLTextPreprocessorTest, ShapesAWorldText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RTLTextPreprocessorTest, FindsTheShapedLinkUnderAPoint) {
+    TextMeshUI* t = MakeText(kArabic + " <link=\"x\">" + kArabic + "</link>");
+    t->gameObject()->AddComponent<RTLTextPreprocessor>();
+    Step();
+    const auto& info = t->textInfo();
+    ASSERT_EQ(info.links(), std::vector<std::string>{"x"});
+    // The canvas covers the 800 x 600 screen and the text sits in its centre, unscaled.
+    const Vector2 centre(400, 300);
+    int hits = 0, misses = 0;
+    for (const auto& c : info.characters()) {
+        if (c.charWidth <= 0) continue;
+        const Vector2 at = centre + Vector2(c.cursorPos.x + c.charWidth / 2, c.cursorPos.y - 2);
+        const int found = t->FindIntersectingLink(at, nullptr);
+        EXPECT_EQ(found, c.link);
+        (c.link == 0 ? hits : misses) += 1;
+    }
+    EXPECT_EQ(hits, 3);
+    EXPECT_GT(misses, 0);
+    EXPECT_EQ(t->FindIntersectingLink(Vector2(5, 5), nullptr), -1);
+}
+
+}  // namespace
