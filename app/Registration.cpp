@@ -52,6 +52,7 @@
 #include "render/animation/AnimationHelpers.h"
 #include "render/animation/FrameAnimations.h"
 #include "render/skinning/SkinningTypes.h"
+#include "widgets/WidgetTypes.h"
 
 namespace app {
 
@@ -113,6 +114,7 @@ void RegisterAllTypes() {
     CV::Performance::PerformanceSuggestion::Initialize();
     CV::Performance::RegisterPerformanceTypes();
     CV::Performance::PerformanceAdaptiveCullingMask::RegisterType();
+    CV::Widgets::RegisterWidgetTypes();
 }
 
 void ApplyPlatformSettings() {
