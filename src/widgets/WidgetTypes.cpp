@@ -1,6 +1,8 @@
 #include "widgets/WidgetTypes.h"
 
 #include "engine/content/ComponentTypes.h"
+#include "engine/core/PersistentMethods.h"
+#include "widgets/toggles/Toggles.h"
 #include "widgets/layout/LayoutElements.h"
 #include "widgets/layout/RadialLayouts.h"
 #include "widgets/layout/SizeControllers.h"
@@ -23,6 +25,20 @@ void RegisterWidgetTypes() {
     Component<LayoutElementListener>();
     Component<RadialCenterLayout>();
     Component<RadialLayout>();
+
+    using engine::PersistentMethods;
+    Component<CanvasGroupToggle>();
+    PersistentMethods::Register("OnValueChanged", &CanvasGroupToggle::OnValueChanged);
+    Component<ImageAtlasLoaderToggle>();
+    PersistentMethods::Register("OnValueChanged", &ImageAtlasLoaderToggle::OnValueChanged);
+    Component<ImageColorToggle>();
+    PersistentMethods::Register("OnValueChange", &ImageColorToggle::OnValueChange);
+    Component<ImageSpriteToggle>();
+    PersistentMethods::Register("OnValueChanged", &ImageSpriteToggle::OnValueChanged);
+    Component<RendererVisibleToggle>();
+    PersistentMethods::Register("OnValueChanged", &RendererVisibleToggle::OnValueChanged);
+    Component<GLXColorAndMatToggle>();
+    PersistentMethods::Register("OnValueChange", &GLXColorAndMatToggle::OnValueChange);
 }
 
 }  // namespace CV::Widgets

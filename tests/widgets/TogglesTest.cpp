@@ -1,0 +1,119 @@
+// Toggle handlers reached by name from a toggle's value-changed event in a template, and
+// each handler's on and off values.
+#include "engine/content/ComponentTypes.h"
+#include "engine/content/GameObjectTemplate.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/UITestSupport.h"
+#include "engine/ui/UiComponentTypes.h"
+#include "engine/ui/Widgets.h"
+#include "widgets/WidgetTypes.h"
+#include "widgets/toggles/Toggles.h"
+
+namespace widgets_test {
+namespace {
+
+using namespace ui_test;
+using engine::render::Sprite;
+using engine::render::Texture2D;
+
+class TogglesTest : public UIFixture {
+protected:
+    static void SetUpTestSuite() {
+        RegisterUiComponentTypes();
+        engine::render::RegisterRenderTypes();
+        CV::Widgets::RegisterWidgetTypes();
+    }
+    GameObject* Build(const char* json) {
+        std::string error;
+        auto source = content::GameObjectTemplate::Parse(json, "Panel", error);
+        EXPECT_TRUE(source) << error;
+        return source ? content::Instantiate(*source) : nullptr;
+    }
+};
+
+TEST_F(TogglesTest, ValueChangedInATemplateReachesEveryHandlerByName) {
+    GameObject* root = Build(R"({"name": "Panel", "components": [{"$type": "engine.ui.RectTransform"},
+        {"$type": "engine.ui.Image", "$id": 2}, {"$type": "engine.ui.CanvasGroup"},
+        {"$type": "CanvasGroupToggle", "$id": 3, "m_OnAlpha": 1, "m_OffAlpha": 0.25},
+        {"$type": "ImageColorToggle", "$id": 4, "onColor": {"r": 1, "g": 0, "b": 0, "a": 1}, "offColor": {"r": 0, "g": 0, "b": 1, "a": 1}}],
+      "children": [{"name": "Switch", "components": [{"$type": "engine.ui.RectTransform"},
+          {"$type": "engine.ui.Toggle", "m_OnValueChanged": {"m_PersistentCalls": [
+            {"m_Target": {"$ref": 3}, "m_MethodName": "OnValueChanged"},
+            {"m_Target": {"$ref": 4}, "m_MethodName": "OnValueChange"}]}}]}]})");
+    ASSERT_TRUE(root);
+    auto* toggle = root->transform()->GetChild(0)->gameObject()->GetComponent<Toggle>();
+    ASSERT_TRUE(toggle);
+    toggle->set_isOn(true);
+    EXPECT_FLOAT_EQ(root->GetComponent<CanvasGroup>()->alpha(), 1);
+    EXPECT_EQ(root->GetComponent<Image>()->color(), Color(1, 0, 0, 1));
+    toggle->set_isOn(false);
+    EXPECT_FLOAT_EQ(root->GetComponent<CanvasGroup>()->alpha(), 0.25f);
+    EXPECT_EQ(root->GetComponent<Image>()->color(), Color(0, 0, 1, 1));
+    EXPECT_FALSE(m_Player.log().Contains("skipped"));
+}
+
+TEST_F(TogglesTest, SpriteToggleWithNativeSizeTakesTheSpritesPixelSize) {
+    GameObject* canvas = MakeCanvas();
+    GameObject* go = MakeRect("Icon", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    auto* image = go->AddComponent<Image>();
+    auto* tex = Object::Create<Texture2D>(64, 64);
+    auto* toggle = go->AddComponent<ImageSpriteToggle>();
+    toggle->set_OnSprite(Sprite::Create(tex, engine::Rect(0, 0, 40, 20)));
+    toggle->set_OffSprite(Sprite::Create(tex, engine::Rect(0, 0, 16, 8)));
+    toggle->OnValueChanged(true);
+    EXPECT_EQ(image->sprite(), toggle->OnSprite());
+    EXPECT_FLOAT_EQ(Rect(go)->rect().width(), 10);  // no native size yet
+    toggle->nativeSize = true;
+    toggle->OnValueChanged(false);
+    EXPECT_EQ(image->sprite(), toggle->OffSprite());
+    EXPECT_FLOAT_EQ(Rect(go)->rect().width(), 16);
+    EXPECT_FLOAT_EQ(Rect(go)->rect().height(), 8);
+}
+
+TEST_F(TogglesTest, TextToggleChangesSizeOnlyWhenBothSizesAreSet) {
+    GameObject* canvas = MakeCanvas();
+    GameObject* go = MakeRect("Label", canvas);
+    auto* text = go->AddComponent<engine::text::TextMeshUI>();
+    text->set_fontSize(12);
+    auto* toggle = go->AddComponent<GLXColorAndMatToggle>();
+    toggle->onColor = Color(0, 1, 0, 1);
+    toggle->onSize = 30;
+    toggle->offSize = 0;
+    toggle->OnValueChange(true);
+    EXPECT_FLOAT_EQ(text->fontSize(), 12);
+    EXPECT_EQ(text->color(), Color(0, 1, 0, 1));
+    toggle->offSize = 20;
+    toggle->OnValueChange(true);
+    EXPECT_FLOAT_EQ(text->fontSize(), 30);
+    toggle->OnValueChange(false);
+    EXPECT_FLOAT_EQ(text->fontSize(), 20);
+    EXPECT_EQ(text->color(), Color::white);
+}
+
+TEST_F(TogglesTest, RendererToggleSkipsDestroyedEntriesAndAppliesOnEnable) {
+    GameObject* go = GameObject::Create("Fx");
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    a->transform()->SetParent(go->transform(), false);
+    b->transform()->SetParent(go->transform(), false);
+    auto* ra = a->AddComponent<engine::render::MeshRenderer>();
+    auto* rb = b->AddComponent<engine::render::MeshRenderer>();
+    auto* toggle = go->AddComponent<RendererVisibleToggle>();
+    toggle->set_Auto(true);
+    ASSERT_EQ(toggle->m_Renderers.size(), 2u);
+    toggle->m_Renderers.emplace_back(nullptr);
+    Object::DestroyImmediate(b);
+    toggle->set_isOn(false);
+    EXPECT_FALSE(ra->enabled());
+    toggle->set_isOn(true);
+    EXPECT_TRUE(ra->enabled());
+    (void)rb;
+    toggle->set_enabled(false);
+    ra->set_enabled(false);
+    toggle->set_enabled(true);  // enabling applies the stored state
+    EXPECT_TRUE(ra->enabled());
+}
+
+}  // namespace
+}  // namespace widgets_test
