@@ -2,6 +2,8 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/PersistentMethods.h"
+#include "widgets/misc/SmallWidgets.h"
+#include "widgets/sprite/SpriteWidgets.h"
 #include "widgets/toggles/Toggles.h"
 #include "widgets/layout/LayoutElements.h"
 #include "widgets/layout/RadialLayouts.h"
@@ -39,6 +41,24 @@ void RegisterWidgetTypes() {
     PersistentMethods::Register("OnValueChanged", &RendererVisibleToggle::OnValueChanged);
     Component<GLXColorAndMatToggle>();
     PersistentMethods::Register("OnValueChange", &GLXColorAndMatToggle::OnValueChange);
+
+    Component<BackGroundLoop>();
+    PersistentMethods::Register("SetSpeed", &BackGroundLoop::SetSpeed);
+    Component<BtnAnimation>();
+    Component<BtnGreyModify>();
+    PersistentMethods::Register("SetGrey", &BtnGreyModify::SetGrey);
+    Component<MeshRendererLayerSetter>();
+    Component<AndroidEscapeHandler>();
+    PersistentMethods::Register("OnEscape", &AndroidEscapeHandler::OnEscape);
+    Component<TipsBuiltinLink>();
+
+    Component<UIExtension::SpriteSlider>();
+    Component<UIExtension::SpriteRendererSizeModify>();
+    PersistentMethods::Register("OnSizeModify", &UIExtension::SpriteRendererSizeModify::OnSizeModify);
+    Component<UIExtension::PointerDownEffect>();
+    Component<SpriteRendererAutoWidthByText>();
+    Component<AnimEventFunc>();
+    Component<Corvane::AnimatorKeepStateOnDisable>();
 }
 
 }  // namespace CV::Widgets

@@ -69,6 +69,8 @@ TEST_F(TogglesTest, SpriteToggleWithNativeSizeTakesTheSpritesPixelSize) {
     EXPECT_EQ(image->sprite(), toggle->OffSprite());
     EXPECT_FLOAT_EQ(Rect(go)->rect().width(), 16);
     EXPECT_FLOAT_EQ(Rect(go)->rect().height(), 8);
+    for (Object* o : {static_cast<Object*>(toggle->OnSprite()), static_cast<Object*>(toggle->OffSprite()), static_cast<Object*>(tex)})
+        Object::DestroyImmediate(o);
 }
 
 TEST_F(TogglesTest, TextToggleChangesSizeOnlyWhenBothSizesAreSet) {
