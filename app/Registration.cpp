@@ -115,6 +115,7 @@ void RegisterAllTypes() {
     CV::Performance::RegisterPerformanceTypes();
     CV::Performance::PerformanceAdaptiveCullingMask::RegisterType();
     CV::Widgets::RegisterWidgetTypes();
+    CV::Widgets::RegisterWidgetLua();
 }
 
 void ApplyPlatformSettings() {

@@ -1,0 +1,80 @@
+// The widgets' script surfaces on a real Lua host: clip ends reach Event.dispatch, objects
+// destroyed while Lua holds them are null, layers are checked, and the slider and toggle faces.
+#include "engine/core/Messages.h"
+#include "engine/render/Renderer.h"
+#include "ui/UiTestSupport.h"
+#include "widgets/WidgetTypes.h"
+#include "widgets/misc/SmallWidgets.h"
+#include "widgets/sprite/SpriteWidgets.h"
+#include "widgets/toggles/Toggles.h"
+
+namespace widgets_test {
+namespace {
+
+using namespace ui_testing;
+
+class WidgetsLuaTest : public UiFixture {
+protected:
+    static void SetUpTestSuite() {
+        UiFixture::SetUpTestSuite();
+        CV::Widgets::RegisterWidgetTypes();
+        CV::Widgets::RegisterWidgetLua();
+    }
+    bool LuaBool(const char* chunk) { return m_Lua->DoString(chunk, "probe", engine::lua::Table()).at(0).As<bool>(); }
+};
+
+TEST_F(WidgetsLuaTest, ClipEndReachesTheScriptsAsAMessage) {
+    BootLua();
+    GameObject* go = GameObject::Create("Hero");
+    go->AddComponent<AnimEventFunc>();
+    EXPECT_TRUE(engine::SendMessage(*go, "OnAnimComplete"));
+    EXPECT_EQ(Messages(), Strings{"ON_ANIM_CLIP_PLAY_COMPLETED"});
+}
+
+TEST_F(WidgetsLuaTest, GameObjectUtilityFromLua) {
+    BootLua();
+    GameObject* go = GameObject::Create("Fx");
+    GameObject* child = GameObject::Create("Child");
+    child->transform()->SetParent(go->transform(), false);
+    m_Lua->global().Set("fx", go);
+    m_Lua->global().Set("child", child);
+    EXPECT_TRUE(LuaBool("return GameObjectUtility.IsNull(nil)"));
+    EXPECT_FALSE(LuaBool("return GameObjectUtility.IsNull(child)"));
+    m_Lua->DoString("GameObjectUtility.SetGameObjectLayer(fx, 8, true) GameObjectUtility.SetGameObjectLayer(fx, 40, true)", "probe",
+                    engine::lua::Table());
+    EXPECT_EQ(child->layer(), 8);
+    EXPECT_TRUE(m_Player.log().Contains("outside 0..31"));
+    engine::Object::Destroy(child);
+    Step();
+    EXPECT_TRUE(LuaBool("return GameObjectUtility.IsNull(child)"));
+}
+
+TEST_F(WidgetsLuaTest, SliderAndRendererToggleFaces) {
+    BootLua();
+    GameObject* bar = GameObject::Create("Bar");
+    GameObject* fillGo = GameObject::Create("Fill");
+    fillGo->transform()->SetParent(bar->transform(), false);
+    auto* fill = fillGo->AddComponent<engine::render::SpriteRenderer>();
+    fill->set_drawMode(engine::render::SpriteDrawMode::Sliced);
+    auto* slider = bar->AddComponent<UIExtension::SpriteSlider>();
+    auto* toggle = bar->AddComponent<RendererVisibleToggle>();
+    m_Lua->global().Set("slider", slider);
+    m_Lua->global().Set("toggle", toggle);
+    m_Lua->global().Set("fill", fill);
+    m_Lua->DoString(R"(
+        slider.Fill = fill
+        slider.Size = 2
+        slider.Value = 0.25
+        toggle.m_Renderers = { fill }
+        toggle.isOn = false
+    )", "probe", engine::lua::Table());
+    EXPECT_FLOAT_EQ(fill->size().x, 0.5f);
+    EXPECT_FLOAT_EQ(fillGo->transform()->localPosition().x, -0.75f);
+    EXPECT_FALSE(fill->enabled());
+    m_Lua->DoString("toggle:OnValueChanged(true) slider:SetValue(0.5, false)", "probe", engine::lua::Table());
+    EXPECT_TRUE(fill->enabled());
+    EXPECT_FLOAT_EQ(fill->size().x, 1.0f);
+}
+
+}  // namespace
+}  // namespace widgets_test
