@@ -51,6 +51,10 @@ void RegisterWidgetTypes() {
     Component<AndroidEscapeHandler>();
     PersistentMethods::Register("OnEscape", &AndroidEscapeHandler::OnEscape);
     Component<TipsBuiltinLink>();
+    Component<SetChildrenAlphaValue>();
+    Component<TextMeshFontToggle>();
+    PersistentMethods::Register("OnValueChanged", &TextMeshFontToggle::OnValueChanged);
+    Component<engine::text::Text3D>();
 
     Component<UIExtension::SpriteSlider>();
     Component<UIExtension::SpriteRendererSizeModify>();

@@ -30,6 +30,13 @@ bool IsNullValue(const engine::lua::Ref& value) {
     return gone;
 }
 
+template <typename T>
+std::vector<T*> Raw(const std::vector<engine::ObjRef<T>>& refs) {
+    std::vector<T*> out;
+    for (const auto& r : refs) out.push_back(r.Get());
+    return out;
+}
+
 std::vector<engine::render::Renderer*> Renderers(const RendererVisibleToggle& t) {
     std::vector<engine::render::Renderer*> out;
     for (const auto& r : t.m_Renderers) out.push_back(r.Get());
@@ -55,6 +62,25 @@ void BindWidgets(Env& env) {
                       t.m_Renderers.assign(list.begin(), list.end());
                   })
         .Method("OnValueChanged", &RendererVisibleToggle::OnValueChanged);
+    if (!env.Types().Of<engine::text::Text3D>())
+        env.Class<engine::text::Text3D>("engine.text.Text3D").Base<engine::Behaviour>();
+    if (!env.Types().Of<engine::text::TextMesh>())
+        env.Class<engine::text::TextMesh>("engine.text.TextMesh").Base<engine::Behaviour>();
+    env.Class<TextMeshFontToggle>("TextMeshFontToggle")
+        .Property("isOn", &TextMeshFontToggle::isOn, &TextMeshFontToggle::set_isOn)
+        .Property("textMesh", [](TextMeshFontToggle& t) { return t.textMesh(); })
+        .Property("meshRenderer", [](TextMeshFontToggle& t) { return static_cast<engine::render::Renderer*>(t.meshRenderer()); })
+        .Method("OnValueChanged", &TextMeshFontToggle::OnValueChanged);
+    env.Class<SetChildrenAlphaValue>("SetChildrenAlphaValue")
+        .Property("spriteRenderers", [](const SetChildrenAlphaValue& s) { return Raw(s.spriteRenderers); },
+                  [](SetChildrenAlphaValue& s, const std::vector<engine::render::SpriteRenderer*>& v) {
+                      s.spriteRenderers.assign(v.begin(), v.end());
+                  })
+        .Property("textMeshs", [](const SetChildrenAlphaValue& s) { return Raw(s.textMeshs); },
+                  [](SetChildrenAlphaValue& s, const std::vector<engine::text::Text3D*>& v) { s.textMeshs.assign(v.begin(), v.end()); })
+        .Property("glyxMeshs", [](const SetChildrenAlphaValue& s) { return Raw(s.glyxMeshs); },
+                  [](SetChildrenAlphaValue& s, const std::vector<engine::text::TextMesh*>& v) { s.glyxMeshs.assign(v.begin(), v.end()); })
+        .Field("alpha", &SetChildrenAlphaValue::alpha);
     env.Class<AndroidEscapeHandler>("AndroidEscapeHandler")
         .Property("OnClick", &AndroidEscapeHandler::OnClick, &AndroidEscapeHandler::set_OnClick)
         .Method("OnEscape", &AndroidEscapeHandler::OnEscape);

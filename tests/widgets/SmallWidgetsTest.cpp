@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/text/TextMesh.h"
 #include "engine/ui/UITestSupport.h"
+#include "engine/text/Text3D.h"
 #include "widgets/misc/SmallWidgets.h"
 #include "widgets/sprite/SpriteWidgets.h"
 
@@ -254,6 +255,38 @@ TEST_F(SmallWidgetsTest, PressEffectFollowsSinglePressesAndHidesLater) {
     engine::Input::SetMouseButton(0, true);
     Step();
     EXPECT_FALSE(fx->activeSelf());
+}
+
+}  // namespace
+}  // namespace widgets_test
+
+namespace widgets_test {
+namespace {
+
+TEST_F(SmallWidgetsTest, AlphaStepAppliesOnlyOnChangeAndSkipsGoneEntries) {
+    GameObject* root = GameObject::Create("Group");
+    SpriteRenderer* s = Sprite("S", root);
+    s->set_color(Color(1, 0, 0, 1));
+    GameObject* t3 = GameObject::Create("T3");
+    auto* text3d = t3->AddComponent<engine::text::Text3D>();
+    GameObject* tm = GameObject::Create("TM");
+    auto* world = tm->AddComponent<engine::text::TextMesh>();
+    SpriteRenderer* gone = Sprite("Gone", root);
+    auto* alpha = root->AddComponent<SetChildrenAlphaValue>();
+    alpha->spriteRenderers = {s, gone, nullptr};
+    alpha->textMeshs = {text3d};
+    alpha->glyxMeshs = {world};
+    Object::DestroyImmediate(gone->gameObject());
+    Step();
+    EXPECT_FLOAT_EQ(s->color().a, 1);  // alpha 0 at start equals the last applied: nothing
+    alpha->alpha = 0.5f;
+    Step();
+    EXPECT_EQ(s->color(), Color(1, 0, 0, 0.5f));
+    EXPECT_FLOAT_EQ(text3d->color().a, 0.5f);
+    EXPECT_FLOAT_EQ(world->color().a, 0.5f);
+    s->set_color(Color(1, 0, 0, 1));
+    Step();
+    EXPECT_FLOAT_EQ(s->color().a, 1);  // unchanged alpha: not applied again
 }
 
 }  // namespace

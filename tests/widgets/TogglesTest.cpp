@@ -119,3 +119,32 @@ TEST_F(TogglesTest, RendererToggleSkipsDestroyedEntriesAndAppliesOnEnable) {
 
 }  // namespace
 }  // namespace widgets_test
+
+namespace widgets_test {
+namespace {
+
+TEST_F(TogglesTest, FontToggleSwitchesTheTextsFontAndTheRenderersMaterial) {
+    GameObject* go = GameObject::Create("Label3D");
+    auto* renderer = go->AddComponent<engine::render::MeshRenderer>();
+    auto* text = go->AddComponent<engine::text::Text3D>();
+    auto* on = Object::Create<engine::text::Font>("On", false, 20);
+    auto* off = Object::Create<engine::text::Font>("Off", false, 20);
+    go->SetActive(false);
+    auto* toggle = go->AddComponent<TextMeshFontToggle>();
+    toggle->onFont = on;
+    toggle->offFont = off;
+    go->SetActive(true);  // enabling applies the stored off state
+    EXPECT_EQ(text->font(), off);
+    EXPECT_EQ(renderer->sharedMaterial(), off->material());
+    toggle->set_isOn(true);
+    EXPECT_EQ(text->font(), on);
+    EXPECT_EQ(renderer->sharedMaterial(), on->material());
+    EXPECT_EQ(toggle->textMesh(), text);
+    EXPECT_EQ(toggle->meshRenderer(), renderer);
+    Object::DestroyImmediate(go);
+    Object::DestroyImmediate(on);
+    Object::DestroyImmediate(off);
+}
+
+}  // namespace
+}  // namespace widgets_test

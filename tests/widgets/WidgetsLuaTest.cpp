@@ -78,3 +78,25 @@ TEST_F(WidgetsLuaTest, SliderAndRendererToggleFaces) {
 
 }  // namespace
 }  // namespace widgets_test
+
+namespace widgets_test {
+namespace {
+
+TEST_F(WidgetsLuaTest, AlphaAndFontToggleFaces) {
+    BootLua();
+    GameObject* go = GameObject::Create("Group");
+    auto* s = go->AddComponent<engine::render::SpriteRenderer>();
+    auto* alpha = go->AddComponent<SetChildrenAlphaValue>();
+    auto* toggle = go->AddComponent<TextMeshFontToggle>();
+    m_Lua->global().Set("alpha", alpha);
+    m_Lua->global().Set("sprite", s);
+    m_Lua->global().Set("toggle", toggle);
+    m_Lua->DoString("alpha.spriteRenderers = { sprite } alpha.alpha = 0.25 toggle.isOn = true", "probe", engine::lua::Table());
+    Step();
+    EXPECT_FLOAT_EQ(s->color().a, 0.25f);
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_TRUE(LuaBool("return #alpha.spriteRenderers == 1 and toggle.textMesh == nil"));
+}
+
+}  // namespace
+}  // namespace widgets_test

@@ -1,5 +1,9 @@
 #include "widgets/misc/SmallWidgets.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "engine/assets/Serialized.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/Debug.h"
@@ -165,4 +169,30 @@ void GameObjectUtility::SetGameObjectLayer(engine::GameObject* go, int layer, bo
 
 bool GameObjectUtility::IsSpriteRenderVisible(const engine::render::SpriteRenderer* renderer) {
     return renderer && renderer->isVisible();
+}
+
+// ---- SetChildrenAlphaValue
+
+void SetChildrenAlphaValue::Update() {
+    const float a = alpha, b = m_PreAplha;
+    if (std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::min() * 8)) return;
+    m_PreAplha = alpha;
+    auto withAlpha = [&](engine::Color c) {
+        c.a = alpha;
+        return c;
+    };
+    // Entries that are missing or destroyed are passed over.
+    for (auto& s : spriteRenderers)
+        if (s) s->set_color(withAlpha(s->color()));
+    for (auto& t : textMeshs)
+        if (t) t->set_color(withAlpha(t->color()));
+    for (auto& t : glyxMeshs)
+        if (t) t->set_color(withAlpha(t->color()));
+}
+
+void SetChildrenAlphaValue::Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver) {
+    CV::Widgets::ReadRefs(data, "spriteRenderers", resolver, spriteRenderers);
+    CV::Widgets::ReadRefs(data, "textMeshs", resolver, textMeshs);
+    CV::Widgets::ReadRefs(data, "glyxMeshs", resolver, glyxMeshs);
+    Read(data, "alpha", alpha);
 }

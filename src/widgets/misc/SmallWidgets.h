@@ -15,6 +15,8 @@
 #include "engine/ui/EventInterfaces.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/text/Text3D.h"
+#include "engine/text/TextMesh.h"
 #include "engine/ui/TextMeshUI.h"
 #include "engine/ui/UIBehaviour.h"
 #include "luabind/events/LuaEvent.h"
@@ -147,4 +149,21 @@ public:
     // True for null and for an object destroyed while still referenced.
     static bool IsNull(const engine::ObjRef<engine::Object>& object) { return !object; }
     static bool IsSpriteRenderVisible(const engine::render::SpriteRenderer* renderer);
+};
+
+// Gives every listed sprite and text the alpha, once per change.
+class SetChildrenAlphaValue : public engine::Behaviour {
+public:
+    ENGINE_TYPE_NAME("SetChildrenAlphaValue")
+    std::vector<engine::ObjRef<engine::render::SpriteRenderer>> spriteRenderers;
+    std::vector<engine::ObjRef<engine::text::Text3D>> textMeshs;
+    std::vector<engine::ObjRef<engine::text::TextMesh>> glyxMeshs;
+    float alpha = 0;
+    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
+
+protected:
+    void Update() override;
+
+private:
+    float m_PreAplha = 0;
 };

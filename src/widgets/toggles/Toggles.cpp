@@ -94,3 +94,19 @@ void GLXColorAndMatToggle::Deserialize(const nlohmann::json& data, const engine:
     Read(data, "offMargin", offMargin);
     resolver.Read(data, "text", text);
 }
+
+void TextMeshFontToggle::OnValueChanged(bool isOn) {
+    engine::text::Font* font = isOn ? onFont.Get() : offFont.Get();
+    if (engine::text::Text3D* t = textMesh()) t->set_font(font);
+    if (engine::render::MeshRenderer* r = meshRenderer(); r && font) r->set_sharedMaterial(font->material());
+}
+
+void TextMeshFontToggle::Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver) {
+    engine::text::Font* f = nullptr;
+    if (resolver.ReadAsset(data, "onFont", f)) onFont = f;
+    f = nullptr;
+    if (resolver.ReadAsset(data, "offFont", f)) offFont = f;
+    Read(data, "m_IsOn", m_IsOn);
+    resolver.Read(data, "m_TextMesh", m_TextMesh);
+    resolver.Read(data, "m_MeshRenderer", m_MeshRenderer);
+}

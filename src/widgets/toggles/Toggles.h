@@ -15,7 +15,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/text/Text3D.h"
 #include "engine/ui/TextMeshUI.h"
+#include <memory>
 #include "startup/loaders/AtlasLoaders.h"
 
 namespace engine::content {
@@ -135,4 +137,30 @@ public:
 
 private:
     engine::ObjRef<engine::text::TextMeshUI> text;
+};
+
+// Switches a 3D text between two fonts; the renderer follows with the font's material.
+class TextMeshFontToggle : public engine::Behaviour {
+public:
+    ENGINE_TYPE_NAME("TextMeshFontToggle")
+    TextMeshFontToggle() : m_PropertyBlock(std::make_unique<engine::render::MaterialPropertyBlock>()) {}
+    engine::ObjRef<engine::text::Font> onFont, offFont;
+    bool isOn() const { return m_IsOn; }
+    void set_isOn(bool v) {
+        m_IsOn = v;
+        OnValueChanged(v);
+    }
+    engine::text::Text3D* textMesh() { return CV::Widgets::Driven(*this, m_TextMesh); }
+    engine::render::MeshRenderer* meshRenderer() { return CV::Widgets::Driven(*this, m_MeshRenderer); }
+    void OnValueChanged(bool isOn);
+    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
+
+protected:
+    void OnEnable() override { OnValueChanged(m_IsOn); }
+
+private:
+    bool m_IsOn = false;
+    engine::ObjRef<engine::text::Text3D> m_TextMesh;
+    engine::ObjRef<engine::render::MeshRenderer> m_MeshRenderer;
+    std::unique_ptr<engine::render::MaterialPropertyBlock> m_PropertyBlock;
 };
