@@ -83,6 +83,7 @@ void BindWidgets(Env& env) {
         .Field("alpha", &SetChildrenAlphaValue::alpha);
     env.Class<AndroidEscapeHandler>("AndroidEscapeHandler")
         .Property("OnClick", &AndroidEscapeHandler::OnClick, &AndroidEscapeHandler::set_OnClick)
+        .Property("LuaButtonEventHandler", &AndroidEscapeHandler::LuaButtonEventHandler)
         .Method("OnEscape", &AndroidEscapeHandler::OnEscape);
     env.Class<TipsBuiltinLink>("TipsBuiltinLink")
         .Property("linkFileName", [](const TipsBuiltinLink& t) { return t.linkFileName(); }, &TipsBuiltinLink::set_linkFileName)

@@ -3,6 +3,9 @@
 #include "engine/core/Messages.h"
 #include "engine/render/Renderer.h"
 #include "ui/UiTestSupport.h"
+#include "engine/ui/Widgets.h"
+#include "luabind/BindingTypes.h"
+#include "luaui/events/LuaEventHandlers.h"
 #include "widgets/WidgetTypes.h"
 #include "widgets/misc/SmallWidgets.h"
 #include "widgets/sprite/SpriteWidgets.h"
@@ -19,6 +22,8 @@ protected:
         UiFixture::SetUpTestSuite();
         CV::Widgets::RegisterWidgetTypes();
         CV::Widgets::RegisterWidgetLua();
+        CV::UILuaEvents::RegisterUILuaEventLua();
+        CV::Lua::RegisterBindingLua();
     }
     bool LuaBool(const char* chunk) { return m_Lua->DoString(chunk, "probe", engine::lua::Table()).at(0).As<bool>(); }
 };
@@ -96,6 +101,30 @@ TEST_F(WidgetsLuaTest, AlphaAndFontToggleFaces) {
     EXPECT_FLOAT_EQ(s->color().a, 0.25f);
     EXPECT_TRUE(toggle->isOn());
     EXPECT_TRUE(LuaBool("return #alpha.spriteRenderers == 1 and toggle.textMesh == nil"));
+}
+
+}  // namespace
+}  // namespace widgets_test
+
+namespace widgets_test {
+namespace {
+
+TEST_F(WidgetsLuaTest, EscapeRaisesTheButtonRelayThenItsOwnClick) {
+    BootLua();
+    GameObject* go = GameObject::Create<engine::ui::RectTransform>("Back");
+    go->AddComponent<engine::ui::Button>();
+    auto* relay = go->AddComponent<CV::UILuaEvents::LuaButtonEventHandler>();
+    auto* escape = go->AddComponent<AndroidEscapeHandler>();
+    escape->set_LuaButtonEventHandler(relay);
+    m_Lua->global().Set("escape", escape);
+    m_Lua->global().Set("relay", relay);
+    m_Lua->DoString(R"(
+        order = {}
+        relay.OnClick:AddListener(function() order[#order + 1] = "relay" end, {})
+        escape.OnClick:AddListener(function() order[#order + 1] = "own" end, {})
+        escape:OnEscape()
+    )", "probe", engine::lua::Table());
+    EXPECT_TRUE(LuaBool("return #order == 2 and order[1] == 'relay' and order[2] == 'own'"));
 }
 
 }  // namespace

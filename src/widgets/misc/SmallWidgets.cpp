@@ -9,6 +9,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "luabind/events/LuaEventStoredForm.h"
 #include "widgets/TemplateRead.h"
 
 using engine::serialized::Read;
@@ -132,7 +133,15 @@ void MeshRendererLayerSetter::Deserialize(const nlohmann::json& data, const engi
 // ---- AndroidEscapeHandler
 
 void AndroidEscapeHandler::OnEscape() {
-    if (m_OnClick) m_OnClick->Invoke();
+    // Held for the call: a listener may replace either event.
+    if (m_LuaButtonEventHandler)
+        if (std::shared_ptr<CV::Lua::LuaEvent<>> relay = m_LuaButtonEventHandler->OnClick()) relay->Invoke();
+    if (std::shared_ptr<CV::Lua::LuaEvent<>> own = m_OnClick) own->Invoke();
+}
+
+void AndroidEscapeHandler::Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver) {
+    resolver.Read(data, "m_LuaButtonEventHandler", m_LuaButtonEventHandler);
+    if (m_OnClick) CV::Lua::ReadLuaEvent(data, "m_OnClick", resolver, *m_OnClick);
 }
 
 // ---- TipsBuiltinLink

@@ -20,6 +20,7 @@
 #include "engine/ui/TextMeshUI.h"
 #include "engine/ui/UIBehaviour.h"
 #include "luabind/events/LuaEvent.h"
+#include "luaui/events/LuaEventHandlers.h"
 
 namespace engine::content {
 class TemplateResolver;
@@ -121,9 +122,13 @@ public:
     AndroidEscapeHandler() : m_OnClick(std::make_shared<CV::Lua::LuaEvent<>>()) {}
     const std::shared_ptr<CV::Lua::LuaEvent<>>& OnClick() const { return m_OnClick; }
     void set_OnClick(std::shared_ptr<CV::Lua::LuaEvent<>> e) { m_OnClick = std::move(e); }
+    CV::UILuaEvents::LuaButtonEventHandler* LuaButtonEventHandler() const { return m_LuaButtonEventHandler.Get(); }
+    void set_LuaButtonEventHandler(CV::UILuaEvents::LuaButtonEventHandler* v) { m_LuaButtonEventHandler = v; }
     void OnEscape();
+    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
 
 private:
+    engine::ObjRef<CV::UILuaEvents::LuaButtonEventHandler> m_LuaButtonEventHandler;
     std::shared_ptr<CV::Lua::LuaEvent<>> m_OnClick;
 };
 
