@@ -8,6 +8,9 @@
 #include "engine/ui/UiComponentTypes.h"
 #include "engine/ui/Widgets.h"
 #include "widgets/WidgetTypes.h"
+#include "widgets/layout/LayoutElements.h"
+#include "widgets/layout/RadialLayouts.h"
+#include "widgets/layout/SizeControllers.h"
 #include "widgets/toggles/Toggles.h"
 
 namespace widgets_test {
@@ -144,6 +147,42 @@ TEST_F(TogglesTest, FontToggleSwitchesTheTextsFontAndTheRenderersMaterial) {
     Object::DestroyImmediate(go);
     Object::DestroyImmediate(on);
     Object::DestroyImmediate(off);
+}
+
+}  // namespace
+}  // namespace widgets_test
+
+namespace widgets_test {
+namespace {
+
+TEST_F(TogglesTest, TemplateReadersFillTheFields) {
+    GameObject* root = Build(R"({"name": "Panel", "components": [{"$type": "engine.ui.RectTransform", "$id": 1},
+        {"$type": "ContentSizeConstraint", "m_HorizontalFit": "AbsoluteSize", "m_HorizontalMin": 10, "m_HorizontalMax": 20},
+        {"$type": "RendererVisibleToggle", "m_IsOn": true, "m_Renderers": [{"$ref": 7}, {"$ref": 99}]}],
+      "children": [
+        {"name": "Ref", "components": [{"$type": "engine.ui.RectTransform"},
+          {"$type": "LayoutElementReference", "m_Target": {"$ref": 1}, "m_Padding": {"m_Left": 1, "m_Right": 2, "m_Top": 3, "m_Bottom": 4}},
+          {"$type": "RadialCenterLayout", "AngleOffset": 30, "Center": {"x": 1, "y": 2, "z": 0}}]},
+        {"name": "Mesh", "components": [{"$type": "engine.render.MeshRenderer", "$id": 7},
+          {"$type": "engine.text.Text3D", "m_Text": "hi", "m_CharacterSize": 2}]}]})");
+    ASSERT_TRUE(root);
+    auto* k = root->GetComponent<ContentSizeConstraint>();
+    EXPECT_EQ(k->horizontalFit(), ContentSizeConstraint::FitMode::AbsoluteSize);
+    EXPECT_FLOAT_EQ(k->horizontalMax(), 20);
+    auto* toggle = root->GetComponent<RendererVisibleToggle>();
+    EXPECT_TRUE(toggle->isOn());
+    ASSERT_EQ(toggle->m_Renderers.size(), 2u);
+    EXPECT_TRUE(toggle->m_Renderers[0]);
+    EXPECT_FALSE(toggle->m_Renderers[1]);  // names nothing: kept null and passed over
+    GameObject* ref = root->transform()->GetChild(0)->gameObject();
+    auto* r = ref->GetComponent<LayoutElementReference>();
+    EXPECT_EQ(r->target(), Rect(root));
+    EXPECT_EQ(r->padding(), RectOffset(1, 2, 3, 4));
+    EXPECT_FLOAT_EQ(ref->GetComponent<RadialCenterLayout>()->AngleOffset, 30);
+    EXPECT_EQ(ref->GetComponent<RadialCenterLayout>()->Center, Vector3(1, 2, 0));
+    auto* text = root->transform()->GetChild(1)->gameObject()->GetComponent<engine::text::Text3D>();
+    EXPECT_EQ(text->text(), "hi");
+    EXPECT_FLOAT_EQ(text->characterSize(), 2);
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include "engine/core/math/Color.h"
 #include "engine/text/Font.h"
 
-namespace engine::render {
-class MeshRenderer;
+#include <nlohmann/json.hpp>
+
+namespace engine::content {
+class TemplateResolver;
 }
 
 namespace engine::text {
@@ -27,6 +29,8 @@ public:
     void set_color(const Color& c) { m_Color = c; }
     float characterSize() const { return m_CharacterSize; }
     void set_characterSize(float v) { m_CharacterSize = v; }
+
+    void Deserialize(const nlohmann::json& data, const content::TemplateResolver& resolver);
 
 protected:
     void Awake() override { ApplyMaterial(); }
