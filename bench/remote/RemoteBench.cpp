@@ -1,6 +1,7 @@
 // 200 files of 256 KiB from a loopback server through the HttpWebRequestQueue, against a plain
 // libcurl loop writing the same files in the same run. Besides throughput, the queue run
-// reports the main thread's longest frame (the completion steps that run there).
+// reports the main thread's longest frame (the completion steps that run there). Each case has
+// its own server and a temporary folder it removes again.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
@@ -29,6 +30,7 @@ constexpr std::size_t kFileSize = 256 * 1024;
 class Server {
 public:
     Server() : m_Body(kFileSize, 'x') {
+        m_Server.set_keep_alive_max_count(100000);
         m_Server.Get(R"(/file/(\d+)\.bundle)", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(m_Body, "application/octet-stream");
         });
@@ -49,26 +51,39 @@ private:
     int m_Port = 0;
 };
 
-Server& TheServer() {
-    static Server s_Server;
-    return s_Server;
-}
+// The case's folder under the system's temporary one; gone again when the case ends.
+class TempFolder {
+public:
+    explicit TempFolder(const char* name)
+        : m_Root(fs::temp_directory_path() / ("cv_remote_bench_" + std::to_string(::getpid()) + "_" + name)) {}
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(m_Root, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
 
-fs::path Folder(const char* name) {
-    fs::path dir = fs::temp_directory_path() / ("cv_remote_bench_" + std::to_string(::getpid())) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
+    // Empty for the next iteration: 200 files of 256 KiB per run add up.
+    const fs::path& Fresh() {
+        std::error_code ec;
+        fs::remove_all(m_Root, ec);
+        fs::create_directories(m_Root);
+        return m_Root;
+    }
+
+private:
+    fs::path m_Root;
+};
 
 void BM_QueueDownload(benchmark::State& state) {
-    auto& server = TheServer();
+    Server server;
+    TempFolder folder("queue");
     engine::MainThread::MarkCurrent();
     const int maxRequest = static_cast<int>(state.range(0));
     double longestFrameUs = 0;
     int failures = 0;
     for (auto _ : state) {
-        fs::path dir = Folder("queue");
+        const fs::path& dir = folder.Fresh();
         HttpWebRequestQueue::Reset();
         HttpWebRequestQueue::Init(maxRequest, 131072, 0, 100000);
         int done = 0;
@@ -96,12 +111,13 @@ std::size_t WriteToFile(char* data, std::size_t size, std::size_t count, void* f
 }
 
 void BM_PlainCurlLoop(benchmark::State& state) {
-    auto& server = TheServer();
+    Server server;
+    TempFolder folder("curl");
     curl_global_init(CURL_GLOBAL_DEFAULT);
     CURL* easy = curl_easy_init();
     int failures = 0;
     for (auto _ : state) {
-        fs::path dir = Folder("curl");
+        const fs::path& dir = folder.Fresh();
         for (int i = 0; i < kFiles; ++i) {
             fs::path path = dir / (std::to_string(i) + ".bundle");
             std::FILE* file = std::fopen(path.c_str(), "wb");
