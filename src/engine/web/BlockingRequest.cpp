@@ -118,6 +118,9 @@ bool BlockingRequest::Open() {
         Fail(cause, std::move(error));
         return false;
     }
+    // Worker threads each drive their own request: the shared cache lets the next one to the
+    // same server pick up the connection the last one left open.
+    if (CURLSH* share = detail::SharedConnections()) curl_easy_setopt(m_Transfer.easy(), CURLOPT_SHARE, share);
     if (curl_multi_add_handle(m_Multi, m_Transfer.easy()) != CURLM_OK) {
         Fail(TransferError::Other, "cannot start the transfer");
         return false;
