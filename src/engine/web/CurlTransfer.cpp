@@ -76,31 +76,6 @@ void EnsureCurlGlobal() {
     std::call_once(s_Once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CURLSH* SharedConnections() {
-    // One lock per kind of shared data: libcurl takes them around every use of the cache.
-    struct Share {
-        CURLSH* handle = nullptr;
-        std::mutex locks[CURL_LOCK_DATA_LAST];
-    };
-    static Share* s_Share = [] {
-        EnsureCurlGlobal();
-        auto* share = new Share;
-        share->handle = curl_share_init();
-        if (!share->handle) return share;
-        curl_share_setopt(share->handle, CURLSHOPT_LOCKFUNC, +[](CURL*, curl_lock_data data, curl_lock_access, void* user) {
-            static_cast<Share*>(user)->locks[data].lock();
-        });
-        curl_share_setopt(share->handle, CURLSHOPT_UNLOCKFUNC, +[](CURL*, curl_lock_data data, void* user) {
-            static_cast<Share*>(user)->locks[data].unlock();
-        });
-        curl_share_setopt(share->handle, CURLSHOPT_USERDATA, share);
-        curl_share_setopt(share->handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
-        curl_share_setopt(share->handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-        return share;
-    }();
-    return s_Share->handle;
-}
-
 bool IsAllowedUrl(std::string_view url) {
     return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
 }

@@ -94,9 +94,5 @@ private:
 // Process-wide libcurl set-up, run once before the first handle.
 void EnsureCurlGlobal();
 
-// The process-wide cache of open connections (and resolved names) that requests on any
-// thread draw from, so a run of downloads from one server keeps its connections alive
-// instead of connecting once per file. Never freed: a handle may outlive static clean-up.
-CURLSH* SharedConnections();
 
 }  // namespace engine::web::detail
