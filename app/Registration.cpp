@@ -6,20 +6,28 @@
 #include "engine/localization/LocalizationSettingsAsset.h"
 #include "framework/FrameworkTypes.h"
 #include "lua/LuaSystem.h"
+#include "lua/helpers/Helpers_lua.h"
+#include "lua/debug/LuaDebugTool.h"
+#include "lua/proto/ProtoModifier.h"
 #include "net/handler/NetHandler.h"
 #include "startup/pool/PooledInstanceTypes.h"
 #include "startup/remote/RemoteLua.h"
 #include "startup/loading/LoginPanelTypes.h"
+#include "ui/InteractionTypes.h"
 #include "ui/UiTypes.h"
 #include "ui/adapt/AspectFullFitter.h"
 #include "ui/adapt/AspectFullFitterSettings.h"
 #include "ui/adapt/ScreenAdapter.h"
 #include "ui/view/UIManager.h"
 #include "luabind/BindingTypes.h"
+#include "luaui/LuaUiTypes.h"
+#include "luabind/helpers/TestBattleParams.h"
 #include "engine/rig/RigTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/anim/AnimTypes.h"
+#include "engine/ui/UiLua.h"
 #include "startup/localization/ByteFormatter.h"
+#include "startup/loaders/SpriteAnimationLoader.h"
 #include "startup/localization/CvLocalizeUtil.h"
 #include "startup/localization/Localization_lua.h"
 #include "startup/images/Images_lua.h"
@@ -35,6 +43,15 @@
 #include "render/WorldRenderTypes.h"
 #include "startup/audio/CVAudioManager.h"
 #include "startup/loaders/LoaderTypes.h"
+#include "camera/Camera_lua.h"
+#include "environment/EnvironmentTypes.h"
+#include "render/performance/PerformanceAdaptiveRenderer.h"
+#include "render/performance/PerformanceSuggestion.h"
+#include "render/character/CharacterPlayableController.h"
+#include "ui/camera/PerformanceAdaptiveCullingMask.h"
+#include "render/animation/AnimationHelpers.h"
+#include "render/animation/FrameAnimations.h"
+#include "render/skinning/SkinningTypes.h"
 
 namespace app {
 
@@ -59,17 +76,43 @@ void RegisterAllTypes() {
     CV::RegisterScenesLua();
     CV::UISystem::RegisterUiTypes();
     CV::UISystem::RegisterUiLua();
+    CV::UISystem::RegisterInteractionTypes();
     CV::RegisterLoginPanel();
     CV::Lua::RegisterBindingTypes();
     CV::Lua::RegisterBindingLua();
+    CV::Lua::RegisterLuaUiTypes();
+    CV::Lua::RegisterLuaUiLua();
+    engine::ui::RegisterUiLua();  // after the scene types, so the widgets are behaviours
+    CV::Lua::RegisterHelperTypes();
+    CV::RegisterTestBattleParamsType();
+    CV::Lua::RegisterHelpersLua();  // after the binding's scene types, so the group is a behaviour
+    CV::RegisterProtoModifierType();
+    CV::RegisterProtoModifierLua();
+    CV::RegisterLuaDebugToolLua();
     CV::RegisterImageTypes();  // after the binding's scene types, so the helper is a behaviour
     Corvane::Addressable::RegisterLoaderTypes();  // after the scene types, so loaders are behaviours
     CV::RegisterAudioManagerTypes();
     engine::anim::RegisterAnimLua();  // after the scene types, so a director is a behaviour
+    CV::UISystem::RegisterInteractionLua();  // after the scene types and the director
     engine::localization::LocalizationSettingsAsset::RegisterType();
     CV::RegisterWorldmapLua();
     CV::RegisterWorldRenderTypes();
     CV::RegisterWorldRenderLua();  // after the scene types, so the sorting components are behaviours
+    CV::RegisterCameraTypes();
+    CV::RegisterCameraLua();  // after the scene types, so the controller is a behaviour
+    VorelRP::RegisterEnvironmentTypes();
+    VorelRP::RegisterEnvironmentLua();  // after the scene types, so the environment's components are behaviours
+    CV::Performance::RegisterPerformanceLua();
+    CV::RegisterAnimationHelperTypes();
+    CV::RegisterAnimationHelperLua();
+    CV::Animations::RegisterFrameAnimationTypes();
+    CV::Animations::RegisterFrameAnimationLua();
+    CV::GPUSkinning::RegisterSkinningTypes();
+    CV::SpriteAnimationLoader::RegisterType();
+    Corvane::StateMachine::RegisterCharacterTypes();
+    CV::Performance::PerformanceSuggestion::Initialize();
+    CV::Performance::RegisterPerformanceTypes();
+    CV::Performance::PerformanceAdaptiveCullingMask::RegisterType();
 }
 
 void ApplyPlatformSettings() {
@@ -91,6 +134,7 @@ void RunTeardownHooks() {
     CV::VersionTxtKeys::ClearRandomTips();
     CV::CvLocalizeUtil::Reset();
     engine::localization::LocalizationSettings::Shutdown();
+    VorelRP::ResetEnvironment();
 }
 
 }  // namespace app

@@ -10,6 +10,17 @@ Sample = { noticeShown = 0, noticeHidden = 0, noticeBody = nil }
 LoopManager = {}
 function LoopManager.update(time, frameCount, unscaledTime)
     frames = frames + 1
+    -- The environment's times, set as the game sets them: by their reflection names.
+    if frames == 10 then
+        VorelRP.SceneTime.CurrentTime = 0.5
+    elseif frames == 20 then
+        VorelRP.DayNightSystem.CurrentTime = 1.5
+    elseif frames == 30 then
+        local weather = VorelRP.WeatherSystem
+        weather.IsSpecialWether = true
+        weather.SetWeatherParams(engine.Color(0.6, 0.6, 0.7, 1), 0.5, engine.Color(0.3, 0.3, 0.35, 1))
+        weather.CurrentTime = 1
+    end
     if frames == settings.quitAfterFrames then
         CV.LogManager.LogError(string.format("sample: quitting after %d frames (%.2f s)", frames, unscaledTime))
         CV.GameManager.Quit()

@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/lua/Binders.h"
 #include "engine/lua/Env.h"
+#include "engine/lua/SceneBindings.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Image.h"
 #include "luabind/BindingTypes.h"
@@ -20,41 +21,10 @@ using engine::lua::Env;
 using engine::lua::Ref;
 using Ext = LuaBindingExtensions;
 
-// A component is named after its object.
-std::string NameOf(const engine::Object& o) {
-    if (auto* c = dynamic_cast<const engine::Component*>(&o); c && c->gameObject()) return c->gameObject()->name();
-    return o.name();
-}
-
 // The scene types handed to the scripts (instance tables hold the object and its
 // transform). Left alone when another area bound them first.
 void BindSceneTypes(Env& env) {
-    if (!env.Types().Of<engine::Object>())
-        env.Class<engine::Object>("engine.Object")
-            .Property("name", &NameOf, [](engine::Object& o, const std::string& n) { o.set_name(n); })
-            .Method("GetInstanceID", [](const engine::Object& o) { return static_cast<lua_Integer>(o.GetInstanceID()); });
-    if (!env.Types().Of<engine::GameObject>())
-        env.Class<engine::GameObject>("engine.GameObject")
-            .Base<engine::Object>()
-            .Property("transform", [](const engine::GameObject& g) { return g.transform(); })
-            .Property("activeSelf", &engine::GameObject::activeSelf)
-            .Property("activeInHierarchy", &engine::GameObject::activeInHierarchy)
-            .Property("layer", &engine::GameObject::layer, [](engine::GameObject& g, int layer) { g.set_layer(layer); })
-            .Method("SetActive", &engine::GameObject::SetActive);
-    if (!env.Types().Of<engine::Component>())
-        env.Class<engine::Component>("engine.Component")
-            .Base<engine::Object>()
-            .Property("gameObject", [](const engine::Component& c) { return c.gameObject(); })
-            .Property("transform", [](const engine::Component& c) { return c.transform(); });
-    if (!env.Types().Of<engine::Transform>())
-        env.Class<engine::Transform>("engine.Transform")
-            .Base<engine::Component>()
-            .Property("parent", [](const engine::Transform& t) { return t.parent(); })
-            .Property("childCount", &engine::Transform::childCount);
-    if (!env.Types().Of<engine::Behaviour>())
-        env.Class<engine::Behaviour>("engine.Behaviour")
-            .Base<engine::Component>()
-            .Property("enabled", &engine::Behaviour::enabled, [](engine::Behaviour& b, bool v) { b.set_enabled(v); });
+    engine::lua::BindScene(env);
     if (!env.Types().Of<engine::ui::RawImage>())
         env.Class<engine::ui::RawImage>("engine.ui.RawImage").Base<engine::Behaviour>();
     if (!env.Types().Of<engine::skeleton::SkeletonGraphic>())

@@ -1,5 +1,7 @@
 #include "render/AdvancedRenderer.h"
 
+#include "engine/ui/InterfaceCast.h"
+
 #include "engine/assets/Serialized.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/GameObject.h"
@@ -19,7 +21,7 @@ std::vector<IMeshModifier*>& CollectModifiers(const GameObject* go) {
     auto& list = ListPool<IMeshModifier*>::Get();
     if (go)
         for (Component* c : go->components())
-            if (auto* m = dynamic_cast<IMeshModifier*>(c); m && !c->IsDestroying()) list.push_back(m);
+            if (auto* m = ui::InterfaceCast<IMeshModifier>(c); m && !c->IsDestroying()) list.push_back(m);
     return list;
 }
 
@@ -206,7 +208,7 @@ bool AdvancedRenderer::ModifiersAddVertices() const {
 void AdvancedRenderer::ApplyBuilder() {
     Mesh* mesh = workerMesh();
     m_VertexHelper->FillMesh(*mesh);
-    if (MeshFilter* f = meshFilter()) f->set_sharedMesh(mesh);
+    if (MeshFilter* f = meshFilter(); f && f->sharedMesh() != mesh) f->set_sharedMesh(mesh);
 }
 
 void AdvancedRenderer::UpdateGeometry() {
@@ -237,6 +239,7 @@ void AdvancedRenderer::UpdateVertsColor() {
 }
 
 void AdvancedRenderer::OnUpdateColor(VertexHelper& vh) {
+    if (vh.RecolorTriangleStream(Color32(m_Color))) return;
     auto& stream = ListPool<ui::UIVertex>::Get();
     vh.GetUIVertexStream(stream);
     const Color32 c(m_Color);

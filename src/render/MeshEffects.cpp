@@ -97,6 +97,84 @@ void Shadow::Deserialize(const nlohmann::json& data, const content::TemplateReso
     serialized::Read(data, "m_UseGraphicAlpha", m_UseGraphicAlpha);
 }
 
+// ---- text outline encoding
+
+void TextMeshModifier::set_distance(const Vector2& value) {
+    m_Distance = value;
+    MarkRenderer();
+}
+
+void TextMeshModifier::set_color(const Color& value) {
+    m_Color = value;
+    MarkRenderer();
+}
+
+Vector2 TextMeshModifier::Min(const Vector2& a, const Vector2& b, const Vector2& c) { return {Min(a.x, b.x, c.x), Min(a.y, b.y, c.y)}; }
+Vector2 TextMeshModifier::Max(const Vector2& a, const Vector2& b, const Vector2& c) { return {Max(a.x, b.x, c.x), Max(a.y, b.y, c.y)}; }
+float TextMeshModifier::Min(float a, float b, float c) { return std::min(a, std::min(b, c)); }
+float TextMeshModifier::Max(float a, float b, float c) { return std::max(a, std::max(b, c)); }
+
+void TextMeshModifier::OnEnable() {
+    BaseMeshEffect::OnEnable();
+    if (AdvancedRenderer* r = renderer()) r->set_material(m_Material.Get());
+}
+
+void TextMeshModifier::OnDisable() {
+    BaseMeshEffect::OnDisable();
+    if (AdvancedRenderer* r = renderer()) r->set_material(nullptr);
+}
+
+float TextMeshModifier::OutlineAlpha() {
+    AdvancedRenderer* r = renderer();
+    return m_Color.a * (r ? r->color().a : 1.0f);
+}
+
+void TextMeshModifier::ModifyMesh(VertexHelper& vh) {
+    if (!isActiveAndEnabled()) return;
+    const Vector2 d = DividedByPixelsPerUnit(m_Distance);
+    const float alpha = OutlineAlpha();
+    auto& list = ListPool<UIVertex>::Get();
+    vh.GetUIVertexStream(list);
+    for (std::size_t i = 0; i + 2 < list.size(); i += 3) {
+        UIVertex* t = &list[i];
+        const Vector2 p0(t[0].position.x, t[0].position.y), p1(t[1].position.x, t[1].position.y), p2(t[2].position.x, t[2].position.y);
+        const Vector2 lo = Min(p0, p1, p2), hi = Max(p0, p1, p2);
+        const float cx = (lo.x + hi.x) * 0.5f, cy = (lo.y + hi.y) * 0.5f;
+        const Vector2 u0(t[0].uv0.x, t[0].uv0.y), u1(t[1].uv0.x, t[1].uv0.y), u2(t[2].uv0.x, t[2].uv0.y);
+        const Vector2 uvMin = Min(u0, u1, u2), uvMax = Max(u0, u1, u2);
+        for (int k = 0; k < 3; ++k) {
+            UIVertex& v = t[k];
+            const float x = v.position.x, y = v.position.y;
+            v.position.x = x > cx ? x + d.x : x - d.x;
+            v.position.y = alpha;
+            v.position.z = y > cy ? y + d.y : y - d.y;
+            v.normal = Vector3(m_Color.r, m_Color.g, m_Color.b);
+            v.tangent = Vector4(uvMin.x, uvMin.y, uvMax.x, uvMax.y);
+            v.uv1 = Vector4(0, 0, 0, 0);
+        }
+    }
+    vh.Clear();
+    vh.AddUIVertexTriangleStream(list);
+    ListPool<UIVertex>::Release(list);
+}
+
+void TextMeshModifier::ModifyColor(VertexHelper& vh) {
+    if (!isActiveAndEnabled()) return;
+    const float alpha = OutlineAlpha();
+    auto& list = ListPool<UIVertex>::Get();
+    vh.GetUIVertexStream(list);
+    for (UIVertex& v : list) v.position.y = alpha;
+    vh.Clear();
+    vh.AddUIVertexTriangleStream(list);
+    ListPool<UIVertex>::Release(list);
+}
+
+void TextMeshModifier::Deserialize(const nlohmann::json& data, const content::TemplateResolver& resolver) {
+    serialized::Read(data, "m_Distance", m_Distance);
+    serialized::Read(data, "m_Color", m_Color);
+    resolver.Read(data, "m_Material", m_Material);
+}
+
 // ---- outline
 
 void Outline::ModifyMesh(VertexHelper& vh) {

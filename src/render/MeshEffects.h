@@ -66,6 +66,39 @@ public:
     void ModifyMesh(VertexHelper& vh) override;
 };
 
+// Turns glyph quads into the outline encoding of the text material: each quad grows outward
+// from its own centre, its layout y moves into z, y carries the outline's alpha, the normal
+// its colour and the tangent the glyph's rectangle in the font texture.
+class TextMeshModifier : public BaseMeshEffect {
+public:
+    ENGINE_TYPE_NAME("CV.TextMeshModifier")
+    const engine::Vector2& distance() const { return m_Distance; }
+    void set_distance(const engine::Vector2& value);
+    const engine::Color& color() const { return m_Color; }
+    void set_color(const engine::Color& value);
+
+    void ModifyMesh(VertexHelper& vh) override;
+    void ModifyColor(VertexHelper& vh) override;
+
+    static engine::Vector2 Min(const engine::Vector2& a, const engine::Vector2& b, const engine::Vector2& c);
+    static engine::Vector2 Max(const engine::Vector2& a, const engine::Vector2& b, const engine::Vector2& c);
+    static float Min(float a, float b, float c);
+    static float Max(float a, float b, float c);
+
+    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    float OutlineAlpha();
+
+    engine::Vector2 m_Distance{1, 1};
+    engine::Color m_Color{0, 0, 0, 0.5f};
+    engine::ObjRef<engine::render::Material> m_Material;
+};
+
 class PixelsPerUnitModifier : public engine::Behaviour, public IPixelsPerUnitModifier {
 public:
     ENGINE_TYPE_NAME("CV.PixelsPerUnitModifier")

@@ -10,6 +10,7 @@
 #include "render/PlanarShadow.h"
 #include "render/RendererOrder.h"
 #include "render/SpriteAdvancedRenderer.h"
+#include "render/TextMeshRenderer.h"
 #include "render/SpriteAdvancedRendererLoader.h"
 
 namespace CV {
@@ -38,6 +39,8 @@ void RegisterWorldRenderTypes() {
     Component<Shadow>();
     Component<Outline>();
     Component<PixelsPerUnitModifier>();
+    Component<TextMeshModifier>();
+    Component<TextMeshRenderer>();
     UIExtension::RegisterSpriteAdvancedRendererLoader();
     engine::StartupHooks::AfterFirstSceneLoad("Billboard.Init", &Common::Billboard::Init);
 }

@@ -25,6 +25,11 @@
 #include "ui/view/UIRoot.h"
 #include "ui/view/UIView.h"
 #include "ui/view/UIManager.h"
+#include "ui/mixloop/MixLoopDataContent.h"
+#include "ui/wrap/UIWrapGridLayoutGroup.h"
+#include "ui/wrap/UIWrapHorizontalLayoutGroup.h"
+#include "ui/wrap/UIWrapItemFollow.h"
+#include "ui/wrap/UIWrapVerticalLayoutGroup.h"
 
 namespace CV::UISystem {
 
@@ -56,6 +61,12 @@ void RegisterUiTypes() {
     Component<SafeLayout>();
     Component<UICanvasMatchScaler>();
     Component<CullingMaskManager>();
+    engine::content::ComponentTypes::Register<CV::UIWrapHorizontalLayoutGroup>(CV::UIWrapHorizontalLayoutGroup::kTypeName);
+    engine::content::ComponentTypes::Register<CV::UIWrapVerticalLayoutGroup>(CV::UIWrapVerticalLayoutGroup::kTypeName);
+    engine::content::ComponentTypes::Register<CV::UIWrapGridLayoutGroup>(CV::UIWrapGridLayoutGroup::kTypeName);
+    engine::content::ComponentTypes::Register<CV::UIWrapItemFollow>(CV::UIWrapItemFollow::kTypeName);
+    engine::content::ComponentTypes::Register<CV::MixLoopDataContent>(CV::MixLoopDataContent::kTypeName);
+    engine::content::ComponentTypes::Register<CV::MixLoopItem>(CV::MixLoopItem::kTypeName);
     engine::render::RegisterRenderTypes();
     engine::render::RegisterCameraTypeAs("CV.Camera");  // the UI's earlier camera
     engine::content::ComponentTypes::Register<ScreenAdapter>(ScreenAdapter::kTypeName);

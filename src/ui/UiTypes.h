@@ -10,3 +10,8 @@ void RegisterUiTypes();
 void RegisterUiLua();
 
 }  // namespace CV::UISystem
+
+namespace CV {
+// The mixed loop list's face to the scripts (RegisterUiLua adds it).
+void RegisterMixLoopLua();
+}  // namespace CV

@@ -182,6 +182,9 @@ void BindUi(Env& env) {
 
 }  // namespace
 
-void RegisterUiLua() { engine::lua::Binders::Add(&BindUi); }
+void RegisterUiLua() {
+    engine::lua::Binders::Add(&BindUi);
+    RegisterMixLoopLua();
+}
 
 }  // namespace CV::UISystem

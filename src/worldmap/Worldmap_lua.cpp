@@ -24,12 +24,6 @@ using PathFinding::Point;
 using GridPtr = std::shared_ptr<CityGridManager>;
 
 void BindGrid(Env& env) {
-    env.Value<Vector2Int>("engine.Vector2Int")
-        .Constructor([](int x, int y) { return Vector2Int(x, y); })
-        .Field("x", &Vector2Int::x)
-        .Field("y", &Vector2Int::y)
-        .Meta("__eq", [](const Vector2Int& a, const Vector2Int& b) { return a == b; });
-
     env.Enum<CityGridManager::GridType>("CV.Grid.CityGridManager.GridType")
         .Value("None", CityGridManager::GridType::None)
         .Value("Building", CityGridManager::GridType::Building)

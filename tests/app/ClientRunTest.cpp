@@ -77,6 +77,58 @@ TEST(ClientRun, MissingContentFolderExitsWithOneLine) {
     EXPECT_EQ(bad.exit, 2);
 }
 
+// The sample scripts set the scene time at their frame 10, the day-night time at 20 and the
+// weather at 30; the record shows the look following them and the ocean under the camera.
+TEST(ClientRun, RenderRecordFollowsTheEnvironmentTimes) {
+    testing_support::TempDir root;
+    const fs::path record = root / "record.jsonl";
+    ClientResult run = Client("--content '" + std::string(CV_SAMPLE_CONTENT) + "' --data '" + (root / "data").string() +
+                              "' --frames 60 --dt 0.025 --render-record '" + record.string() + "'");
+    ASSERT_EQ(run.exit, 0) << run.output;
+    std::ifstream in(record);
+    std::vector<nlohmann::json> lines;
+    for (std::string text; std::getline(in, text);) lines.push_back(nlohmann::json::parse(text));
+    ASSERT_EQ(lines.size(), 60u);
+
+    auto written = [](const nlohmann::json& line, const std::string& name) -> const nlohmann::json* {
+        for (const auto& g : line.at("globals"))
+            if (g.at("name") == name) return &g.at("value");
+        return nullptr;
+    };
+    int sceneTimeFrame = -1, dayNightFrame = -1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const nlohmann::json& line = lines[i];
+        if (const auto* v = written(line, "g_SceneTime"); v && sceneTimeFrame < 0) {
+            EXPECT_EQ(*v, nlohmann::json::parse("[0.5, 0, 0, 0]"));
+            ASSERT_NE(written(line, "_Vorel_FogColor"), nullptr);
+            sceneTimeFrame = static_cast<int>(i);
+        }
+        if (const auto* v = written(line, "_DayNightTime"); v && dayNightFrame < 0 && *v == 1.5) {
+            EXPECT_NE(written(line, "_ShallowColor"), nullptr) << "the ocean's look is computed at the new time";
+            dayNightFrame = static_cast<int>(i);
+        }
+        // The ocean is drawn under every camera of every frame.
+        for (const auto& camera : line.at("cameras")) {
+            bool ocean = false;
+            for (const auto& draw : camera.at("drawList"))
+                ocean = ocean || (draw.at("renderer") == "DrawMesh" && draw.at("mesh").at("name") == "WaterMesh");
+            EXPECT_TRUE(ocean) << "frame " << line.at("frame") << " camera " << camera.at("name");
+        }
+    }
+    ASSERT_GE(sceneTimeFrame, 0);
+    ASSERT_GT(dayNightFrame, sceneTimeFrame);
+    const nlohmann::json& before = lines[static_cast<std::size_t>(dayNightFrame) - 1];
+    const nlohmann::json& night = lines[static_cast<std::size_t>(dayNightFrame)];
+    EXPECT_NE(before.at("lights").at(0).at("intensity"), night.at("lights").at(0).at("intensity"));
+    EXPECT_NEAR(night.at("lights").at(0).at("intensity").get<double>(), 0.4, 1e-6);
+    EXPECT_NEAR(night.at("ambient").at(2).get<double>(), 0.25, 1e-6);
+    // Special weather at the scripts' frame 30 ends at its targets.
+    const nlohmann::json& last = lines.back();
+    EXPECT_NEAR(last.at("ambient").at(2).get<double>(), 0.35, 1e-6);
+    EXPECT_NEAR(last.at("lights").at(0).at("intensity").get<double>(), 0.5, 1e-6);
+    EXPECT_FALSE(last.at("fog").get<bool>());
+}
+
 TEST(ClientRun, RenderRecordWritesAFrameLineShowingTheLoginPanel) {
     testing_support::TempDir root;
     const fs::path record = root / "record.jsonl";

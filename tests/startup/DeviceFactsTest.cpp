@@ -3,7 +3,7 @@
 
 #include "engine/device/SystemInfo.h"
 #include "startup/version/DeviceInfo.h"
-#include "startup/version/PerformanceSuggestion.h"
+#include "render/performance/PerformanceSuggestion.h"
 
 namespace CV {
 namespace {
@@ -17,6 +17,7 @@ protected:
     void TearDown() override {
         SystemInfo::Reset();
         PerformanceSuggestion::ResetCachedLevel();
+        Performance::ArmGPUInfo::Reset();
     }
 };
 
@@ -28,9 +29,9 @@ TEST_F(DeviceFactsTest, SetRecordReachesDeviceNameGpuNameAndTier) {
         Level level;
     };
     const Case cases[] = {
-        {"ARM", 12, 8, 2048, 6000, "Mali-G72 MP12", Level::High},
+        {"ARM", 12, 8, 2048, 6000, "Mali-G72 MP12", Level::Mid},
         {"Qualcomm", 0, 8, 2048, 5000, "Mali-G72", Level::Mid},
-        {"ARM", 4, 3, 4096, 9000, "Mali-G72 MP4", Level::Low},
+        {"ARM", 4, 3, 4096, 9000, "Mali-G72 MP4", Level::Mid},
         {"Other", 0, 8, 1500, 4500, "Mali-G72", Level::Mid},
         {"Other", 0, 8, 1024, 8000, "Mali-G72", Level::Low},
     };
@@ -46,6 +47,7 @@ TEST_F(DeviceFactsTest, SetRecordReachesDeviceNameGpuNameAndTier) {
         info.systemMemorySize = c.systemMemory;
         SystemInfo::Set(info);
         PerformanceSuggestion::ResetCachedLevel();
+        Performance::ArmGPUInfo::Reset();
         EXPECT_EQ(DeviceInfo::deviceName(), "Tester's phone");
         EXPECT_EQ(PerformanceSuggestion::GetGPUName(), c.gpuName);
         EXPECT_EQ(PerformanceSuggestion::GetPerformanceLevel(), c.level);

@@ -7,7 +7,7 @@
 #include "engine/lua/Env.h"
 #include "engine/render/Camera.h"
 #include "engine/rig/CameraBrain.h"
-#include "engine/rig/Light.h"
+#include "engine/render/Light.h"
 #include "engine/rig/RigTypes.h"
 #include "engine/rig/VirtualCamera.h"
 #include "framework/GameManager.h"
@@ -76,7 +76,7 @@ protected:
         EXPECT_FALSE(SceneManager::isPreloading());
     }
     Scene* Loaded(const std::string& name) { return EngineScenes::GetSceneByName(name); }
-    engine::rig::VirtualCamera* Cam(const std::string& scene) { return SceneManager::SceneCamera(scene); }
+    engine::rig::VirtualCameraBase* Cam(const std::string& scene) { return SceneManager::SceneCamera(scene); }
     engine::Light* Sun(const std::string& scene) { return SceneManager::SceneLight(scene); }
     std::vector<std::string> LoadedNames() {
         std::vector<std::string> names;
@@ -212,7 +212,7 @@ TEST_F(SceneManagerTest, AResetLeavesTheActiveSceneAndUnloadsAnExtraOne) {
     SceneManager::SwitchScene("City");
     SceneManager::SwitchScene("Dungeon");
     ASSERT_TRUE(StepUntil([&] { return m_Events.size() == 3; }));
-    engine::rig::VirtualCamera* dungeonCam = Cam("Dungeon");
+    engine::rig::VirtualCameraBase* dungeonCam = Cam("Dungeon");
     ASSERT_NE(dungeonCam, nullptr);
     RunResetCallbacks();
     EXPECT_EQ(m_Events.back(), (std::pair<std::string, std::string>{"Dungeon", ""}));

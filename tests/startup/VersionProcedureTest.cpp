@@ -30,7 +30,7 @@
 #include "startup/loading/HeadlessLoginPanel.h"
 #include "engine/device/SystemInfo.h"
 #include "startup/version/DeviceInfo.h"
-#include "startup/version/PerformanceSuggestion.h"
+#include "render/performance/PerformanceSuggestion.h"
 #include "startup/version/UpdateRoads.h"
 #include "startup/version/VersionProcedure.h"
 #include "startup/version/VersionTxtKeys.h"
@@ -537,7 +537,10 @@ TEST_F(VersionProcedureTest, SuggestedTierOnlyFromOneToThree) {
                           {3, PerformanceLevel::High, 1}, {2, PerformanceLevel::Mid, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quality);
-        SetDevice("Pixel 7", 2);  // two processors: Low
+        SetDevice("Pixel 7", 2);
+        engine::device::SystemInfo info = engine::device::SystemInfo::Get();
+        info.graphicsDeviceVendor = "PowerVR";  // always Low
+        engine::device::SystemInfo::Set(info);
         PerformanceSuggestion::ResetCachedLevel();
         ASSERT_EQ(PerformanceSuggestion::GetPerformanceLevel(), PerformanceLevel::Low);
         int raised = 0;

@@ -20,7 +20,7 @@
 #include "lua/LuaStartup.h"
 #include "lua/LuaSystem.h"
 #include "lua/loader/ILuaCustomLoader.h"
-#include "startup/version/PerformanceSuggestion.h"
+#include "render/performance/PerformanceSuggestion.h"
 #include "support/TestPlayer.h"
 #include "ui/UiTypes.h"
 #include "ui/adapt/AspectFullFitter.h"

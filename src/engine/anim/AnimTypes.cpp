@@ -1,5 +1,6 @@
 #include "engine/anim/AnimTypes.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/anim/PlayableDirector.h"
 #include "engine/anim/Timeline.h"
 #include "engine/assets/AssetTypes.h"
@@ -31,6 +32,21 @@ void ReadDirector(PlayableDirector& d, const Json& j, const content::TemplateRes
     }
 }
 
+void ReadAnimator(Animator& a, const Json& j, const content::TemplateResolver&) {
+    float speed = a.speed();
+    bool keep = a.keepAnimatorStateOnDisable(), enabled = a.enabled();
+    if (Read(j, "m_Enabled", enabled)) a.set_enabled(enabled);
+    if (Read(j, "m_Speed", speed)) a.set_speed(speed);
+    if (Read(j, "m_KeepAnimatorStateOnDisable", keep)) a.set_keepAnimatorStateOnDisable(keep);
+}
+
+void CopyAnimator(const Animator& s, Animator& t, const content::CloneMap&) {
+    t.set_enabled(s.enabled());
+    t.set_speed(s.speed());
+    t.set_keepAnimatorStateOnDisable(s.keepAnimatorStateOnDisable());
+    t.set_runtimeAnimatorController(s.runtimeAnimatorController());
+}
+
 void CopyDirector(const PlayableDirector& s, PlayableDirector& t, const content::CloneMap& map) {
     t.set_enabled(s.enabled());
     t.set_playOnAwake(s.playOnAwake());
@@ -52,6 +68,7 @@ void RegisterAnimTypes() {
     AssetTypes::Register<TrackAsset, PlayableAsset>();
     AssetTypes::Register<TimelineAsset, PlayableAsset>();
     content::ComponentTypes::Register<PlayableDirector>(PlayableDirector::kTypeName, &ReadDirector, &CopyDirector);
+    content::ComponentTypes::Register<Animator>(Animator::kTypeName, &ReadAnimator, &CopyAnimator);
 }
 
 }  // namespace engine::anim

@@ -3,6 +3,7 @@
 // and optionally a copier so a live object tree can be cloned. Data never chooses a class
 // outside this registry.
 #include <functional>
+#include <typeinfo>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -87,6 +88,8 @@ public:
         // A transform type: adding it replaces the object's transform, so an object takes one.
         bool transform = false;
         AddFn add;
+        // Whether a component is exactly of this type (a companion added with another one).
+        std::function<bool(const Component&)> is;
         ReadFn read;
         CopyFn copy;
     };
@@ -101,6 +104,7 @@ public:
         info.name = name;
         info.transform = std::is_base_of_v<Transform, T>;
         info.add = [](GameObject& go) -> Component* { return go.AddComponent<T>(); };
+        info.is = [](const Component& c) { return typeid(c) == typeid(T); };
         if (read) {
             info.read = [read](Component& c, const nlohmann::json& j, const TemplateResolver& r) { read(static_cast<T&>(c), j, r); };
         } else if constexpr (requires(T& t, const nlohmann::json& j, const TemplateResolver& r) { t.Deserialize(j, r); }) {

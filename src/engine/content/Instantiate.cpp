@@ -104,6 +104,25 @@ private:
     mutable std::vector<AsyncOperationHandle<>> m_Assets;
 };
 
+// Adds the component an entry names. Companions that an earlier entry brought along are
+// taken by the entry that names them rather than added a second time.
+Component* AddOrClaim(GameObject& go, const ComponentTypes::Info& info, std::vector<ObjRef<Component>>& companions) {
+    if (info.is) {
+        for (auto it = companions.begin(); it != companions.end(); ++it) {
+            Component* c = it->Get();
+            if (!c || !info.is(*c)) continue;
+            companions.erase(it);
+            return c;
+        }
+    }
+    const std::size_t before = go.components().size();
+    Component* added = info.add(go);
+    const auto& now = go.components();
+    for (std::size_t i = before; i < now.size(); ++i)
+        if (now[i] != added) companions.emplace_back(now[i]);
+    return added;
+}
+
 struct PendingRead {
     ObjRef<Component> component;  // null once destroyed: the read is dropped
     const ComponentTypes::Info* info;
@@ -125,13 +144,14 @@ struct Builder {
         go->set_tag(node.tag);
         marked.Mark(node.id, go, source.name());
         bool hasTransform = false;
-        for (const auto& data : node.components) AddComponent(*go, data, hasTransform);
+        std::vector<ObjRef<Component>> companions;
+        for (const auto& data : node.components) AddComponent(*go, data, hasTransform, companions);
         for (const auto& child : node.children) Build(child, go->transform());
         activation.emplace_back(go, node.active);
         return go;
     }
 
-    void AddComponent(GameObject& go, const nlohmann::json& data, bool& hasTransform) {
+    void AddComponent(GameObject& go, const nlohmann::json& data, bool& hasTransform, std::vector<ObjRef<Component>>& companions) {
         const std::string& type = data["$type"].get_ref<const std::string&>();
         const ComponentTypes::Info* info = ComponentTypes::Find(type);
         if (!info) {
@@ -149,7 +169,7 @@ struct Builder {
             hasTransform = true;
         }
         Component* component = nullptr;
-        if (!Guarded([&] { component = info->add(go); }) || !component) return;
+        if (!Guarded([&] { component = AddOrClaim(go, *info, companions); }) || !component) return;
         if (auto id = data.find("$id"); id != data.end()) marked.Mark(*id, component, source.name());
         reads.push_back({component, info, &data});
     }
@@ -179,6 +199,7 @@ struct Cloner {
         go->set_layer(original.layer());
         go->set_tag(original.tag());
         map.Add(const_cast<GameObject*>(&original), go);
+        std::vector<ObjRef<Component>> companions;
         for (Component* c : original.components()) {
             if (c->IsDestroying()) continue;
             const ComponentTypes::Info* info = ComponentTypes::Find(c->GetTypeName());
@@ -188,7 +209,7 @@ struct Cloner {
                 continue;
             }
             Component* copy = nullptr;
-            if (!Guarded([&] { copy = info->add(*go); }) || !copy) continue;
+            if (!Guarded([&] { copy = AddOrClaim(*go, *info, companions); }) || !copy) continue;
             map.Add(c, copy);
             copies.emplace_back(c, copy, info);
         }

@@ -5,11 +5,18 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Messages.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
 class Scene;
+
+// Companion components a class needs on its object: declared in the class as
+//   using RequiredComponents = engine::RequireComponent<LayoutElement>;
+// AddComponent adds each missing one first; an abstract companion is only looked up.
+template <typename... T>
+struct RequireComponent {};
 
 class GameObject final : public Object {
 public:
@@ -39,6 +46,7 @@ public:
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
+        if constexpr (requires { typename T::RequiredComponents; }) AddCompanions(typename T::RequiredComponents{});
         T* component = new T(std::forward<Args>(args)...);
         if constexpr (std::is_base_of_v<Transform, T>) {
             ReplaceTransform(component);
@@ -72,6 +80,13 @@ public:
 
     const std::vector<Component*>& components() const { return m_Components; }
 
+    // Calls the components that declare a handler of that name (in component order) with the
+    // argument; a name nobody handles is logged.
+    bool SendMessage(std::string_view name, const std::any& argument = {},
+                     SendMessageOptions options = SendMessageOptions::RequireReceiver) {
+        return engine::SendMessage(*this, name, argument, options);
+    }
+
     const char* GetTypeName() const override { return "engine.GameObject"; }
 
     // Root objects only: moves the object to the scene that survives scene changes.
@@ -83,6 +98,18 @@ protected:
     void DestroyInternal() override;
 
 private:
+    template <typename... R>
+    void AddCompanions(RequireComponent<R...>) {
+        (AddCompanion<R>(), ...);
+    }
+    template <typename R>
+    void AddCompanion() {
+        static_assert(std::is_base_of_v<Component, R>);
+        if constexpr (!std::is_abstract_v<R>) {
+            if (!GetComponent<R>()) AddComponent<R>();
+        }
+    }
+
     friend class Transform;
     friend class Component;
     friend class Scene;

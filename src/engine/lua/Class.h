@@ -215,10 +215,27 @@ public:
     template <typename M>
     ClassBuilder& StaticField(const std::string& name, M* variable) {
         if constexpr (std::is_const_v<M>) {
-            return StaticProperty(name, variable);
+            StaticProperty(name, variable);
         } else {
-            return StaticProperty(name, variable, [variable](const M& value) { *variable = value; });
+            StaticProperty(name, variable, [variable](const M& value) { *variable = value; });
         }
+        for (MemberInfo& m : m_Type->members) {
+            if (m.name == name && m.kind == MemberKind::StaticProperty) m.kind = MemberKind::StaticField;
+        }
+        return *this;
+    }
+
+    // Declares T a list: `count` names its count property, `element` a method taking a
+    // 0-based index. Inspectors walk a type and its bases for the shape.
+    ClassBuilder& ListShape(const std::string& count, const std::string& element) {
+        m_Type->shape = {ShapeKind::List, count, element};
+        return *this;
+    }
+    // Declares T a dictionary: `keys` and `values` name properties giving sequences in the
+    // same order.
+    ClassBuilder& DictionaryShape(const std::string& keys, const std::string& values) {
+        m_Type->shape = {ShapeKind::Dictionary, keys, values};
+        return *this;
     }
 
     template <typename V>

@@ -3,7 +3,9 @@
 #include "engine/core/math/Color.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Rect.h"
+#include "engine/core/math/RectInt.h"
 #include "engine/core/math/Vector2.h"
+#include "engine/core/math/Vector2Int.h"
 #include "engine/core/math/Vector3.h"
 #include "engine/core/math/Vector4.h"
 
@@ -224,6 +226,36 @@ void BindRect(Env& env) {
         .Meta("__tostring", [](const Rect& r) { return r.ToString(); });
 }
 
+void BindVector2Int(Env& env) {
+    env.Value<Vector2Int>("engine.Vector2Int")
+        .Constructor([](int x, int y) { return Vector2Int(x, y); })
+        .Field("x", &Vector2Int::x)
+        .Field("y", &Vector2Int::y)
+        .Meta("__eq", [](const Vector2Int& a, const Vector2Int& b) { return a == b; })
+        .Meta("__tostring", [](const Vector2Int& v) { return v.ToString(); });
+}
+
+void BindRectInt(Env& env) {
+    env.Value<RectInt>("engine.RectInt")
+        .Constructor([] { return RectInt(); })
+        .Constructor([](int x, int y, int width, int height) { return RectInt(x, y, width, height); })
+        .Constructor([](const Vector2Int& position, const Vector2Int& size) { return RectInt(position, size); })
+        .Property("x", &RectInt::x, &RectInt::set_x)
+        .Property("y", &RectInt::y, &RectInt::set_y)
+        .Property("width", &RectInt::width, &RectInt::set_width)
+        .Property("height", &RectInt::height, &RectInt::set_height)
+        .Property("position", &RectInt::position, &RectInt::set_position)
+        .Property("size", &RectInt::size, &RectInt::set_size)
+        .Property("xMin", &RectInt::xMin, &RectInt::set_xMin)
+        .Property("yMin", &RectInt::yMin, &RectInt::set_yMin)
+        .Property("xMax", &RectInt::xMax, &RectInt::set_xMax)
+        .Property("yMax", &RectInt::yMax, &RectInt::set_yMax)
+        .Property("min", &RectInt::min, &RectInt::set_min)
+        .Property("max", &RectInt::max, &RectInt::set_max)
+        .Meta("__eq", [](const RectInt& a, const RectInt& b) { return a == b; })
+        .Meta("__tostring", [](const RectInt& r) { return r.ToString(); });
+}
+
 }  // namespace
 
 void BindMath(Env& env) {
@@ -233,6 +265,8 @@ void BindMath(Env& env) {
     BindQuaternion(env);
     BindColor(env);
     BindRect(env);
+    BindVector2Int(env);
+    BindRectInt(env);
 }
 
 }  // namespace engine::lua

@@ -16,6 +16,7 @@ enum class MemberKind {
     Constructor,
     StaticFunction,
     StaticProperty,
+    StaticField,
     Method,
     Property,
     Field,
@@ -47,6 +48,16 @@ struct BaseLink {
     void* (*up)(void*);  // derived pointer -> base pointer
 };
 
+// A container shape a binding declares, so inspectors can list the elements: a list gives
+// its count through one property and element i (0-based) through a method; a dictionary
+// gives two sequences of equal length through the properties `keys` and `values`.
+enum class ShapeKind { None, List, Dictionary };
+struct ContainerShape {
+    ShapeKind kind = ShapeKind::None;
+    std::string first;   // list: the count property; dictionary: the keys property
+    std::string second;  // list: the element method; dictionary: the values property
+};
+
 struct TypeInfo {
     std::string name;
     TypeKind kind = TypeKind::Class;
@@ -57,6 +68,7 @@ struct TypeInfo {
     // methods only index their members table directly.
     bool indexFunction = false;
     std::vector<MemberInfo> members;
+    ContainerShape shape;
     std::vector<std::unique_ptr<Entry>> entries;
     // Bound functions by place and name, so a second one under a name becomes an overload.
     std::unordered_map<std::string, FunctionEntry*> functions;

@@ -50,7 +50,7 @@ std::vector<Vector2> Mesh::uv() const {
 
 void Mesh::set_subMeshCount(int count) { m_SubMeshes.resize(static_cast<std::size_t>(count < 0 ? 0 : count)); }
 
-bool Mesh::SetTriangles(std::vector<int> triangles, int subMesh, bool calculateBounds) {
+bool Mesh::CheckTriangles(std::span<const int> triangles, int subMesh) const {
     if (subMesh < 0 || subMesh >= subMeshCount()) {
         Debug::LogFormat(LogType::Error, "Mesh.SetTriangles: mesh '{0}' has no sub-mesh {1} (it has {2})", name(), subMesh, subMeshCount());
         return false;
@@ -65,7 +65,19 @@ bool Mesh::SetTriangles(std::vector<int> triangles, int subMesh, bool calculateB
                              vertexCount());
             return false;
         }
+    return true;
+}
+
+bool Mesh::SetTriangles(std::vector<int> triangles, int subMesh, bool calculateBounds) {
+    if (!CheckTriangles(triangles, subMesh)) return false;
     m_SubMeshes[static_cast<std::size_t>(subMesh)] = std::move(triangles);
+    if (calculateBounds) RecalculateBounds();
+    return true;
+}
+
+bool Mesh::AssignTriangles(std::span<const int> triangles, int subMesh, bool calculateBounds) {
+    if (!CheckTriangles(triangles, subMesh)) return false;
+    m_SubMeshes[static_cast<std::size_t>(subMesh)].assign(triangles.begin(), triangles.end());
     if (calculateBounds) RecalculateBounds();
     return true;
 }

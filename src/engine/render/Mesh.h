@@ -4,6 +4,7 @@
 // Nothing is uploaded; UploadMeshData is recorded.
 #include <cstdint>
 #include <string>
+#include <span>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -49,6 +50,8 @@ public:
     // Triangle list of a sub-mesh. Refused (false, logged naming the mesh) when the sub-mesh
     // does not exist, the count is not a multiple of three or an index names no vertex.
     bool SetTriangles(std::vector<int> triangles, int subMesh, bool calculateBounds = true);
+    // The same, copied into the sub-mesh's own buffer, which keeps its capacity.
+    bool AssignTriangles(std::span<const int> triangles, int subMesh, bool calculateBounds = true);
     // Empty for a sub-mesh out of range.
     const std::vector<int>& GetTriangles(int subMesh) const;
     int GetIndexCount(int subMesh) const { return static_cast<int>(GetTriangles(subMesh).size()); }
@@ -69,6 +72,23 @@ public:
     void RecalculateNormals();
 
     void Clear(bool keepVertexLayout = true);
+
+    // Rewrites the position, normal, tangent, 8-bit colour and four uv streams with n vertices,
+    // fill(i, position, normal, tangent, colour, uv0, uv1, uv2, uv3) writing vertex i, and
+    // drops the float colours and bone weights. The buffers keep their capacity, so a mesh
+    // rebuilt every frame at the same size allocates nothing.
+    template <typename Fill>
+    void RefillVertexStreams(std::size_t n, Fill&& fill) {
+        m_Vertices.resize(n);
+        m_Normals.resize(n);
+        m_Tangents.resize(n);
+        m_Colors.clear();
+        m_Colors32.resize(n);
+        for (auto& uv : m_UVs) uv.resize(n);
+        m_BoneWeights.clear();
+        for (std::size_t i = 0; i < n; ++i)
+            fill(i, m_Vertices[i], m_Normals[i], m_Tangents[i], m_Colors32[i], m_UVs[0][i], m_UVs[1][i], m_UVs[2][i], m_UVs[3][i]);
+    }
     // Hands the data over; markNoLongerReadable drops the readable copy's flag.
     void UploadMeshData(bool markNoLongerReadable);
     bool isReadable() const { return m_Readable; }
@@ -79,6 +99,8 @@ public:
     const char* GetTypeName() const override { return "engine.render.Mesh"; }
 
 private:
+    bool CheckTriangles(std::span<const int> triangles, int subMesh) const;
+
     std::vector<Vector3> m_Vertices;
     std::vector<Vector3> m_Normals;
     std::vector<Vector4> m_Tangents;

@@ -1,4 +1,5 @@
 #include "engine/render/RenderPipeline.h"
+#include "engine/render/QualitySettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -233,6 +234,11 @@ void RenderPipelineAsset::Deserialize(const nlohmann::json& data) {
 Event<ScriptableRenderContext&, Camera*>& RenderPipeline::beginCameraRendering() { return S().beginCameraRendering; }
 
 RenderPipelineAsset* RenderPipeline::asset() {
+    if (RenderPipelineAsset* level = QualitySettings::renderPipeline()) return level;
+    return defaultAsset();
+}
+
+RenderPipelineAsset* RenderPipeline::defaultAsset() {
     State& s = S();
     if (RenderPipelineAsset* a = s.asset.Get()) return a;
     if (!s.defaultAsset || !ObjRef<RenderPipelineAsset>(s.defaultAsset)) {

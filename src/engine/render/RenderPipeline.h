@@ -65,8 +65,10 @@ public:
     // (context, camera), per camera before its draw list is built.
     static Event<ScriptableRenderContext&, Camera*>& beginCameraRendering();
 
-    // The asset in use; a default one until another is set. Setting null goes back to it.
+    // The asset in use: the current quality level's, else the default one.
     static RenderPipelineAsset* asset();
+    // The default asset: a built-in one until another is set. Setting null goes back to it.
+    static RenderPipelineAsset* defaultAsset();
     static void set_asset(RenderPipelineAsset* asset);
 
     // Joins the current player's render phase (once per player).

@@ -1,11 +1,17 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/assets/AssetTypes.h"
+#include "engine/assets/Serialized.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshAsset.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
+
+ENGINE_ENUM_NAMES(engine::LightType, {"Spot", 0}, {"Directional", 1}, {"Point", 2});
 
 namespace engine::render {
 
@@ -26,6 +32,28 @@ void CopyCamera(const Camera& s, Camera& t, const CloneMap&) {
     t.set_rect(s.rect());
     t.set_clearFlags(s.clearFlags());
     t.set_backgroundColor(s.backgroundColor());
+}
+
+using Json = nlohmann::json;
+
+void ReadLight(Light& l, const Json& j) {
+    bool enabled = l.enabled();
+    if (serialized::Read(j, "m_Enabled", enabled)) l.set_enabled(enabled);
+    LightType type = l.type();
+    if (serialized::Read(j, "m_Type", type)) l.set_type(type);
+    Color color = l.color();
+    if (serialized::Read(j, "m_Color", color)) l.set_color(color);
+    float intensity = l.intensity();
+    if (serialized::Read(j, "m_Intensity", intensity)) l.set_intensity(intensity);
+}
+
+void ReadRenderSettings(RenderSettings& r, const Json& j, const content::TemplateResolver& resolver) {
+    ObjRef<Light> sun;
+    if (resolver.Read(j, "m_Sun", sun)) r.set_sun(sun.Get());
+    Color ambient = r.ambient();
+    if (serialized::Read(j, "m_AmbientLight", ambient)) r.set_ambient(ambient);
+    bool fog = r.fogEnabled();
+    if (serialized::Read(j, "m_Fog", fog)) r.set_fogEnabled(fog);
 }
 
 void CopyRenderer(const Renderer& s, Renderer& t) {
@@ -61,6 +89,22 @@ void RegisterRenderTypes() {
     ComponentTypes::Register<LineRenderer>(LineRenderer::kTypeName);
     ComponentTypes::Register<ParticleSystem>(ParticleSystem::kTypeName);
     ComponentTypes::Register<SortingGroup>(SortingGroup::kTypeName);
+    ComponentTypes::Register<Light>(
+        Light::kTypeName, [](Light& l, const Json& j, const content::TemplateResolver&) { ReadLight(l, j); },
+        [](const Light& s, Light& t, const CloneMap&) {
+            t.set_type(s.type());
+            t.set_enabled(s.enabled());
+            t.set_color(s.color());
+            t.set_intensity(s.intensity());
+        });
+    ComponentTypes::Register<RenderSettings>(RenderSettings::kTypeName, &ReadRenderSettings,
+                                             [](const RenderSettings& s, RenderSettings& t, const CloneMap& map) {
+                                                 t.set_sun(map.Map(ObjRef<Light>(s.sun())).Get());
+                                                 t.set_ambient(s.ambient());
+                                                 t.set_fogEnabled(s.fogEnabled());
+                                             });
+    if (!AssetTypes::IsKnown(QualitySettingsAsset::kTypeName)) AssetTypes::Register<QualitySettingsAsset, ScriptableObject>();
+    if (!AssetTypes::IsKnown(MeshAsset::kTypeName)) AssetTypes::Register<MeshAsset, ScriptableObject>();
     if (!AssetTypes::IsKnown(SortingLayerSettings::kTypeName)) AssetTypes::Register<SortingLayerSettings, ScriptableObject>();
     if (!AssetTypes::IsKnown(RenderPipelineAsset::kTypeName)) AssetTypes::Register<RenderPipelineAsset, ScriptableObject>();
 }

@@ -28,6 +28,14 @@ int MipLevels(int width, int height) {
 }
 }  // namespace
 
+Cubemap::Cubemap(int size, TextureFormat format, bool mipChain) : Texture(size, size), m_Format(format) {
+    if (mipChain) m_MipmapCount = MipLevels(m_Width, m_Height);
+}
+
+Cubemap::Cubemap(int size, TextureFormat format, int mipCount) : Texture(size, size), m_Format(format) {
+    m_MipmapCount = std::clamp(mipCount, 1, MipLevels(m_Width, m_Height));
+}
+
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain, bool linear)
     : Texture(width, height), m_Format(format), m_Linear(linear), m_MipChain(mipChain) {
     if (mipChain) m_MipmapCount = MipLevels(m_Width, m_Height);

@@ -95,6 +95,20 @@ private:
     int m_ApplyCount = 0;
 };
 
+// A cube texture: six square faces of one size.
+class Cubemap : public Texture {
+public:
+    // mipChain asks for the full chain of smaller levels.
+    Cubemap(int size, TextureFormat format, bool mipChain);
+    // mipCount levels, at least 1 and at most the full chain.
+    Cubemap(int size, TextureFormat format, int mipCount);
+    TextureFormat format() const { return m_Format; }
+    const char* GetTypeName() const override { return "engine.render.Cubemap"; }
+
+private:
+    TextureFormat m_Format;
+};
+
 class Sprite : public Object {
 public:
     static constexpr const char* kTypeName = "engine.render.Sprite";

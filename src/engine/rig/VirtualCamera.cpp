@@ -2,43 +2,48 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
+
 namespace engine::rig {
 
-namespace {
-std::vector<VirtualCamera*>& Live() {
-    static std::vector<VirtualCamera*> s_Live;
-    return s_Live;
-}
-std::uint64_t NextStamp() {
-    static std::uint64_t s_Next = 0;
-    return ++s_Next;
-}
-}  // namespace
+const std::vector<CameraComponentBase*>& VirtualCamera::GetComponentPipeline() const { return m_Pipeline.Get(*this); }
 
-void VirtualCamera::OnEnable() {
-    m_QueueStamp = NextStamp();
-    if (std::find(Live().begin(), Live().end(), this) == Live().end()) Live().push_back(this);
+void VirtualCamera::InternalUpdateCameraState(const Vector3& worldUp, float deltaTime) {
+    m_State = PullStateFromVirtualCamera(worldUp, m_Lens);
+    if (Transform* lookAt = LookAt()) m_State.SetLookAt(ComponentPipeline::TargetPosition(lookAt));
+    ComponentPipeline::Run(*this, GetComponentPipeline(), m_State, deltaTime);
+    transform()->set_position(m_State.RawPosition);
+    transform()->set_rotation(m_State.RawOrientation);
+    set_PreviousStateIsValid(true);
 }
 
-void VirtualCamera::OnDisable() {
-    m_QueueStamp = 0;
-    std::erase(Live(), this);
+void VirtualCamera::ForceCameraPosition(const Vector3& pos, const Quaternion& rot) {
+    for (CameraComponentBase* c : GetComponentPipeline()) c->ForceCameraPosition(pos, rot);
+    VirtualCameraBase::ForceCameraPosition(pos, rot);
+    m_State.RawPosition = pos;
+    m_State.RawOrientation = rot;
+    set_PreviousStateIsValid(true);
 }
 
-void VirtualCamera::MoveToTopOfPrioritySubqueue() {
-    if (IsLive()) m_QueueStamp = NextStamp();
-}
-
-VirtualCamera* VirtualCamera::HighestPriorityLive() {
-    VirtualCamera* best = nullptr;
-    for (VirtualCamera* c : Live()) {
-        if (c->IsDestroying()) continue;
-        if (!best || c->m_Priority > best->m_Priority || (c->m_Priority == best->m_Priority && c->m_QueueStamp > best->m_QueueStamp))
-            best = c;
+void VirtualCamera::OnTargetObjectWarped(Transform* target, const Vector3& positionDelta) {
+    if (target == Follow()) {
+        transform()->set_position(transform()->position() + positionDelta);
+        m_State.RawPosition = m_State.RawPosition + positionDelta;
     }
-    return best;
+    for (CameraComponentBase* c : GetComponentPipeline()) c->OnTargetObjectWarped(target, positionDelta);
 }
 
-const std::vector<VirtualCamera*>& VirtualCamera::LiveCameras() { return Live(); }
+bool VirtualCamera::RequiresUserInput() const {
+    const auto& p = GetComponentPipeline();
+    return std::any_of(p.begin(), p.end(), [](const CameraComponentBase* c) { return c->RequiresUserInput(); });
+}
+
+float VirtualCamera::GetMaxDampTime() const {
+    float time = VirtualCameraBase::GetMaxDampTime();
+    for (CameraComponentBase* c : GetComponentPipeline()) time = std::max(time, c->GetMaxDampTime());
+    return time;
+}
+
+void VirtualCamera::OnDestroy() { ComponentPipeline::RevealHidden(*this); }
 
 }  // namespace engine::rig

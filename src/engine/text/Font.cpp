@@ -20,6 +20,8 @@ bool IsWhitespace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || 
 Font::Font(std::string name, bool dynamic, int fontSize)
     : m_FontName(std::move(name)), m_Dynamic(dynamic), m_FontSize(std::max(0, fontSize)) {
     set_name(m_FontName);
+    // A font always has its texture, even before its first glyph.
+    SyncTexture();
 }
 
 Font::~Font() {

@@ -2,6 +2,7 @@
 #include "engine/ui/InterfaceCast.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/core/Debug.h"
@@ -125,6 +126,37 @@ void AnimationClip::SetCurve(const std::string& relativePath, const std::string&
             return;
         }
     m_Bindings.push_back({relativePath, type, propertyName, std::move(curve)});
+}
+
+void AnimationClip::AddEvent(AnimationEvent event) {
+    auto at = std::upper_bound(m_Events.begin(), m_Events.end(), event.time,
+                               [](float t, const AnimationEvent& e) { return t < e.time; });
+    m_Events.insert(at, std::move(event));
+}
+
+void AnimationClip::FireEvents(GameObject* go, float from, float to, bool loop) const {
+    if (!go || m_Events.empty() || !(to > from)) return;
+    // A receiver may change the clip: send copies.
+    std::vector<AnimationEvent> due;
+    const float len = length();
+    auto collect = [&](float a, float b, bool includeStart) {
+        for (const AnimationEvent& e : m_Events)
+            if ((includeStart ? e.time >= a : e.time > a) && e.time <= b) due.push_back(e);
+    };
+    if (!loop || len <= 0 || !std::isfinite(len)) {
+        collect(from, to, from <= 0);
+    } else {
+        const float start = Mathf::Repeat(from, len);
+        const float passes = std::floor(to / len) - std::floor(from / len);
+        if (passes <= 0) {
+            collect(start, Mathf::Repeat(to, len), from <= 0);
+        } else {
+            collect(start, len, from <= 0);
+            if (passes > 1) collect(0, len, true);
+            collect(0, Mathf::Repeat(to, len), true);
+        }
+    }
+    for (const AnimationEvent& e : due) go->SendMessage(e.functionName, e);
 }
 
 void AnimationClip::SampleAnimation(GameObject* go, float time) const {
@@ -284,11 +316,13 @@ void Animation::Advance(float deltaTime) {
     for (auto& s : m_States)
         if (s->m_Enabled) playing.push_back(s.get());
     for (AnimationState* s : playing) {
+        const float before = s->m_Time;
         s->m_Time += deltaTime * s->m_Speed;
         const float len = s->length();
         WrapMode mode = s->m_WrapMode == WrapMode::Default ? m_WrapMode : s->m_WrapMode;
         if (mode == WrapMode::Default) mode = WrapMode::Once;
         const bool pastEnd = s->m_Speed >= 0 ? s->m_Time >= len : s->m_Time <= 0;
+        if (AnimationClip* clip = s->clip(); clip && s->m_Speed > 0) clip->FireEvents(gameObject(), before, s->m_Time, mode == WrapMode::Loop);
         if (mode == WrapMode::Once && pastEnd) {
             // The last frame applies, then the clip stops and rewinds.
             Apply(*s, s->m_Speed >= 0 ? len : 0.0f);

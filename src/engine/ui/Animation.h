@@ -15,6 +15,17 @@ namespace engine {
 enum class WrapMode { Default = 0, Once = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
 enum class PlayMode { StopSameLayer = 0, StopAll = 4 };
 
+// A clip event: when playback passes its time, the object gets the message functionName with
+// the event as its argument.
+struct AnimationEvent {
+    std::string functionName;
+    float time = 0;
+    float floatParameter = 0;
+    int intParameter = 0;
+    std::string stringParameter;
+    ObjRef<Object> objectReferenceParameter;
+};
+
 class AnimationClip : public Object {
 public:
     struct Binding {
@@ -38,6 +49,15 @@ public:
     void ClearCurves() { m_Bindings.clear(); }
     const std::vector<Binding>& bindings() const { return m_Bindings; }
 
+    // Kept in time order; an event at the same time as others goes after them.
+    void AddEvent(AnimationEvent event);
+    const std::vector<AnimationEvent>& events() const { return m_Events; }
+    void ClearEvents() { m_Events.clear(); }
+    // Sends the events that playback passes going from `from` to `to` (clip times before
+    // wrapping; from < to). Looping, the events of every pass are sent, each at most once per
+    // pass and at most one whole pass per call.
+    void FireEvents(GameObject* go, float from, float to, bool loop) const;
+
     // Applies every curve at the time to the object and its children.
     void SampleAnimation(GameObject* go, float time) const;
 
@@ -45,6 +65,7 @@ public:
 
 private:
     std::vector<Binding> m_Bindings;
+    std::vector<AnimationEvent> m_Events;
     float m_Length = -1;
     WrapMode m_WrapMode = WrapMode::Default;
 };

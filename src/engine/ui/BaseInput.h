@@ -20,6 +20,7 @@ public:
     virtual int touchCount() const { return Input::touchCount(); }
     virtual Touch GetTouch(int index) const { return Input::GetTouch(index); }
     virtual float GetAxis(std::string_view name) const { return Input::GetAxis(name); }
+    virtual CursorLockMode cursorLockState() const { return Input::cursorLockState(); }
 };
 
 }  // namespace engine::ui

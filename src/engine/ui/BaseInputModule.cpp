@@ -81,9 +81,13 @@ GameObject* BaseInputModule::FindCommonRoot(GameObject* g1, GameObject* g2) {
 
 void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& data, GameObject* newEnterTarget) {
     if (!newEnterTarget || !data.pointerEnter.Get()) {
-        auto hovered = data.hovered;
+        // Walk the list taken out of the record, then hand its storage back empty.
+        std::vector<ObjRef<GameObject>> hovered;
+        hovered.swap(data.hovered);
         for (auto& h : hovered) ExecuteEvents::Execute<IPointerExitHandler>(h.Get(), data);
-        data.hovered.clear();
+        hovered.clear();
+        if (data.hovered.empty()) data.hovered.swap(hovered);
+        else data.hovered.clear();
         if (!newEnterTarget) {
             data.pointerEnter.Reset();
             return;
@@ -106,6 +110,22 @@ void BaseInputModule::HandlePointerExitAndEnter(PointerEventData& data, GameObje
     }
 }
 
+BaseEventData& BaseInputModule::GetBaseEventData() {
+    if (!m_BaseEventData || m_BaseEventData->eventSystem() != eventSystem())
+        m_BaseEventData = std::make_shared<BaseEventData>(eventSystem());
+    m_BaseEventData->Reset();
+    return *m_BaseEventData;
+}
+
+AxisEventData& BaseInputModule::GetAxisEventData(float x, float y, float moveDeadZone) {
+    if (!m_AxisEventData || m_AxisEventData->eventSystem() != eventSystem())
+        m_AxisEventData = std::make_shared<AxisEventData>(eventSystem());
+    m_AxisEventData->Reset();
+    m_AxisEventData->moveVector = Vector2(x, y);
+    m_AxisEventData->moveDir = DetermineMoveDirection(x, y, moveDeadZone);
+    return *m_AxisEventData;
+}
+
 // ---- pointer module ----
 
 bool PointerInputModule::MouseState::AnyPressesThisFrame() const {
@@ -120,6 +140,15 @@ PointerEventData* PointerInputModule::GetPointerEventData(int pointerId) const {
     return it == m_PointerData.end() ? nullptr : it->second.get();
 }
 
+std::shared_ptr<PointerEventData> PointerInputModule::GetPointerEventDataShared(int pointerId) const {
+    auto it = m_PointerData.find(pointerId);
+    return it == m_PointerData.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<PointerEventData> PointerInputModule::CreatePointerEventData(int /*id*/) {
+    return std::make_shared<PointerEventData>(eventSystem());
+}
+
 bool PointerInputModule::GetPointerData(int id, PointerEventData*& data, bool create) {
     auto it = m_PointerData.find(id);
     if (it != m_PointerData.end()) {
@@ -130,15 +159,18 @@ bool PointerInputModule::GetPointerData(int id, PointerEventData*& data, bool cr
         data = nullptr;
         return false;
     }
-    auto record = std::make_unique<PointerEventData>(eventSystem());
+    std::shared_ptr<PointerEventData> record = CreatePointerEventData(id);
     record->pointerId = id;
+    record->hovered.reserve(8);  // a pointer that later enters nested objects grows no list
     data = record.get();
     m_PointerData.emplace(id, std::move(record));
     return true;
 }
 
 void PointerInputModule::RemovePointerData(PointerEventData* data) {
-    if (data) m_PointerData.erase(data->pointerId);
+    if (!data) return;
+    const int id = data->pointerId;
+    m_PointerData.erase(id);
 }
 
 PointerEventData* PointerInputModule::GetTouchPointerEventData(const Touch& input, bool& pressed, bool& released) {
@@ -154,9 +186,9 @@ PointerEventData* PointerInputModule::GetTouchPointerEventData(const Touch& inpu
     if (input.phase == TouchPhase::Canceled) {
         data->pointerCurrentRaycast = RaycastResult{};
     } else if (EventSystem* es = eventSystem()) {
+        // The hits stay until the pointer is processed, for lookups behind the first one.
         es->RaycastAll(*data, m_RaycastResultCache);
         data->pointerCurrentRaycast = FindFirstRaycast(m_RaycastResultCache);
-        m_RaycastResultCache.clear();
     }
     return data;
 }
@@ -185,14 +217,19 @@ PointerInputModule::MouseState& PointerInputModule::GetMousePointerEventData(int
     left->Reset();
     const Vector2 pos = input()->mousePosition();
     if (created) left->position = pos;
-    left->delta = pos - left->position;
-    left->position = pos;
+    if (input()->cursorLockState() == CursorLockMode::Locked) {
+        // A locked cursor points nowhere.
+        left->position = Vector2(-1, -1);
+        left->delta = Vector2::zero;
+    } else {
+        left->delta = pos - left->position;
+        left->position = pos;
+    }
     left->scrollDelta = input()->mouseScrollDelta();
     left->button = PointerEventData::InputButton::Left;
     if (EventSystem* es = eventSystem()) {
         es->RaycastAll(*left, m_RaycastResultCache);
         left->pointerCurrentRaycast = FindFirstRaycast(m_RaycastResultCache);
-        m_RaycastResultCache.clear();
     }
     PointerEventData* right = nullptr;
     GetPointerData(kMouseRightId, right, true);
@@ -248,7 +285,7 @@ bool PointerInputModule::IsPointerOverGameObject(int pointerId) const {
 }
 
 void PointerInputModule::ClearSelection() {
-    BaseEventData base(eventSystem());
+    BaseEventData& base = GetBaseEventData();
     for (auto& [id, data] : m_PointerData) HandlePointerExitAndEnter(*data, nullptr);
     m_PointerData.clear();
     if (EventSystem* es = eventSystem()) es->SetSelectedGameObject(nullptr, &base);
@@ -279,8 +316,7 @@ void StandaloneInputModule::ActivateModule() {
     if (!es) return;
     GameObject* toSelect = es->currentSelectedGameObject();
     if (!toSelect) toSelect = es->firstSelectedGameObject();
-    BaseEventData base(es);
-    es->SetSelectedGameObject(toSelect, &base);
+    es->SetSelectedGameObject(toSelect, &GetBaseEventData());
 }
 
 void StandaloneInputModule::Process() {
@@ -291,7 +327,7 @@ void StandaloneInputModule::Process() {
 bool StandaloneInputModule::SendUpdateEventToSelectedObject() {
     EventSystem* es = eventSystem();
     if (!es || !es->currentSelectedGameObject()) return false;
-    BaseEventData data(es);
+    BaseEventData& data = GetBaseEventData();
     ExecuteEvents::Execute<IUpdateSelectedHandler>(es->currentSelectedGameObject(), data);
     return data.used();
 }
@@ -311,6 +347,7 @@ bool StandaloneInputModule::ProcessTouchEvents() {
         } else {
             RemovePointerData(pointer);
         }
+        m_RaycastResultCache.clear();
     }
     return count > 0;
 }
@@ -383,6 +420,7 @@ void StandaloneInputModule::ProcessMouseEvent(int id) {
             ExecuteEvents::GetEventHandler<IScrollHandler>(left.buttonData->pointerCurrentRaycast.gameObject.Get());
         ExecuteEvents::ExecuteHierarchy<IScrollHandler>(scrollHandler, *left.buttonData);
     }
+    m_RaycastResultCache.clear();
 }
 
 void StandaloneInputModule::ProcessMousePress(ButtonState& data) {

@@ -37,10 +37,15 @@ protected:
     static GameObject* FindCommonRoot(GameObject* g1, GameObject* g2);
     // Exit events up from the old target to the common root, enter events down to the new one.
     virtual void HandlePointerExitAndEnter(PointerEventData& currentPointerData, GameObject* newEnterTarget);
+    // The module's reused records for selection and navigation events, reset on each call.
+    BaseEventData& GetBaseEventData();
+    AxisEventData& GetAxisEventData(float x, float y, float moveDeadZone);
 
     std::vector<RaycastResult> m_RaycastResultCache;
 
 private:
+    std::shared_ptr<BaseEventData> m_BaseEventData;
+    std::shared_ptr<AxisEventData> m_AxisEventData;
     BaseInput* m_InputOverride = nullptr;
     mutable ObjRef<EventSystem> m_EventSystem;
 };
@@ -56,6 +61,7 @@ public:
     bool IsPointerOverGameObject(int pointerId) const override;
     // The record of a pointer, or null.
     PointerEventData* GetPointerEventData(int pointerId) const;
+    std::shared_ptr<PointerEventData> GetPointerEventDataShared(int pointerId) const;
 
 protected:
     struct ButtonState {
@@ -78,6 +84,8 @@ protected:
         ButtonState& Get(PointerEventData::InputButton b) { return buttons[static_cast<int>(b)]; }
     };
 
+    // Makes the record of a new pointer; a module with its own record type overrides it.
+    virtual std::shared_ptr<PointerEventData> CreatePointerEventData(int id);
     // True when the record was created now.
     bool GetPointerData(int id, PointerEventData*& data, bool create);
     void RemovePointerData(PointerEventData* data);
@@ -92,7 +100,7 @@ protected:
     void ClearSelection();
     void DeselectIfSelectionChanged(GameObject* currentOverGo, BaseEventData& pointerEvent);
 
-    std::map<int, std::unique_ptr<PointerEventData>> m_PointerData;
+    std::map<int, std::shared_ptr<PointerEventData>> m_PointerData;
     MouseState m_MouseState;
 };
 

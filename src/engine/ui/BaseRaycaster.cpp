@@ -76,28 +76,31 @@ void GraphicRaycaster::Raycast(PointerEventData& eventData, std::vector<RaycastR
         if (pointer.x < 0 || pointer.y < 0 || pointer.x > w || pointer.y > h) return;
     }
 
-    std::vector<const Graphic*> order;
-    GraphicRegistry::CollectDrawOrder(cv->rootCanvas()->transform(), order);
-    std::unordered_map<const Graphic*, int> depthOf;
-    for (std::size_t i = 0; i < order.size(); ++i) depthOf[order[i]] = static_cast<int>(i);
-
-    struct Hit {
-        Graphic* graphic;
-        int depth;
+    m_Order.clear();
+    GraphicRegistry::CollectDrawOrder(cv->rootCanvas()->transform(), m_Order);
+    m_DepthOf.clear();
+    for (std::size_t i = 0; i < m_Order.size(); ++i) m_DepthOf.emplace_back(m_Order[i], static_cast<int>(i));
+    std::sort(m_DepthOf.begin(), m_DepthOf.end());
+    auto depthOf = [this](const Graphic* g) {
+        auto it = std::lower_bound(m_DepthOf.begin(), m_DepthOf.end(), std::pair<const Graphic*, int>(g, INT_MIN));
+        return it != m_DepthOf.end() && it->first == g ? it->second : -1;
     };
-    std::vector<Hit> hits;
-    for (Graphic* g : std::vector<Graphic*>(graphics)) {
-        auto d = depthOf.find(g);
-        if (!g->raycastTarget() || g->canvasRenderer().cull() || d == depthOf.end()) continue;
+
+    m_Hits.clear();
+    m_Candidates.assign(graphics.begin(), graphics.end());
+    for (Graphic* g : m_Candidates) {
+        const int depth = depthOf(g);
+        if (!g->raycastTarget() || g->canvasRenderer().cull() || depth < 0) continue;
         if (!RectTransformUtility::RectangleContainsScreenPoint(g->rectTransform(), pointer, cam, g->raycastPadding()))
             continue;
         if (cam && cam->WorldToScreenPoint(g->rectTransform()->position()).z > cam->farClipPlane()) continue;
-        if (g->Raycast(pointer, cam)) hits.push_back({g, d->second});
+        if (g->Raycast(pointer, cam)) m_Hits.push_back({g, depth});
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.depth > b.depth; });
+    // Depths are unique draw positions, so the plain sort keeps the order stable.
+    std::sort(m_Hits.begin(), m_Hits.end(), [](const Hit& a, const Hit& b) { return a.depth > b.depth; });
 
     const Ray ray = RectTransformUtility::ScreenPointToRay(cam, pointer);
-    for (const Hit& hit : hits) {
+    for (const Hit& hit : m_Hits) {
         GameObject* go = hit.graphic->gameObject();
         Transform* t = go->transform();
         bool append = true;

@@ -8,6 +8,8 @@
 
 namespace engine::ui {
 
+class Graphic;
+
 class BaseRaycaster : public UIBehaviour {
 public:
     virtual void Raycast(PointerEventData& eventData, std::vector<RaycastResult>& resultAppendList) = 0;
@@ -54,6 +56,15 @@ public:
 private:
     bool m_IgnoreReversedGraphics = true;
     mutable ObjRef<Canvas> m_Canvas;
+    // Reused by every raycast, so a steady stream of pointers allocates nothing.
+    struct Hit {
+        Graphic* graphic;
+        int depth;
+    };
+    std::vector<const Graphic*> m_Order;
+    std::vector<std::pair<const Graphic*, int>> m_DepthOf;
+    std::vector<Graphic*> m_Candidates;
+    std::vector<Hit> m_Hits;
 };
 
 }  // namespace engine::ui

@@ -1,5 +1,8 @@
 #pragma once
-// Event records handed to the handlers of the pointer and navigation events.
+// Event records handed to the handlers of the pointer and navigation events. Every record the
+// event system and its modules send is owned by a std::shared_ptr, so a handler (or a script
+// binding) may keep one alive past the call with shared_from_this.
+#include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -29,7 +32,7 @@ struct RaycastResult {
     void Clear() { *this = RaycastResult{}; }
 };
 
-class BaseEventData {
+class BaseEventData : public std::enable_shared_from_this<BaseEventData> {
 public:
     explicit BaseEventData(EventSystem* eventSystem);
     virtual ~BaseEventData() = default;

@@ -101,8 +101,10 @@ void EventSystem::SetSelectedGameObject(GameObject* selected, BaseEventData* poi
         ~Guard() { flag = false; }
     } guard{m_SelectionGuard};
     if (selected == m_CurrentSelected.Get()) return;
-    BaseEventData local(this);
-    BaseEventData& data = pointer ? *pointer : local;
+    if (!pointer && !m_DummyData) m_DummyData = std::make_shared<BaseEventData>(this);
+    std::shared_ptr<BaseEventData> hold = pointer ? pointer->weak_from_this().lock() : m_DummyData;
+    BaseEventData& data = pointer ? *pointer : *m_DummyData;
+    if (!pointer) data.Reset();
     ExecuteEvents::Execute<IDeselectHandler>(m_CurrentSelected.Get(), data);
     m_CurrentSelected = ObjRef<GameObject>(selected);
     ExecuteEvents::Execute<ISelectHandler>(m_CurrentSelected.Get(), data);
@@ -130,13 +132,20 @@ bool EventSystem::RaycastComparer(const RaycastResult& lhs, const RaycastResult&
 
 void EventSystem::RaycastAll(PointerEventData& eventData, std::vector<RaycastResult>& raycastResults) {
     raycastResults.clear();
-    std::vector<ObjRef<BaseRaycaster>> modules(BaseRaycaster::GetRaycasters().begin(), BaseRaycaster::GetRaycasters().end());
-    for (auto& ref : modules) {
+    m_RaycasterScratch.assign(BaseRaycaster::GetRaycasters().begin(), BaseRaycaster::GetRaycasters().end());
+    for (auto& ref : m_RaycasterScratch) {
         BaseRaycaster* m = ref.Get();
         if (!m || !m->IsActive()) continue;
         m->Raycast(eventData, raycastResults);
     }
-    std::stable_sort(raycastResults.begin(), raycastResults.end(), &EventSystem::RaycastComparer);
+    m_RaycasterScratch.clear();
+    // Insertion sort: stable without the temporary buffer of std::stable_sort; hit lists are short.
+    for (std::size_t i = 1; i < raycastResults.size(); ++i) {
+        RaycastResult item = raycastResults[i];
+        std::size_t j = i;
+        for (; j > 0 && RaycastComparer(item, raycastResults[j - 1]); --j) raycastResults[j] = raycastResults[j - 1];
+        raycastResults[j] = item;
+    }
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {

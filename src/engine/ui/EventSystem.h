@@ -1,5 +1,6 @@
 #pragma once
 // Owns the current input module, the selection and the raycast over all raycasters.
+#include <memory>
 #include <vector>
 
 #include "engine/ui/BaseInput.h"
@@ -9,6 +10,7 @@
 namespace engine::ui {
 
 class BaseInputModule;
+class BaseRaycaster;
 
 class EventSystem : public UIBehaviour {
 public:
@@ -59,6 +61,9 @@ private:
     bool m_SendNavigationEvents = true;
     int m_DragThreshold = 10;
     BaseInput* m_Input = nullptr;
+    // The record of selection changes made without one; made on first use.
+    std::shared_ptr<BaseEventData> m_DummyData;
+    std::vector<ObjRef<BaseRaycaster>> m_RaycasterScratch;
 };
 
 }  // namespace engine::ui

@@ -2,6 +2,7 @@
 // Sends an event to the handlers on an object, or to the first object up the parents
 // that handles it. A handler counts when its component is a plain component or an
 // enabled behaviour on an active object. A throwing handler is logged; the others still run.
+#include <memory>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -43,6 +44,28 @@ ENGINE_UI_EVENT_FUNCTOR(ICancelHandler, OnCancel, BaseEventData)
 #undef ENGINE_UI_EVENT_FUNCTOR
 
 class ExecuteEvents {
+    // One handler list per nesting depth of Execute, kept for the thread's life.
+    struct ScratchList {
+        ScratchList() : list(Take()) {}
+        ~ScratchList() {
+            list.clear();
+            --Depth();
+        }
+        std::vector<ObjRef<Component>>& list;
+
+    private:
+        static std::size_t& Depth() {
+            thread_local std::size_t s_Depth = 0;
+            return s_Depth;
+        }
+        static std::vector<ObjRef<Component>>& Take() {
+            thread_local std::vector<std::unique_ptr<std::vector<ObjRef<Component>>>> s_Lists;
+            std::size_t& depth = Depth();
+            if (depth == s_Lists.size()) s_Lists.push_back(std::make_unique<std::vector<ObjRef<Component>>>());
+            return *s_Lists[depth++];
+        }
+    };
+
 public:
     template <typename Handler>
     using Functor = void (*)(Handler*, BaseEventData&);
@@ -67,7 +90,10 @@ public:
     template <typename Handler>
     static bool Execute(GameObject* target, BaseEventData& eventData, Functor<Handler> functor = &EventFunctor<Handler>::Call) {
         if (!target) return false;
-        std::vector<ObjRef<Component>> handlers;
+        // The handlers are taken first (a handler may change the object's components); the
+        // lists are reused per nesting depth, since a handler may send events itself.
+        ScratchList scratch;
+        std::vector<ObjRef<Component>>& handlers = scratch.list;
         if (target->activeInHierarchy())
             for (Component* c : target->components())
                 if (InterfaceCast<Handler>(c) && ShouldSendToComponent(c)) handlers.emplace_back(c);
@@ -104,7 +130,10 @@ public:
 
     template <typename Handler>
     static bool CanHandleEvent(GameObject* go) {
-        return !GetEventList<Handler>(go).empty();
+        if (!go || !go->activeInHierarchy()) return false;
+        for (Component* c : go->components())
+            if (InterfaceCast<Handler>(c) && ShouldSendToComponent(c)) return true;
+        return false;
     }
 
     // The first object from go up the parents with a live handler of that type, or null.

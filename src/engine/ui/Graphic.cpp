@@ -67,8 +67,10 @@ const std::vector<Graphic*>& GraphicRegistry::GetGraphicsForCanvas(const Canvas*
 
 void GraphicRegistry::CollectDrawOrder(Transform* root, std::vector<const Graphic*>& order) {
     if (!root || !root->gameObject()->activeInHierarchy()) return;
-    for (Graphic* g : root->gameObject()->GetComponents<Graphic>())
-        if (g->isActiveAndEnabled() && !g->canvasRenderer().cull()) order.push_back(g);
+    for (Component* c : root->gameObject()->components()) {
+        auto* g = InterfaceCast<Graphic>(c);
+        if (g && !c->IsDestroying() && g->isActiveAndEnabled() && !g->canvasRenderer().cull()) order.push_back(g);
+    }
     for (Transform* c : root->children()) CollectDrawOrder(c, order);
 }
 
@@ -220,6 +222,14 @@ void Graphic::OnPopulateMesh(VertexHelper& vh) {
     vh.AddTriangle(2, 3, 0);
 }
 
+void Graphic::CopyGraphicSettings(const Graphic& other) {
+    m_Color = other.m_Color;
+    m_RaycastPadding = other.m_RaycastPadding;
+    m_Material = other.m_Material;
+    set_raycastTarget(other.m_RaycastTarget);
+    SetAllDirty();
+}
+
 Rect Graphic::GetPixelAdjustedRect() const {
     RectTransform* rt = rectTransform();
     return rt ? rt->rect() : Rect();
@@ -289,8 +299,10 @@ bool Graphic::Raycast(const Vector2& screenPoint, ICanvasCamera* eventCamera) {
     bool ignoreParentGroups = false;
     for (Transform* t = transform(); t;) {
         bool continueTraversal = true;
-        std::vector<Component*> comps(t->gameObject()->components());
-        for (Component* c : comps) {
+        // By index: a filter that adds a component cannot invalidate the walk.
+        const std::vector<Component*>& comps = t->gameObject()->components();
+        for (std::size_t i = 0; i < comps.size(); ++i) {
+            Component* c = comps[i];
             if (c->IsDestroying()) continue;
             if (auto* cv = InterfaceCast<Canvas>(c); cv && cv->overrideSorting()) continueTraversal = false;
             auto* filter = InterfaceCast<ICanvasRaycastFilter>(c);

@@ -63,6 +63,8 @@ public:
     const UIMesh& mesh() const { return m_CanvasRenderer.mesh(); }
     // Rebuilds the geometry now (tests and tools).
     void ForceRebuildMesh() { UpdateGeometry(); }
+    // Colour, raycast settings and own material of another graphic (cloning a tree).
+    void CopyGraphicSettings(const Graphic& other);
 
     const char* GetTypeName() const override { return "engine.ui.Graphic"; }
 

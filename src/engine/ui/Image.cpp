@@ -150,7 +150,12 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
         return;
     }
     switch (m_Type) {
-        case Type::Simple: GenerateSimpleSprite(vh, m_PreserveAspect); break;
+        case Type::Simple:
+            if (m_UseSpriteMesh && activeSprite())
+                GenerateSprite(vh, m_PreserveAspect);
+            else
+                GenerateSimpleSprite(vh, m_PreserveAspect);
+            break;
         case Type::Sliced: GenerateSlicedSprite(vh); break;
         case Type::Tiled: GenerateTiledSprite(vh); break;
         case Type::Filled: GenerateFilledSprite(vh, m_PreserveAspect); break;
@@ -169,6 +174,27 @@ void Image::GenerateSimpleSprite(VertexHelper& vh, bool preserveAspect) {
     vh.AddVert(Vector3(v.z, v.y, 0), c, Vector2(uv.z, uv.y));
     vh.AddTriangle(0, 1, 2);
     vh.AddTriangle(2, 3, 0);
+}
+
+void Image::GenerateSprite(VertexHelper& vh, bool preserveAspect) {
+    Sprite* s = activeSprite();
+    const Vector4 v = GetDrawingDimensions(preserveAspect);
+    const Rect r = s->rect();
+    const float ppu = s->pixelsPerUnit();
+    // Sprite-mesh positions are units around the pivot; map them over the drawing area.
+    const Vector2 size(r.width(), r.height());
+    const Color32 c(m_Color);
+    vh.Clear();
+    const auto& verts = s->vertices();
+    const auto& uvs = s->uv();
+    for (std::size_t i = 0; i < verts.size(); ++i) {
+        const float px = size.x > 0 ? (verts[i].x * ppu / size.x + s->pivot().x) : 0.0f;
+        const float py = size.y > 0 ? (verts[i].y * ppu / size.y + s->pivot().y) : 0.0f;
+        const Vector2 uv = i < uvs.size() ? uvs[i] : Vector2();
+        vh.AddVert(Vector3(v.x + (v.z - v.x) * px, v.y + (v.w - v.y) * py, 0), c, uv);
+    }
+    const auto& tris = s->triangles();
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) vh.AddTriangle(tris[i], tris[i + 1], tris[i + 2]);
 }
 
 void Image::GenerateSlicedSprite(VertexHelper& vh) {

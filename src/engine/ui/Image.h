@@ -21,6 +21,9 @@ public:
     void set_type(Type v) { SetProp(m_Type, v); }
     bool preserveAspect() const { return m_PreserveAspect; }
     void set_preserveAspect(bool v) { SetProp(m_PreserveAspect, v); }
+    // In simple mode, draw the sprite's own (tight) mesh instead of its rectangle.
+    bool useSpriteMesh() const { return m_UseSpriteMesh; }
+    void set_useSpriteMesh(bool v) { SetProp(m_UseSpriteMesh, v); }
     bool fillCenter() const { return m_FillCenter; }
     void set_fillCenter(bool v) { SetProp(m_FillCenter, v); }
     FillMethod fillMethod() const { return m_FillMethod; }
@@ -83,6 +86,7 @@ private:
     Vector4 GetAdjustedBorders(Vector4 border, const Rect& adjustedRect) const;
     Vector2 MapCoordinate(Vector2 local, const Rect& rect) const;
     void GenerateSimpleSprite(VertexHelper& vh, bool preserveAspect);
+    void GenerateSprite(VertexHelper& vh, bool preserveAspect);
     void GenerateSlicedSprite(VertexHelper& vh);
     void GenerateTiledSprite(VertexHelper& vh);
     void GenerateFilledSprite(VertexHelper& vh, bool preserveAspect);
@@ -91,6 +95,7 @@ private:
     ObjRef<Sprite> m_OverrideSprite;
     Type m_Type = Type::Simple;
     bool m_PreserveAspect = false;
+    bool m_UseSpriteMesh = false;
     bool m_FillCenter = true;
     FillMethod m_FillMethod = FillMethod::Radial360;
     float m_FillAmount = 1.0f;

@@ -29,17 +29,22 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     m_Tracker.Clear();
 }
 
-float LayoutGroup::GetAlignmentOnAxis(int axis) const {
-    const int a = static_cast<int>(m_ChildAlignment);
+float LayoutAlignmentOnAxis(TextAnchor alignment, int axis) {
+    const int a = static_cast<int>(alignment);
     return axis == 0 ? static_cast<float>(a % 3) * 0.5f : static_cast<float>(a / 3) * 0.5f;
 }
 
-float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    const float required =
-        requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? m_Padding.horizontal() : m_Padding.vertical());
-    const float available = rectTransform()->rect().size()[axis];
+float LayoutStartOffset(const RectOffset& padding, TextAnchor alignment, float available, int axis,
+                        float requiredSpaceWithoutPadding) {
+    const float required = requiredSpaceWithoutPadding + static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
     const float surplus = available - required;
-    return static_cast<float>(axis == 0 ? m_Padding.left : m_Padding.top) + surplus * GetAlignmentOnAxis(axis);
+    return static_cast<float>(axis == 0 ? padding.left : padding.top) + surplus * LayoutAlignmentOnAxis(alignment, axis);
+}
+
+float LayoutGroup::GetAlignmentOnAxis(int axis) const { return LayoutAlignmentOnAxis(m_ChildAlignment, axis); }
+
+float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
+    return LayoutStartOffset(m_Padding, m_ChildAlignment, rectTransform()->rect().size()[axis], axis, requiredSpaceWithoutPadding);
 }
 
 void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis) {

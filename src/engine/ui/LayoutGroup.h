@@ -9,6 +9,12 @@
 
 namespace engine::ui {
 
+// Where a block of `required` length starts inside the padded area of `available` length,
+// by the child alignment; shared by the groups that lay out something other than children.
+float LayoutAlignmentOnAxis(TextAnchor alignment, int axis);
+float LayoutStartOffset(const RectOffset& padding, TextAnchor alignment, float available, int axis,
+                        float requiredSpaceWithoutPadding);
+
 class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutGroup {
 public:
     RectOffset padding() const { return m_Padding; }

@@ -41,6 +41,12 @@ struct UIBehaviourAccess {
 void UIBehaviour::SendDimensionsChanged(GameObject* go) {
     if (!go || !go->activeInHierarchy()) return;
     ForEachOn(go, &UIBehaviourAccess::Dimensions);
+    std::vector<ObjRef<Component>> listeners;
+    for (Component* c : go->components())
+        if (!c->IsDestroying() && !InterfaceCast<UIBehaviour>(c) && dynamic_cast<IRectTransformDimensionsListener*>(c))
+            listeners.emplace_back(c);
+    for (auto& ref : listeners)
+        if (auto* l = dynamic_cast<IRectTransformDimensionsListener*>(ref.Get())) Guarded([&] { l->OnRectTransformDimensionsChange(); });
 }
 void UIBehaviour::SendCanvasGroupChanged(GameObject* root) { ForEachBelow(root, &UIBehaviourAccess::Group); }
 void UIBehaviour::SendCanvasHierarchyChanged(GameObject* root) { ForEachBelow(root, &UIBehaviourAccess::Hierarchy); }

@@ -7,6 +7,13 @@ namespace engine::ui {
 
 class RectTransform;
 
+// For components that are not UI behaviours but follow their rect's size (world texts).
+class IRectTransformDimensionsListener {
+public:
+    virtual ~IRectTransformDimensionsListener() = default;
+    virtual void OnRectTransformDimensionsChange() = 0;
+};
+
 class UIBehaviour : public Behaviour {
 public:
     // Active in the hierarchy and enabled.

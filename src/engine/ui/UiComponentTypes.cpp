@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/assets/Serialized.h"
+#include "engine/core/Debug.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/ui/Animation.h"
 #include "engine/ui/BaseRaycaster.h"
@@ -10,20 +11,27 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/text/Font.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMeshDropdown.h"
+#include "engine/ui/TextMeshInputField.h"
+#include "engine/ui/TextMeshUI.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine::ui {
 
 namespace {
 
+using content::CloneMap;
 using content::ComponentTypes;
 using content::TemplateResolver;
 using Json = nlohmann::json;
@@ -127,6 +135,7 @@ void ReadImage(Image& i, const Json& data, const TemplateResolver& resolver) {
     if (resolver.ReadAsset(data, "m_Sprite", sprite)) i.set_sprite(sprite);
     SetEnum<Image::Type>(data, "m_Type", i, &Image::set_type);
     Set<bool>(data, "m_PreserveAspect", i, &Image::set_preserveAspect);
+    Set<bool>(data, "m_UseSpriteMesh", i, &Image::set_useSpriteMesh);
     Set<bool>(data, "m_FillCenter", i, &Image::set_fillCenter);
     SetEnum<Image::FillMethod>(data, "m_FillMethod", i, &Image::set_fillMethod);
     Set<float>(data, "m_FillAmount", i, &Image::set_fillAmount);
@@ -259,29 +268,217 @@ void ReadAnimation(Animation& a, const Json& data, const TemplateResolver&) {
     SetEnum<WrapMode>(data, "m_WrapMode", a, &Animation::set_wrapMode);
 }
 
+void ReadTextMeshUI(text::TextMeshUI& t, const Json& data, const TemplateResolver&) {
+    using T = text::TextMeshUI;
+    ReadMaskable(t, data);
+    Set<std::string>(data, "m_Text", t, &T::set_text);
+    std::string fontName;
+    if (Read(data, "m_Font", fontName)) {
+        if (text::Font* f = text::Font::GetBuiltin(fontName)) {
+            t.set_font(f);
+        } else {
+            Debug::LogWarning("Text-mesh text '" + t.gameObject()->name() + "': no font named '" + fontName + "'");
+        }
+    }
+    Set<float>(data, "m_FontSize", t, &T::set_fontSize);
+    SetEnum<text::FontStyle>(data, "m_FontStyle", t, &T::set_fontStyle);
+    Set<bool>(data, "m_RichText", t, &T::set_richText);
+    SetEnum<TextAnchor>(data, "m_Alignment", t, &T::set_alignment);
+    Set<bool>(data, "m_EnableWordWrapping", t, &T::set_enableWordWrapping);
+    Set<float>(data, "m_LineSpacing", t, &T::set_lineSpacing);
+    Set<bool>(data, "m_UseVertexGradient", t, &T::set_useVertexGradient);
+    if (auto it = data.find("m_VertexGradient"); it != data.end() && it->is_object()) {
+        text::VertexGradient g = t.vertexGradient();
+        Read(*it, "topLeft", g.topLeft);
+        Read(*it, "topRight", g.topRight);
+        Read(*it, "bottomLeft", g.bottomLeft);
+        Read(*it, "bottomRight", g.bottomRight);
+        t.set_vertexGradient(g);
+    }
+}
+
+// The dropdown core's fields; the option list is
+// {"m_Options": {"m_Options": [{"m_Text": ..., "m_Image": {"$asset": "icons[sword]"}}]}}.
+template <typename D>
+void ReadDropdown(D& d, const Json& data, const TemplateResolver& resolver) {
+    using TextT = std::remove_pointer_t<decltype(d.captionText())>;
+    SetRef<RectTransform>(data, "m_Template", resolver, d, &D::set_dropdownTemplate);
+    SetRef<TextT>(data, "m_CaptionText", resolver, d, &D::set_captionText);
+    SetRef<Image>(data, "m_CaptionImage", resolver, d, &D::set_captionImage);
+    SetRef<TextT>(data, "m_ItemText", resolver, d, &D::set_itemText);
+    SetRef<Image>(data, "m_ItemImage", resolver, d, &D::set_itemImage);
+    Set<bool>(data, "m_Interactable", d, &D::set_interactable);
+    if (auto list = data.find("m_Options"); list != data.end() && list->is_object()) {
+        if (auto items = list->find("m_Options"); items != list->end() && items->is_array()) {
+            std::vector<typename D::OptionData> options;
+            for (const Json& item : *items) {
+                if (!item.is_object()) continue;
+                typename D::OptionData o;
+                Read(item, "m_Text", o.text);
+                Sprite* image = nullptr;
+                if (resolver.ReadAsset(item, "m_Image", image)) o.image = ObjRef<Sprite>(image);
+                if constexpr (requires { o.color; }) Read(item, "m_Color", o.color);
+                options.push_back(std::move(o));
+            }
+            d.set_options(std::move(options));
+        }
+    }
+    Set<int>(data, "m_Value", d, &D::SetValueWithoutNotify);
+    d.onValueChanged().Read(data, "m_OnValueChanged", resolver);
+}
+
+template <typename F>
+void ReadInputField(F& f, const Json& data, const TemplateResolver& resolver) {
+    using TextT = std::remove_pointer_t<decltype(f.textComponent())>;
+    SetRef<TextT>(data, "m_TextComponent", resolver, f, &F::set_textComponent);
+    Set<int>(data, "m_CharacterLimit", f, &F::set_characterLimit);
+    Set<bool>(data, "m_Interactable", f, &F::set_interactable);
+    Set<std::string>(data, "m_Text", f, &F::SetTextWithoutNotify);
+    f.onValueChanged().Read(data, "m_OnValueChanged", resolver);
+    f.onEndEdit().Read(data, "m_OnEndEdit", resolver);
+    if constexpr (std::is_same_v<F, text::TextMeshInputField>) {
+        f.onSelect().Read(data, "m_OnSelect", resolver);
+        f.onDeselect().Read(data, "m_OnDeselect", resolver);
+    }
+}
+
+// Copiers, so a live tree of these components can be cloned (a dropdown's list and items).
+void CopyRectTransform(const RectTransform& from, RectTransform& to, const CloneMap&) {
+    to.set_localRotation(from.localRotation());
+    to.set_localScale(from.localScale());
+    to.SetLayout(from.anchorMin(), from.anchorMax(), from.anchoredPosition(), from.sizeDelta(), from.pivot());
+    to.set_anchoredPosition3D(from.anchoredPosition3D());
+}
+
+void CopyMaskable(const MaskableGraphic& from, MaskableGraphic& to) {
+    to.CopyGraphicSettings(from);
+    to.set_maskable(from.maskable());
+}
+
+void CopyImage(const Image& from, Image& to, const CloneMap&) {
+    CopyMaskable(from, to);
+    to.set_sprite(from.sprite());
+    to.set_overrideSprite(from.overrideSprite());
+    to.set_type(from.type());
+    to.set_preserveAspect(from.preserveAspect());
+    to.set_fillCenter(from.fillCenter());
+    to.set_fillMethod(from.fillMethod());
+    to.set_fillAmount(from.fillAmount());
+    to.set_fillClockwise(from.fillClockwise());
+    to.set_fillOrigin(from.fillOrigin());
+    to.set_alphaHitTestMinimumThreshold(from.alphaHitTestMinimumThreshold());
+    to.set_pixelsPerUnitMultiplier(from.pixelsPerUnitMultiplier());
+}
+
+void CopyText(const Text& from, Text& to, const CloneMap&) {
+    CopyMaskable(from, to);
+    to.set_text(from.text());
+    to.set_fontSize(from.fontSize());
+    to.set_lineSpacing(from.lineSpacing());
+    to.set_alignment(from.alignment());
+    to.set_horizontalOverflow(from.horizontalOverflow());
+    to.set_verticalOverflow(from.verticalOverflow());
+    to.set_supportRichText(from.supportRichText());
+    to.set_font(from.font());
+}
+
+void CopyTextMeshUI(const text::TextMeshUI& from, text::TextMeshUI& to, const CloneMap&) {
+    CopyMaskable(from, to);
+    to.CopyTextSettings(from);
+}
+
+// The widgets hand out their events only mutably; copying reads them.
+void CopyButton(const Button& from, Button& to, const CloneMap& map) {
+    to.set_interactable(from.interactable());
+    to.onClick().CopyPersistentFrom(const_cast<Button&>(from).onClick(), map);
+}
+
+void CopyToggle(const Toggle& from, Toggle& to, const CloneMap& map) {
+    to.set_interactable(from.interactable());
+    to.set_toggleTransition(from.toggleTransition());
+    to.set_graphic(map.Map(ObjRef<Graphic>(from.graphic())).Get());
+    to.set_group(map.Map(ObjRef<ToggleGroup>(from.group())).Get());
+    to.SetIsOnWithoutNotify(from.isOn());
+    to.onValueChanged().CopyPersistentFrom(const_cast<Toggle&>(from).onValueChanged(), map);
+}
+
+void CopyToggleGroup(const ToggleGroup& from, ToggleGroup& to, const CloneMap&) { to.set_allowSwitchOff(from.allowSwitchOff()); }
+
+void CopyScrollRect(const ScrollRect& from, ScrollRect& to, const CloneMap& map) {
+    to.set_content(map.Map(ObjRef<RectTransform>(from.content())).Get());
+    to.set_viewport(map.Map(ObjRef<RectTransform>(from.viewport())).Get());
+    to.set_horizontal(from.horizontal());
+    to.set_vertical(from.vertical());
+    to.set_movementType(from.movementType());
+    to.set_elasticity(from.elasticity());
+    to.set_inertia(from.inertia());
+    to.set_decelerationRate(from.decelerationRate());
+    to.set_scrollSensitivity(from.scrollSensitivity());
+    to.onValueChanged().CopyPersistentFrom(const_cast<ScrollRect&>(from).onValueChanged(), map);
+}
+
+void CopyCanvas(const Canvas& from, Canvas& to, const CloneMap&) {
+    to.set_renderMode(from.renderMode());
+    to.set_overrideSorting(from.overrideSorting());
+    to.set_sortingOrder(from.cachedSortingOrder());
+    to.set_pixelPerfect(from.pixelPerfect());
+    to.set_planeDistance(from.planeDistance());
+}
+
+void CopyCanvasGroup(const CanvasGroup& from, CanvasGroup& to, const CloneMap&) {
+    to.set_alpha(from.alpha());
+    to.set_interactable(from.interactable());
+    to.set_blocksRaycasts(from.blocksRaycasts());
+    to.set_ignoreParentGroups(from.ignoreParentGroups());
+    to.set_enabled(from.enabled());
+}
+
+void CopyRaycaster(const GraphicRaycaster& from, GraphicRaycaster& to, const CloneMap&) {
+    to.set_ignoreReversedGraphics(from.ignoreReversedGraphics());
+}
+
+void CopyLayoutElement(const LayoutElement& from, LayoutElement& to, const CloneMap&) {
+    to.set_ignoreLayout(from.ignoreLayout());
+    to.set_minWidth(from.minWidth());
+    to.set_minHeight(from.minHeight());
+    to.set_preferredWidth(from.preferredWidth());
+    to.set_preferredHeight(from.preferredHeight());
+    to.set_flexibleWidth(from.flexibleWidth());
+    to.set_flexibleHeight(from.flexibleHeight());
+    to.set_layoutPriority(from.layoutPriority());
+    to.set_enabled(from.enabled());
+}
+
+void CopyMask(const Mask& from, Mask& to, const CloneMap&) { to.set_showMaskGraphic(from.showMaskGraphic()); }
+void CopyRectMask(const RectMask2D& from, RectMask2D& to, const CloneMap&) { to.set_padding(from.padding()); }
+
 // Components whose reader is enough (their state is all in the serialized fields).
 template <typename T>
 void Add(const char* name, void (*read)(T&, const Json&, const TemplateResolver&)) {
     ComponentTypes::Register<T>(name, read);
 }
+template <typename T>
+void Add(const char* name, void (*read)(T&, const Json&, const TemplateResolver&), void (*copy)(const T&, T&, const CloneMap&)) {
+    ComponentTypes::Register<T>(name, read, copy);
+}
 
 }  // namespace
 
 void RegisterUiComponentTypes() {
-    Add<RectTransform>("engine.ui.RectTransform", &ReadRectTransform);
-    Add<Canvas>("engine.ui.Canvas", &ReadCanvas);
+    Add<RectTransform>("engine.ui.RectTransform", &ReadRectTransform, &CopyRectTransform);
+    Add<Canvas>("engine.ui.Canvas", &ReadCanvas, &CopyCanvas);
     Add<CanvasScaler>("engine.ui.CanvasScaler", &ReadCanvasScaler);
-    Add<CanvasGroup>("engine.ui.CanvasGroup", &ReadCanvasGroup);
-    Add<GraphicRaycaster>("engine.ui.GraphicRaycaster", &ReadRaycaster);
-    Add<Image>("engine.ui.Image", &ReadImage);
+    Add<CanvasGroup>("engine.ui.CanvasGroup", &ReadCanvasGroup, &CopyCanvasGroup);
+    Add<GraphicRaycaster>("engine.ui.GraphicRaycaster", &ReadRaycaster, &CopyRaycaster);
+    Add<Image>("engine.ui.Image", &ReadImage, &CopyImage);
     Add<RawImage>("engine.ui.RawImage", &ReadRawImage);
-    Add<Text>("engine.ui.Text", &ReadText);
-    Add<Button>("engine.ui.Button", &ReadButton);
+    Add<Text>("engine.ui.Text", &ReadText, &CopyText);
+    Add<Button>("engine.ui.Button", &ReadButton, &CopyButton);
     Add<Slider>("engine.ui.Slider", &ReadSlider);
-    Add<Toggle>("engine.ui.Toggle", &ReadToggle);
-    Add<ToggleGroup>("engine.ui.ToggleGroup", &ReadToggleGroup);
-    Add<ScrollRect>("engine.ui.ScrollRect", &ReadScrollRect);
-    Add<LayoutElement>("engine.ui.LayoutElement", &ReadLayoutElement);
+    Add<Toggle>("engine.ui.Toggle", &ReadToggle, &CopyToggle);
+    Add<ToggleGroup>("engine.ui.ToggleGroup", &ReadToggleGroup, &CopyToggleGroup);
+    Add<ScrollRect>("engine.ui.ScrollRect", &ReadScrollRect, &CopyScrollRect);
+    Add<LayoutElement>("engine.ui.LayoutElement", &ReadLayoutElement, &CopyLayoutElement);
     Add<HorizontalLayoutGroup>("engine.ui.HorizontalLayoutGroup",
                                +[](HorizontalLayoutGroup& g, const Json& d, const TemplateResolver& r) { ReadLinearGroup(g, d, r); });
     Add<VerticalLayoutGroup>("engine.ui.VerticalLayoutGroup",
@@ -289,8 +486,13 @@ void RegisterUiComponentTypes() {
     Add<GridLayoutGroup>("engine.ui.GridLayoutGroup", &ReadGridGroup);
     Add<ContentSizeFitter>("engine.ui.ContentSizeFitter", &ReadContentSizeFitter);
     Add<AspectRatioFitter>("engine.ui.AspectRatioFitter", &ReadAspectRatioFitter);
-    Add<Mask>("engine.ui.Mask", &ReadMask);
-    Add<RectMask2D>("engine.ui.RectMask2D", &ReadRectMask);
+    Add<Mask>("engine.ui.Mask", &ReadMask, &CopyMask);
+    Add<RectMask2D>("engine.ui.RectMask2D", &ReadRectMask, &CopyRectMask);
+    Add<text::TextMeshUI>("engine.text.TextMeshUI", &ReadTextMeshUI, &CopyTextMeshUI);
+    Add<Dropdown>("engine.ui.Dropdown", &ReadDropdown<Dropdown>);
+    Add<text::TextMeshDropdown>("engine.text.TextMeshDropdown", &ReadDropdown<text::TextMeshDropdown>);
+    Add<InputField>("engine.ui.InputField", &ReadInputField<InputField>);
+    Add<text::TextMeshInputField>("engine.text.TextMeshInputField", &ReadInputField<text::TextMeshInputField>);
     Add<Animation>("engine.Animation", &ReadAnimation);
 }
 

@@ -62,6 +62,14 @@ void VertexHelper::GetUIVertexStream(std::vector<UIVertex>& stream) const {
         if (i >= 0 && i < currentVertCount()) stream.push_back(m_Vertices[static_cast<std::size_t>(i)]);
 }
 
+bool VertexHelper::RecolorTriangleStream(const Color32& color) {
+    if (m_Indices.size() != m_Vertices.size()) return false;
+    for (std::size_t i = 0; i < m_Indices.size(); ++i)
+        if (m_Indices[i] != static_cast<int>(i)) return false;
+    for (UIVertex& v : m_Vertices) v.color = color;
+    return true;
+}
+
 bool VertexHelper::FillMesh(UIMesh& mesh) const {
     mesh.Clear();
     if (currentVertCount() >= kMaxVertices) {
@@ -85,30 +93,23 @@ bool VertexHelper::SwapIntoMesh(UIMesh& mesh) {
 }
 
 bool VertexHelper::FillMesh(render::Mesh& mesh) const {
-    mesh.Clear(false);
     if (currentVertCount() >= kMaxVertices) {
+        mesh.Clear(false);
         Debug::LogError("Mesh can not have more than 65000 vertices");
         return false;
     }
-    const std::size_t n = m_Vertices.size();
-    std::vector<Vector3> positions(n), normals(n);
-    std::vector<Vector4> tangents(n), uv[4];
-    std::vector<Color32> colors(n);
-    for (auto& channel : uv) channel.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
+    // Into the mesh's own buffers: a mesh refilled every frame reuses them.
+    mesh.RefillVertexStreams(m_Vertices.size(), [this](std::size_t i, Vector3& position, Vector3& normal, Vector4& tangent,
+                                                       Color32& color, Vector4& uv0, Vector4& uv1, Vector4& uv2, Vector4& uv3) {
         const UIVertex& v = m_Vertices[i];
-        positions[i] = v.position;
-        normals[i] = v.normal;
-        tangents[i] = v.tangent;
-        colors[i] = v.color;
-        uv[0][i] = v.uv0, uv[1][i] = v.uv1, uv[2][i] = v.uv2, uv[3][i] = v.uv3;
-    }
-    mesh.set_vertices(std::move(positions));
-    mesh.set_normals(std::move(normals));
-    mesh.set_tangents(std::move(tangents));
-    mesh.set_colors32(std::move(colors));
-    for (int c = 0; c < 4; ++c) mesh.SetUVs(c, std::move(uv[c]));
-    return mesh.SetTriangles(m_Indices, 0);
+        position = v.position;
+        normal = v.normal;
+        tangent = v.tangent;
+        color = v.color;
+        uv0 = v.uv0, uv1 = v.uv1, uv2 = v.uv2, uv3 = v.uv3;
+    });
+    mesh.set_subMeshCount(1);
+    return mesh.AssignTriangles(m_Indices, 0);
 }
 
 }  // namespace engine::ui

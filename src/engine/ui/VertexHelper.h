@@ -52,6 +52,10 @@ public:
     void AddUIVertexTriangleStream(const std::vector<UIVertex>& verts);
     // The triangle list: one vertex per index.
     void GetUIVertexStream(std::vector<UIVertex>& stream) const;
+    // When the builder already holds a triangle list (index i names vertex i), recolours it
+    // in place, which is what taking the list, recolouring it and putting it back gives;
+    // false, and nothing changed, otherwise.
+    bool RecolorTriangleStream(const Color32& color);
 
     // Fails (false, logged) when the builder holds more vertices than a mesh can take.
     bool FillMesh(UIMesh& mesh) const;

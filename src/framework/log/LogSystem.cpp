@@ -262,29 +262,29 @@ void LogSystem::OnDestroyed() {
 }
 
 void LogManager::set_logSystem(ILogSystem* system) {
-    if (s_LogSystem.Peek() == system) return;
+    if (s_LogSystem.Get() == system) return;
     // Open while the systems change hands: the new one publishes its own floor.
     {
         std::lock_guard lock(s_FloorLock);
         s_Floor.store(kOpen, std::memory_order_relaxed);
     }
-    ILogSystem* current = s_LogSystem.Exchange(system);
+    s_LogSystem.Set(system);  // the old system is disposed once no call uses it
     {
         std::lock_guard lock(s_FloorLock);
-        s_Floor.store(system ? kOpen : kClosed, std::memory_order_relaxed);
+        // A new system publishes its own floor; only an empty facade closes.
+        if (!s_LogSystem.Get()) s_Floor.store(kClosed, std::memory_order_relaxed);
     }
-    if (current) current->DisposeSystem();
 }
 
 void LogManager::Release(ILogSystem* system) {
-    if (!s_LogSystem.ClearIf(system)) return;
+    if (!s_LogSystem.Release(system)) return;
     std::lock_guard lock(s_FloorLock);
-    if (!s_LogSystem.Peek()) s_Floor.store(kClosed, std::memory_order_relaxed);
+    if (!s_LogSystem.Get()) s_Floor.store(kClosed, std::memory_order_relaxed);
 }
 
 void LogManager::PublishFloor(const ILogSystem* system, int floor) {
     std::lock_guard lock(s_FloorLock);
-    if (s_LogSystem.Peek() == system) s_Floor.store(floor, std::memory_order_relaxed);
+    if (s_LogSystem.Get() == system) s_Floor.store(floor, std::memory_order_relaxed);
 }
 
 void RegisterLogTypes() {

@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Format.h"
 #include "framework/Startup.h"
+#include "framework/SystemFacade.h"
 #include "framework/SystemBase.h"
 #include "framework/log/GuardedPointer.h"
 #include "framework/log/LogFileWriter.h"
@@ -118,24 +119,24 @@ private:
 class LogManager {
 public:
     // Unguarded: for the main thread, which installs and ends systems.
-    static ILogSystem* logSystem() { return s_LogSystem.Peek(); }
+    static ILogSystem* logSystem() { return s_LogSystem.Get(); }
     // Installing another system disposes the current one first.
     static void set_logSystem(ILogSystem* system);
     // Clears the facade only while it still points at `system`.
     static void Release(ILogSystem* system);
 
-    static bool logEnabled() { auto s = s_LogSystem.Acquire(); return s && s->logEnabled(); }
-    static void set_logEnabled(bool v) { if (auto s = s_LogSystem.Acquire()) s->set_logEnabled(v); }
-    static LogLevel logLevel() { auto s = s_LogSystem.Acquire(); return s ? s->logLevel() : LogLevel::Info; }
-    static void set_logLevel(LogLevel v) { if (auto s = s_LogSystem.Acquire()) s->set_logLevel(v); }
-    static bool writeLogFile() { auto s = s_LogSystem.Acquire(); return s && s->writeLogFile(); }
-    static void set_writeLogFile(bool v) { if (auto s = s_LogSystem.Acquire()) s->set_writeLogFile(v); }
-    static std::string logFilePath() { auto s = s_LogSystem.Acquire(); return s ? s->logFilePath() : std::string(); }
-    static std::string currentLogPath() { auto s = s_LogSystem.Acquire(); return s ? s->currentLogPath() : std::string(); }
+    static bool logEnabled() { auto s = s_LogSystem.slot().Acquire(); return s && s->logEnabled(); }
+    static void set_logEnabled(bool v) { if (auto s = s_LogSystem.slot().Acquire()) s->set_logEnabled(v); }
+    static LogLevel logLevel() { auto s = s_LogSystem.slot().Acquire(); return s ? s->logLevel() : LogLevel::Info; }
+    static void set_logLevel(LogLevel v) { if (auto s = s_LogSystem.slot().Acquire()) s->set_logLevel(v); }
+    static bool writeLogFile() { auto s = s_LogSystem.slot().Acquire(); return s && s->writeLogFile(); }
+    static void set_writeLogFile(bool v) { if (auto s = s_LogSystem.slot().Acquire()) s->set_writeLogFile(v); }
+    static std::string logFilePath() { auto s = s_LogSystem.slot().Acquire(); return s ? s->logFilePath() : std::string(); }
+    static std::string currentLogPath() { auto s = s_LogSystem.slot().Acquire(); return s ? s->currentLogPath() : std::string(); }
 
     static bool IsLogEnabled(LogLevel level) {
         if (Refused(level)) return false;
-        auto s = s_LogSystem.Acquire();
+        auto s = s_LogSystem.slot().Acquire();
         return s && s->logEnabled() && s->IsLogLevelAllowed(level);
     }
 
@@ -143,7 +144,7 @@ public:
     template <typename... Args>
     static void LogFormat(LogLevel level, const engine::Object* context, std::string_view format, const Args&... args) {
         if (Refused(level)) return;
-        auto s = s_LogSystem.Acquire();
+        auto s = s_LogSystem.slot().Acquire();
         if (!s || !s->logEnabled() || !s->IsLogLevelAllowed(level)) return;
         s->LogText(level, engine::Format(format, args...), context);
     }
@@ -193,7 +194,7 @@ private:
         return static_cast<int>(level) < s_Floor.load(std::memory_order_relaxed);
     }
 
-    static inline GuardedPointer<ILogSystem> s_LogSystem;
+    static inline SystemFacade<ILogSystem, GuardedPointer<ILogSystem>> s_LogSystem;
     static inline std::atomic<int> s_Floor{kClosed};
     static inline std::mutex s_FloorLock;
 };

@@ -5,6 +5,9 @@
 #include "engine/sdk/SupportChatSdk.h"
 #include "net/services/AIHelpManager.h"
 #include "net/services/BuglyManager.h"
+#include "net/services/aihelp/AIHelpSystem.h"
+#include "net/services/bugly/BuglySystem.h"
+#include "net/services/firebase/FirebaseSystem.h"
 #include "net/services/ServiceSystems.h"
 #include "net/services/firebase/FirebaseManager.h"
 #include "net/services/thinkinganalytics/ThinkingAnalyticsSystem.h"
@@ -66,8 +69,19 @@ auto Shared(Function<Sig> fn) {
 }
 
 void BindServices(Env& env) {
+    // The systems reach the scripts as their framework objects; a facade holding a system of
+    // another kind (a test double) reads as nil.
     using Bugly::BuglyManager;
+    using Bugly::BuglySystem;
+    env.Class<BuglySystem>("CV.Bugly.BuglySystem")
+        .Property("isInitialized", [](const BuglySystem& s) { return s.isInitialized(); })
+        .Method("SetUserId", &BuglySystem::SetUserId)
+        .Method("SetScene", &BuglySystem::SetScene)
+        .Method("SetUserData", &BuglySystem::SetUserData);
     env.Class<BuglyManager>("CV.Bugly.BuglyManager")
+        .StaticProperty(
+            "buglySystem", [] { return dynamic_cast<BuglySystem*>(BuglyManager::buglySystem()); },
+            [](BuglySystem* system) { BuglyManager::set_buglySystem(system); })
         .Function("IsInitialized", &BuglyManager::IsInitialized)
         .Function("SetUserId", &BuglyManager::SetUserId)
         .Function("SetScene", &BuglyManager::SetScene)
@@ -75,7 +89,13 @@ void BindServices(Env& env) {
     env.DoString("CV.Bugly.BuglyManager.RESOURCE_VERSION = 'resversion'", "=bindings");
 
     using Quorv::AIHelp::AIHelpManager;
+    using Quorv::AIHelp::AIHelpSystem;
+    env.Class<AIHelpSystem>("Quorv.AIHelp.AIHelpSystem")
+        .Property("isInitialized", [](const AIHelpSystem& s) { return s.isInitialized(); });
     env.Class<AIHelpManager>("Quorv.AIHelp.AIHelpManager")
+        .StaticProperty(
+            "aiHelpSystem", [] { return dynamic_cast<AIHelpSystem*>(AIHelpManager::aiHelpSystem()); },
+            [](AIHelpSystem* system) { AIHelpManager::set_aiHelpSystem(system); })
         .StaticProperty("isInitialized", &AIHelpManager::isInitialized)
         .Function("Initialize", &AIHelpManager::Initialize)
         .Function("StartUnreadMessageCountPolling", [](Function<void(int)> fn) {
@@ -96,9 +116,21 @@ void BindServices(Env& env) {
         .Field("ProviderId", &FirebaseSDKUser::ProviderId)
         .Field("Token", &FirebaseSDKUser::Token)
         .Field("UserId", &FirebaseSDKUser::UserId);
+    using Quorv::Firebase::FirebaseSystem;
+    env.Class<engine::sdk::FirebaseApp>("engine.sdk.FirebaseApp").Field("name", &engine::sdk::FirebaseApp::name);
+    env.Class<FirebaseSystem>("Quorv.Firebase.FirebaseSystem")
+        .Property("App", [](const FirebaseSystem& s) { return s.App(); });
     env.Class<FirebaseManager>("Quorv.Firebase.FirebaseManager")
         .StaticProperty("isTokenInitialized", &FirebaseManager::isTokenInitialized)
-        .StaticProperty("hasApp", [] { return FirebaseManager::App() != nullptr; })
+        .StaticProperty("App", [] { return FirebaseManager::App(); })
+        .StaticProperty(
+            "firebaseSystem", [] { return dynamic_cast<FirebaseSystem*>(FirebaseManager::firebaseSystem()); },
+            [](FirebaseSystem* system) { FirebaseManager::set_firebaseSystem(system); })
+        .Function("InvokeToken", &FirebaseManager::InvokeToken)
+        .Function("LogInCallback",
+                  [](std::shared_ptr<FirebaseSDKUser> user, std::optional<std::string> error) {
+                      FirebaseManager::LogInCallback(std::move(user), std::move(error));
+                  })
         .Function("GetTokenAsync", [](Function<void(std::string)> fn) {
             FirebaseManager::GetTokenAsync([fn = Shared(std::move(fn))](const std::string& token) {
                 if (*fn) (*fn)(token);

@@ -10,8 +10,8 @@
 #include "engine/core/Guard.h"
 #include "engine/render/Camera.h"
 #include "engine/rig/CameraBrain.h"
-#include "engine/rig/Light.h"
-#include "engine/rig/VirtualCamera.h"
+#include "engine/render/Light.h"
+#include "engine/rig/VirtualCameraBase.h"
 #include "framework/GameManager.h"
 
 namespace CV::Scenes {
@@ -23,7 +23,7 @@ using engine::content::Content;
 using engine::content::ResourceLocationPtr;
 using engine::content::SceneInstance;
 using engine::content::SceneLoading;
-using engine::rig::VirtualCamera;
+using engine::rig::VirtualCameraBase;
 using EngineScenes = engine::SceneManager;
 
 namespace {
@@ -33,7 +33,7 @@ struct State {
     std::map<std::string, std::string> keyToPath;
     std::map<std::string, std::string> pathToKey;
     std::map<std::string, std::string> extraPathToKey;
-    std::map<std::string, engine::ObjRef<VirtualCamera>> cameras;
+    std::map<std::string, engine::ObjRef<VirtualCameraBase>> cameras;
     std::map<std::string, engine::ObjRef<engine::Light>> lights;
     AsyncOperationHandle<> preload;
     engine::Event<std::string, std::string> changed;
@@ -83,7 +83,7 @@ void UpdateRigNow() {
     }
 }
 
-void Raise(VirtualCamera* camera, int priority) {
+void Raise(VirtualCameraBase* camera, int priority) {
     if (!camera) return;
     camera->set_priority(priority);
     camera->MoveToTopOfPrioritySubqueue();
@@ -215,7 +215,7 @@ void SceneManager::PrepareScenes() {
     auto& s = S();
     for (Scene* scene : EngineScenes::GetLoadedScenes())
         for (engine::GameObject* root : scene->GetRootGameObjects())
-            for (VirtualCamera* camera : root->GetComponentsInChildren<VirtualCamera>(true)) {
+            for (VirtualCameraBase* camera : root->GetComponentsInChildren<VirtualCameraBase>(true)) {
                 if (!camera->gameObject()->CompareTag(kMainVirtualCameraTag)) continue;
                 auto& slot = s.cameras[scene->path()];
                 if (!slot) slot = camera;
@@ -230,7 +230,7 @@ bool SceneManager::SwitchScene(const std::string& key) {
         EnterExtraScene(key);
         return true;
     }
-    VirtualCamera* camera = SceneCamera(it->second);
+    VirtualCameraBase* camera = SceneCamera(it->second);
     if (!camera) return false;
     Scene* target = camera->gameObject()->scene();
     Scene* active = EngineScenes::GetActiveScene();
@@ -328,7 +328,7 @@ engine::Routine SceneManager::OnReset() {
 const std::map<std::string, std::string>& SceneManager::primaryKeyToScenePath() { return S().keyToPath; }
 const std::map<std::string, std::string>& SceneManager::extraScenePathToPrimaryKey() { return S().extraPathToKey; }
 
-VirtualCamera* SceneManager::SceneCamera(const std::string& path) {
+VirtualCameraBase* SceneManager::SceneCamera(const std::string& path) {
     auto& cameras = S().cameras;
     auto it = cameras.find(path);
     return it == cameras.end() ? nullptr : it->second.Get();

@@ -21,7 +21,7 @@
 namespace engine {
 class Light;
 namespace rig {
-class VirtualCamera;
+class VirtualCameraBase;
 }
 }  // namespace engine
 
@@ -52,7 +52,7 @@ public:
     // What is known of the scenes, by path.
     static const std::map<std::string, std::string>& primaryKeyToScenePath();
     static const std::map<std::string, std::string>& extraScenePathToPrimaryKey();
-    static engine::rig::VirtualCamera* SceneCamera(const std::string& path);
+    static engine::rig::VirtualCameraBase* SceneCamera(const std::string& path);
     static engine::Light* SceneLight(const std::string& path);
     static const std::string& previousCache();
 

@@ -11,7 +11,7 @@
 #include "startup/content/AddressableManager.h"
 #include "startup/content/BuiltinConfig.h"
 #include "startup/loading/ILoginPanel.h"
-#include "startup/version/PerformanceSuggestion.h"
+#include "render/performance/PerformanceSuggestion.h"
 #include "startup/version/UpdateRoads.h"
 #include "startup/version/VersionDialogs.h"
 #include "startup/version/VersionReplyReader.h"

@@ -12,7 +12,7 @@
 #include "startup/content/AddressableManager.h"
 #include "startup/content/BuiltinConfig.h"
 #include "startup/version/DeviceInfo.h"
-#include "startup/version/PerformanceSuggestion.h"
+#include "render/performance/PerformanceSuggestion.h"
 
 namespace CV {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
-#include "startup/version/PerformanceSuggestion.h"
+#include "render/performance/PerformanceSuggestion.h"
 #include "ui/common/EndOfFrame.h"
 
 namespace CV::UISystem {

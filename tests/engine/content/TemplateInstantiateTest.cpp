@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/assets/Serialized.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/content/GameObjectTemplate.h"
@@ -145,6 +147,65 @@ TEST_F(TemplateInstantiateTest, ASecondTransformIsSkippedWhenBuilt) {
     EXPECT_EQ(frame->m_Width, 1);
     EXPECT_EQ(go->GetComponents<Transform>().size(), 1u);
     EXPECT_TRUE(m_Player.log().Contains(LogType::Error, "Template A: object A is given a second transform test.Frame; skipped."));
+}
+
+}  // namespace
+
+namespace {
+
+class Abstract : public Behaviour {
+public:
+    virtual int Kind() const = 0;
+};
+
+// Needs a Link beside it; an abstract companion is only looked up.
+class Needy final : public Behaviour {
+public:
+    using RequiredComponents = RequireComponent<Link, Abstract>;
+    const char* GetTypeName() const override { return "test.Needy"; }
+    void CopyFrom(const Needy&, const CloneMap&) {}
+};
+
+class CompanionTest : public ::testing::Test {
+protected:
+    CompanionTest() {
+        ComponentTypes::Register<Link>("test.Link");
+        ComponentTypes::Register<Needy>("test.Needy");
+    }
+    ~CompanionTest() override { ComponentTypes::Unregister("test.Needy"); }
+    testing_support::TestPlayer m_Player;
+};
+
+TEST_F(CompanionTest, AddingAComponentAddsItsMissingCompanionsFirst) {
+    GameObject* go = GameObject::Create("A");
+    auto* needy = go->AddComponent<Needy>();
+    auto links = go->GetComponents<Link>();
+    ASSERT_EQ(links.size(), 1u);
+    const auto& all = go->components();
+    EXPECT_LT(std::find(all.begin(), all.end(), links[0]), std::find(all.begin(), all.end(), needy)) << "the companion comes first";
+
+    GameObject* b = GameObject::Create("B");
+    Link* own = b->AddComponent<Link>();
+    b->AddComponent<Needy>();
+    EXPECT_EQ(b->GetComponents<Link>(), std::vector<Link*>{own}) << "a present companion is kept";
+}
+
+TEST_F(CompanionTest, ATemplateNamingTheCompanionGetsOneAndReadsItsFields) {
+    for (const char* text : {R"({"name": "T", "components": [{"$type": "test.Needy"}, {"$type": "test.Link", "m_Value": 4}]})",
+                             R"({"name": "T", "components": [{"$type": "test.Link", "m_Value": 4}, {"$type": "test.Needy"}]})"}) {
+        SCOPED_TRACE(text);
+        std::string error;
+        auto source = GameObjectTemplate::Parse(text, "T", error);
+        ASSERT_TRUE(source) << error;
+        GameObject* go = Instantiate(*source);
+        auto links = go->GetComponents<Link>();
+        ASSERT_EQ(links.size(), 1u);
+        EXPECT_EQ(links[0]->m_Value, 4);
+        GameObject* clone = Instantiate(*go);
+        ASSERT_EQ(clone->GetComponents<Link>().size(), 1u) << "a clone takes the companion once as well";
+        EXPECT_EQ(clone->GetComponent<Link>()->m_Value, 4);
+        EXPECT_TRUE(clone->GetComponent<Needy>());
+    }
 }
 
 }  // namespace

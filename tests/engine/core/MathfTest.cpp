@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/math/Math.h"
 
@@ -146,6 +149,50 @@ TEST(MathSmoothDamp, OneStepMatchesTheCriticallyDampedFormula) {
     const float result = Mathf::SmoothDamp(0, 10, velocity, 0.3f, Mathf::Infinity, 0.02f);
     EXPECT_NEAR(result, 0.0795709f, 1e-5f);
     EXPECT_NEAR(velocity, 7.78073f, 1e-4f);
+}
+
+// The step written out in float, the goal itself unless the speed limit binds.
+float SmoothDampByFormula(float current, float goal, float& velocity, float smoothTime, float maxSpeed, float dt) {
+    const float omega = 2.0f / std::max(smoothTime, 0.0001f);
+    const float x = omega * dt;
+    const float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float maxChange = maxSpeed * std::max(smoothTime, 0.0001f);
+    float c = current - goal;
+    float used = goal;
+    if (c > maxChange || c < -maxChange) {
+        c = std::clamp(c, -maxChange, maxChange);
+        used = current - c;
+    }
+    const float t = (velocity + omega * c) * dt;
+    velocity = (velocity - omega * t) * k;
+    float result = used + (c + t) * k;
+    if ((goal - current > 0.0f) == (result > goal) && result != goal && current != goal) {
+        result = goal;
+        velocity = 0;
+    }
+    return result;
+}
+
+TEST(MathSmoothDamp, MatchesTheFormulaBitForBit) {
+    struct Case {
+        float current, goal, velocity, smoothTime, maxSpeed, dt;
+    };
+    const Case cases[] = {
+        {0.1f, 7.3f, 0, 0.2f, 9999, 1.0f / 60},       {-13.7f, 2.9f, 1.5f, 0.3f, Mathf::Infinity, 0.02f},
+        {1e6f + 0.3f, 1e6f, 0, 0.2f, 9999, 1.0f / 30}, {359.9f, 0.3f, -4, 0.1f, 9999, 0.016f},
+        {0, 100, 0, 0.5f, 10, 0.1f},                  {100, 0, 0, 0.5f, 10, 0.1f},
+        {3, 3.0001f, 0, 0.00001f, 9999, 0.01f},
+    };
+    for (const Case& c : cases) {
+        float v1 = c.velocity, v2 = c.velocity;
+        float a = c.current, b = c.current;
+        for (int step = 0; step < 40; ++step) {
+            a = Mathf::SmoothDamp(a, c.goal, v1, c.smoothTime, c.maxSpeed, c.dt);
+            b = SmoothDampByFormula(b, c.goal, v2, c.smoothTime, c.maxSpeed, c.dt);
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(a), std::bit_cast<std::uint32_t>(b)) << c.current << " step " << step;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(v1), std::bit_cast<std::uint32_t>(v2)) << c.current << " step " << step;
+        }
+    }
 }
 
 TEST(MathSmoothDamp, ConvergesWithoutOvershootFromEitherSide) {

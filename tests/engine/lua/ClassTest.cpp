@@ -344,7 +344,7 @@ TEST_F(ClassTest, TypeRegistryListsMembers) {
     const Case cases[] = {{"New", MemberKind::Constructor, false},  {"Add", MemberKind::Method, false},
                           {"Count", MemberKind::Property, false},   {"value", MemberKind::Field, true},
                           {"OnChanged", MemberKind::Event, false},  {"Twice", MemberKind::StaticFunction, false},
-                          {"Instance", MemberKind::StaticProperty, false}, {"s_Limit", MemberKind::StaticProperty, true},
+                          {"Instance", MemberKind::StaticProperty, false}, {"s_Limit", MemberKind::StaticField, true},
                           {"kMax", MemberKind::Constant, false}};
     for (const Case& c : cases) {
         const MemberInfo* member = type->FindMember(c.name);

@@ -20,7 +20,7 @@ protected:
         auto* go = GameObject::Create("Main Camera");
         go->AddComponent<engine::render::Camera>();
         m_Brain = go->AddComponent<CameraBrain>();
-        m_Brain->CameraActivatedEvent.Add([this](VirtualCamera* in, VirtualCamera* out) {
+        m_Brain->CameraActivatedEvent.Add([this](VirtualCameraBase* in, VirtualCameraBase* out) {
             m_Switches.push_back((in ? in->name() : std::string("-")) + "<" + (out ? out->name() : std::string("-")));
         });
     }

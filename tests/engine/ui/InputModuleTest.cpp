@@ -239,5 +239,35 @@ TEST_F(InputModuleTest, DraggingAScrollViewMovesItsContentAndItGlidesOn) {
     EXPECT_EQ(std::count(g_Log.begin(), g_Log.end(), "Row.click"), 0) << "a drag is no click";
 }
 
+// Handlers may keep the records they are sent: every record is owned by a shared_ptr.
+class KeepingTarget : public UIBehaviour, public IPointerDownHandler, public IPointerUpHandler, public ISelectHandler {
+public:
+    std::shared_ptr<BaseEventData> down, up, select;
+    void OnPointerDown(PointerEventData& e) override { down = e.shared_from_this(); }
+    void OnPointerUp(PointerEventData& e) override { up = e.shared_from_this(); }
+    void OnSelect(BaseEventData& e) override { select = e.shared_from_this(); }
+};
+
+TEST_F(InputModuleTest, SentRecordsAreSharedAndOutliveTheirPointer) {
+    GameObject* button = Box("Button", canvas, {100, 100}, {100, 50});
+    auto* keep = button->AddComponent<KeepingTarget>();
+    engine::Input::BeginTouch(3, {150, 120});
+    Step();
+    ASSERT_TRUE(keep->down);
+    auto* touch = static_cast<PointerEventData*>(keep->down.get());
+    EXPECT_EQ(touch->pointerId, 3);
+    engine::Input::EndTouch(3);
+    Step();
+    EXPECT_EQ(keep->up, keep->down) << "one record per pointer";
+    Step();
+    // The module dropped its record; the handler's copy is still the released pointer's.
+    EXPECT_EQ(touch->pointerId, 3);
+    EXPECT_EQ(keep->down.use_count(), 2);
+
+    system->SetSelectedGameObject(button);
+    ASSERT_TRUE(keep->select) << "a selection made without a record sends a shared one";
+    EXPECT_EQ(keep->select->eventSystem(), system);
+}
+
 }  // namespace
 }  // namespace ui_test

@@ -9,6 +9,8 @@
 #include "net/services/ServiceSystems.h"
 #include "framework/utility/Guid.h"
 #include "net/services/firebase/FirebaseSystem.h"
+#include "net/services/aihelp/AIHelpSystem.h"
+#include "net/services/bugly/BuglySystem.h"
 #include "support/TestPlayer.h"
 
 namespace {
@@ -91,6 +93,62 @@ TEST(ServicesLuaTest, ScriptsTrackWithDynamicProperties) {
     EXPECT_EQ(*engine::sdk::FindProperty(tracked[0].properties, "vip"), PropertyValue(std::int64_t{3}));
     EXPECT_EQ(sdk->record.Names(), (std::vector<std::string>{"SetDynamicSuperProperties", "TimeEvent", "Track", "Flush"}));
     engine::sdk::AnalyticsSdk::SetInstance(nullptr);
+}
+
+// The facades' system slots from Lua: reading gives the system, nil clears and disposes it.
+TEST(ServicesLuaTest, ScriptsReadAndClearTheFacadeSystems) {
+    testing_support::TestPlayer player;
+    CV::RegisterServicesLua();
+    engine::lua::Env env;
+    engine::lua::Binders::ApplyAll(env);
+    auto* bugly = CV::SystemBase::Create<CV::Bugly::BuglySystem>();
+    auto* aihelp = CV::SystemBase::Create<Quorv::AIHelp::AIHelpSystem>();
+    CV::Bugly::BuglyManager::set_buglySystem(bugly);
+    Quorv::AIHelp::AIHelpManager::set_aiHelpSystem(aihelp);
+    auto values = env.DoString(R"(
+        local B, A, F = CV.Bugly.BuglyManager, Quorv.AIHelp.AIHelpManager, Quorv.Firebase.FirebaseManager
+        local sameBugly = B.buglySystem ~= nil and B.buglySystem == B.buglySystem
+        local sameAIHelp = A.aiHelpSystem ~= nil
+        B.buglySystem = B.buglySystem  -- the same system: nothing happens
+        local kept = B.buglySystem ~= nil
+        B.buglySystem = nil
+        A.aiHelpSystem = nil
+        return sameBugly, sameAIHelp, kept, B.buglySystem == nil, A.aiHelpSystem == nil, F.App == nil, F.firebaseSystem == nil
+    )");
+    ASSERT_EQ(values.size(), 7u);
+    for (std::size_t i = 0; i < values.size(); ++i) EXPECT_TRUE(values[i].As<bool>()) << "result " << i;
+    EXPECT_TRUE(bugly->disposed());
+    EXPECT_TRUE(aihelp->disposed());
+}
+
+// The system's main-thread entries are reachable from Lua too: a token answers the waiting
+// callbacks, and a sign-in result raises the event.
+TEST(ServicesLuaTest, ScriptsInvokeTokenAndLogInCallback) {
+    testing_support::TestPlayer player;
+    FirebaseManager::ResetToken();
+    CV::RegisterServicesLua();
+    engine::lua::Env env;
+    engine::lua::Binders::ApplyAll(env);
+    env.DoString(R"(
+        result = {}
+        local FM = Quorv.Firebase.FirebaseManager
+        FM.OnLogInCallback:Add(function(user, err) result.user = user and user.UserId or "none"; result.err = err or "none" end)
+        FM.GetTokenAsync(function(t) result.token = t end)
+        FM.InvokeToken("abc")
+        FM.LogInCallback(nil, "denied")
+        result.first = result.user .. "/" .. result.err
+        local u = Quorv.Firebase.FirebaseSDKUser.New()
+        u.UserId = "u1"
+        FM.LogInCallback(u, nil)
+        result.second = result.user .. "/" .. result.err
+    )");
+    auto result = [&](const char* field) { return env.DoString(std::string("return result.") + field)[0].As<std::string>(); };
+    EXPECT_EQ(result("token"), "abc");
+    EXPECT_EQ(result("first"), "none/denied");
+    EXPECT_EQ(result("second"), "u1/none");
+    EXPECT_TRUE(FirebaseManager::isTokenInitialized());
+    FirebaseManager::OnLogInCallback.Clear();
+    FirebaseManager::ResetToken();
 }
 
 }  // namespace

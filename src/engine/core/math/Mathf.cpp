@@ -14,8 +14,10 @@ float Mathf::SmoothDamp(float current, float target, float& currentVelocity, flo
     const float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
     const float goal = target;
     const float maxChange = maxSpeed * smoothTime;
-    const float change = Clamp(current - target, -maxChange, maxChange);
-    const float limitedGoal = current - change;
+    const float difference = current - target;
+    const float change = Clamp(difference, -maxChange, maxChange);
+    // Only a binding speed limit moves the goal; current - change would round it otherwise.
+    const float limitedGoal = change != difference ? current - change : goal;
     const float temp = (currentVelocity + omega * change) * deltaTime;
     currentVelocity = (currentVelocity - omega * temp) * k;
     float result = limitedGoal + (change + temp) * k;

@@ -91,4 +91,30 @@ Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vecto
     return result;
 }
 
+Vector3 Vector3::SlerpUnclamped(const Vector3& a, const Vector3& b, float t) {
+    const float la = a.magnitude();
+    const float lb = b.magnitude();
+    if (la < 1e-5f || lb < 1e-5f) return LerpUnclamped(a, b, t);
+    const Vector3 from = a / la;
+    const Vector3 to = b / lb;
+    const float length = la + (lb - la) * t;
+    const float dot = Mathf::Clamp(Dot(from, to), -1.0f, 1.0f);
+    Vector3 direction;
+    if (dot > 0.9999f) {
+        // Nearly the same direction: the arc is a line.
+        direction = Normalize(LerpUnclamped(from, to, t));
+    } else if (dot < -0.9999f) {
+        Vector3 axis = Cross(from, up);
+        if (axis.sqrMagnitude() < 1e-6f) axis = Cross(from, right);
+        axis = Normalize(axis);
+        const float angle = Mathf::PI * t;
+        direction = from * std::cos(angle) + Cross(axis, from) * std::sin(angle);
+    } else {
+        const float theta = std::acos(dot) * t;
+        const Vector3 across = Normalize(to - from * dot);
+        direction = from * std::cos(theta) + across * std::sin(theta);
+    }
+    return direction * length;
+}
+
 }  // namespace engine

@@ -56,6 +56,11 @@ struct Vector3 {
     static constexpr Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
     }
+    // The direction turns along the great arc from a to b while the length is lerped. With a
+    // (nearly) zero end the vectors are lerped; opposite ends turn about an axis perpendicular
+    // to a. Slerp clamps t to 0..1.
+    static Vector3 Slerp(const Vector3& a, const Vector3& b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static Vector3 SlerpUnclamped(const Vector3& a, const Vector3& b, float t);
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
     // Zero when onNormal is zero.
     static Vector3 Project(const Vector3& vector, const Vector3& onNormal);

@@ -13,6 +13,10 @@
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ComputeBuffer.h"
+#include "engine/render/Light.h"
+#include "engine/render/Shader.h"
+#include "engine/core/Scene.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
@@ -177,6 +181,66 @@ Json CanvasesJson() {
     return out;
 }
 
+Json Vec4(float x, float y, float z, float w) {
+    return Json::array({RenderRecord::Number(x), RenderRecord::Number(y), RenderRecord::Number(z), RenderRecord::Number(w)});
+}
+Json ColorJson(const Color& c) { return Vec4(c.r, c.g, c.b, c.a); }
+
+Json GlobalValueJson(const GlobalValue& value) {
+    struct Visit {
+        Json operator()(float f) const { return RenderRecord::Number(f); }
+        Json operator()(int i) const { return i; }
+        Json operator()(const Vector4& v) const { return Vec4(v.x, v.y, v.z, v.w); }
+        Json operator()(const Color& c) const { return ColorJson(c); }
+        Json operator()(const Matrix4x4& m) const {
+            Json rows = Json::array();
+            for (int r = 0; r < 4; ++r) {
+                const Vector4 row = m.GetRow(r);
+                rows.push_back(Vec4(row.x, row.y, row.z, row.w));
+            }
+            return rows;
+        }
+        Json operator()(const ObjRef<Texture>& t) const { return t ? Json(t->name()) : Json(nullptr); }
+        Json operator()(const std::vector<Vector4>& values) const {
+            Json out = Json::array();
+            for (const Vector4& v : values) out.push_back(Vec4(v.x, v.y, v.z, v.w));
+            return out;
+        }
+        Json operator()(const std::shared_ptr<ComputeBuffer>& b) const {
+            if (!b) return nullptr;
+            return {{"count", b->count()}, {"stride", b->stride()}};
+        }
+        Json operator()(bool on) const { return on; }
+    };
+    return std::visit(Visit{}, value);
+}
+
+Json GlobalsJson() {
+    Json out = Json::array();
+    for (const GlobalWrite& w : Shader::frameLog())
+        out.push_back({{"kind", GlobalKindName(w.kind)}, {"name", w.name}, {"value", GlobalValueJson(w.value)}});
+    return out;
+}
+
+Json KeywordsJson() {
+    Json out = Json::array();
+    for (const auto& [name, on] : Shader::globalKeywords()) out.push_back({{"name", name}, {"on", on}});
+    return out;
+}
+
+Json LightsJson() {
+    Json out = Json::array();
+    for (Light* l : Light::allLights()) {
+        if (!l->gameObject()) continue;
+        out.push_back({{"name", l->gameObject()->name()},
+                       {"enabled", l->isActiveAndEnabled()},
+                       {"color", ColorJson(l->color())},
+                       {"intensity", RenderRecord::Number(l->intensity())},
+                       {"euler", Vec(l->transform()->eulerAngles())}});
+    }
+    return out;
+}
+
 void WriteLine() {
     State& s = S();
     if (!s.active) return;
@@ -209,6 +273,12 @@ Json RenderRecord::FrameLine() {
         if (c->drawListFrame() == frame) cameras.push_back(CameraJson(*c));
     line["cameras"] = std::move(cameras);
     line["canvases"] = CanvasesJson();
+    line["timeScale"] = Number(Time::timeScale());
+    line["globals"] = GlobalsJson();
+    line["keywords"] = KeywordsJson();
+    line["ambient"] = ColorJson(RenderSettings::ambientLight());
+    line["fog"] = RenderSettings::fog();
+    line["lights"] = LightsJson();
     for (const Section& section : S().sections) {
         Json value;
         if (Guarded([&] { value = section.fn(); })) line[section.key] = std::move(value);

@@ -9,7 +9,7 @@
 #include "framework/GameManager.h"
 #include "startup/content/AddressableManager.h"
 #include "startup/content/BuiltinConfig.h"
-#include "startup/version/PerformanceSuggestion.h"
+#include "render/performance/PerformanceSuggestion.h"
 #include "startup/version/VersionInfo.h"
 #include "startup/version/WebRequestResult.h"
 

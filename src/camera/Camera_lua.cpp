@@ -1,0 +1,93 @@
+// The scripts' face of the strategy camera: its controller and the force-movable provider.
+#include "camera/CameraController2.h"
+#include "camera/Camera_lua.h"
+#include "camera/rts/CamrigRTSFreeLook.h"
+#include "camera/rts/CamrigRTSPickableProvider.h"
+#include "engine/lua/Binders.h"
+#include "engine/lua/Env.h"
+#include "engine/render/Camera.h"
+#include "engine/rig/CameraBrain.h"
+#include "engine/rig/FreeLook.h"
+
+namespace CV {
+
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+using Camrig::RTS::CamrigRTSForceMovableProvider;
+using Camrig::RTS::CamrigRTSFreeLook;
+using Callback = std::function<void()>;
+
+void Bind(engine::lua::Env& env) {
+    auto freeLook = env.Class<CamrigRTSFreeLook>("Camrig.RTS.CamrigRTSFreeLook");
+    if (env.Types().Of<engine::Behaviour>()) freeLook.Base<engine::Behaviour>();
+    freeLook.Property("Recentering", &CamrigRTSFreeLook::Recentering)
+        .Property("IsWeakFollow", &CamrigRTSFreeLook::IsWeakFollow, &CamrigRTSFreeLook::set_IsWeakFollow)
+        .Property("Priority", &CamrigRTSFreeLook::priority, &CamrigRTSFreeLook::set_priority)
+        .Method("DoRecentering", &CamrigRTSFreeLook::DoRecentering)
+        .Method("CancelRecentering", &CamrigRTSFreeLook::CancelRecentering);
+
+    auto provider = env.Class<CamrigRTSForceMovableProvider>("Camrig.RTS.CamrigRTSForceMovableProvider");
+    if (env.Types().Of<engine::Behaviour>()) provider.Base<engine::Behaviour>();
+    provider.Method("IsMovable", [](CamrigRTSForceMovableProvider& p, int state, const engine::Vector2& position) {
+                return p.IsMovable(static_cast<Camrig::RTS::FramePressState>(state & 3), position);
+            })
+        .Method("IsRollable",
+                [](CamrigRTSForceMovableProvider& p, int state) { return p.IsRollable(static_cast<Camrig::RTS::FramePressState>(state & 3)); })
+        .Method("SetClicked", &CamrigRTSForceMovableProvider::SetClicked)
+        .Property("vcam", [](CamrigRTSForceMovableProvider& p) { return p.vcam(); })
+        .Property("movable", [](CamrigRTSForceMovableProvider& p) { return p.movable; },
+                  [](CamrigRTSForceMovableProvider& p, bool v) { p.movable = v; })
+        .Property("dragging", &CamrigRTSForceMovableProvider::dragging)
+        .Field("m_DragThreshold", &CamrigRTSForceMovableProvider::m_DragThreshold);
+
+    auto controller = env.Class<CameraController2>("CV.CameraController2");
+    if (env.Types().Of<engine::Behaviour>()) controller.Base<engine::Behaviour>();
+    controller.StaticProperty("Instance", [] { return CameraController2::Instance(); })
+        .StaticProperty("ForceMovable", [] { return CameraController2::ForceMovable(); },
+                        [](bool v) { CameraController2::set_ForceMovable(v); })
+        .Property("vcam", [](CameraController2& c) { return c.vcam(); })
+        .Property("brain", [](CameraController2& c) { return static_cast<engine::Component*>(c.brain()); })
+        .Property("mainCamera", [](CameraController2& c) { return static_cast<engine::Component*>(c.mainCamera()); })
+        .Property("initRotation", &CameraController2::initRotation)
+        .Event("onTranslationChanged", &CameraController2::onTranslationChanged)
+        .Event("onRotationChanged", &CameraController2::onRotationChanged)
+        .Method("MoveTo", [](CameraController2& c, const Vector3& p, bool isAnim, Callback cb) { c.MoveTo(p, isAnim, std::move(cb)); })
+        .Method("MoveTo", [](CameraController2& c, const Vector3& p, bool isAnim) { c.MoveTo(p, isAnim, nullptr); })
+        .Method("MoveTo", [](CameraController2& c, const Vector3& p, float zoom, Callback cb) { c.MoveTo(p, zoom, std::move(cb)); })
+        .Method("MoveTo", [](CameraController2& c, const Vector3& p, float x, float y, float zoom) { c.MoveTo(p, x, y, zoom); })
+        .Method("TweenTo", &CameraController2::TweenTo)
+        .Method("ZoomTo", &CameraController2::ZoomTo)
+        .Method("GetZoom", &CameraController2::GetZoom)
+        .Method("ResetMovement", &CameraController2::ResetMovement)
+        .Method("SetInitPosition", &CameraController2::SetInitPosition)
+        .Method("ForceCameraPosition", &CameraController2::ForceCameraPosition)
+        .Method("GetTargetPosition", &CameraController2::GetTargetPosition)
+        .Method("SetMovable", &CameraController2::SetMovable)
+        .Method("IsDragging", &CameraController2::IsDragging)
+        .Method("EnableRotation", &CameraController2::EnableRotation)
+        .Method("SetZoomParams", &CameraController2::SetZoomParams)
+        .Method("SetZoomRange", &CameraController2::SetZoomRange)
+        .Method("SetZoomMinValue", &CameraController2::SetZoomMinValue)
+        .Method("SetZoomMaxValue", &CameraController2::SetZoomMaxValue)
+        .Method("GetZoomMinValue", &CameraController2::GetZoomMinValue)
+        .Method("GetZoomMaxValue", &CameraController2::GetZoomMaxValue)
+        .Method("SetTransposerSpeedToZero", &CameraController2::SetTransposerSpeedToZero)
+        .Method("SetTransposerSpeedToInitValue", &CameraController2::SetTransposerSpeedToInitValue)
+        .Method("SetTransposerZoomAxisSpeed", &CameraController2::SetTransposerZoomAxisSpeed)
+        .Method("SetTransposerBackZoomAxisSpeed", &CameraController2::SetTransposerBackZoomAxisSpeed)
+        .Method("SetTransposerZoomRecenteringTime", &CameraController2::SetTransposerZoomRecenteringTime)
+        .Method("SetCamrigIsEnable", &CameraController2::SetCamrigIsEnable)
+        .Method("GetHomeSceneCameraFreeLook",
+                [](CameraController2& c) { return static_cast<engine::Component*>(c.GetHomeSceneCameraFreeLook()); })
+        .Method("FollowToTargetTrans", &CameraController2::FollowToTargetTrans)
+        .Method("CloseFollowToTargetTrans", &CameraController2::CloseFollowToTargetTrans)
+        .Function("IsPointerOverUIDraggable", [](bool force) { return CameraController2::IsPointerOverUIDraggable(force); });
+}
+
+}  // namespace
+
+void RegisterCameraLua() { engine::lua::Binders::Add(&Bind); }
+
+}  // namespace CV

@@ -1,0 +1,151 @@
+#include "engine/text/TextMeshBase.h"
+
+#include "engine/text/Font.h"
+
+namespace engine::text {
+
+namespace {
+ObjRef<SpriteAsset>& DefaultAsset() {
+    static ObjRef<SpriteAsset> s_Asset;
+    return s_Asset;
+}
+}  // namespace
+
+int SpriteAsset::IndexOf(const std::string& name) const {
+    for (std::size_t i = 0; i < m_Sprites.size(); ++i)
+        if (m_Sprites[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+SpriteAsset* SpriteAsset::Clone() const {
+    auto* copy = Object::Create<SpriteAsset>();
+    copy->set_name(name());
+    copy->m_SpriteSheet = m_SpriteSheet;
+    copy->m_Material = m_Material;
+    copy->m_Sprites = m_Sprites;
+    return copy;
+}
+
+TextMeshBase::TextMeshBase() : m_SpriteAsset(DefaultAsset()) {}
+
+SpriteAsset* TextMeshBase::defaultSpriteAsset() { return DefaultAsset().Get(); }
+void TextMeshBase::set_defaultSpriteAsset(SpriteAsset* asset) { DefaultAsset() = ObjRef<SpriteAsset>(asset); }
+
+void TextMeshBase::set_text(const std::string& value) { SetLayout(m_Text, value); }
+
+Font* TextMeshBase::font() const {
+    if (Font* f = m_Font.Get()) return f;
+    return Font::GetBuiltin("Arial");
+}
+
+void TextMeshBase::set_font(Font* f) {
+    if (m_Font.Get() == f) return;
+    m_Font = ObjRef<Font>(f);
+    m_Generator.Invalidate();
+    OnTextLayoutChanged();
+}
+
+void TextMeshBase::set_fontSize(float size) {
+    // A non-number from data or a script lays out as nothing rather than as garbage.
+    SetLayout(m_FontSize, size == size ? size : 0.0f);
+}
+
+void TextMeshBase::set_spriteAsset(SpriteAsset* asset) {
+    if (m_SpriteAsset.Get() == asset) return;
+    m_SpriteAsset = ObjRef<SpriteAsset>(asset);
+    m_Generator.Invalidate();
+    OnTextLayoutChanged();
+}
+
+render::Material* TextMeshBase::fontSharedMaterial() const {
+    if (auto* m = m_Material.Get()) return m;
+    return font()->material();
+}
+
+void TextMeshBase::set_fontSharedMaterial(render::Material* m) {
+    if (m_Material.Get() == m) return;
+    m_Material = ObjRef<render::Material>(m);
+    OnTextColorChanged();
+}
+
+void TextMeshBase::set_useVertexGradient(bool v) {
+    if (m_UseVertexGradient == v) return;
+    m_UseVertexGradient = v;
+    OnTextColorChanged();
+}
+
+void TextMeshBase::set_vertexGradient(const VertexGradient& g) {
+    if (m_VertexGradient == g) return;
+    m_VertexGradient = g;
+    if (m_UseVertexGradient) OnTextColorChanged();
+}
+
+void TextMeshBase::CopyTextSettings(const TextMeshBase& other) {
+    m_Text = other.m_Text;
+    m_Font = other.m_Font;
+    m_FontSize = other.m_FontSize;
+    m_FontStyle = other.m_FontStyle;
+    m_RichText = other.m_RichText;
+    m_Alignment = other.m_Alignment;
+    m_WordWrapping = other.m_WordWrapping;
+    m_LineSpacing = other.m_LineSpacing;
+    m_SpriteAsset = other.m_SpriteAsset;
+    m_Material = other.m_Material;
+    m_UseVertexGradient = other.m_UseVertexGradient;
+    m_VertexGradient = other.m_VertexGradient;
+    m_Generator.Invalidate();
+    OnTextLayoutChanged();
+}
+
+TextGenerationSettings TextMeshBase::Settings(bool wrap) const {
+    const Vector2 extents = layoutExtents();
+    TextGenerationSettings s;
+    s.font = font();
+    s.fontSize = static_cast<int>(m_FontSize + 0.5f);
+    s.fontStyle = m_FontStyle;
+    s.color = textColor();
+    s.richText = m_RichText;
+    s.textAnchor = m_Alignment;
+    s.lineSpacing = m_LineSpacing;
+    s.horizontalOverflow = wrap && m_WordWrapping && extents.x > 0 ? HorizontalWrapMode::Wrap : HorizontalWrapMode::Overflow;
+    s.verticalOverflow = VerticalWrapMode::Overflow;
+    s.generationExtents = extents;
+    s.pivot = layoutPivot();
+    return s;
+}
+
+float TextMeshBase::preferredWidth() const {
+    TextGenerator g;
+    return g.GetPreferredWidth(m_Text, Settings(false));
+}
+
+float TextMeshBase::preferredHeight() const {
+    TextGenerator g;
+    return g.GetPreferredHeight(m_Text, Settings(true));
+}
+
+const TextGenerator& TextMeshBase::textInfo() const {
+    // The generator keeps its result while text and settings (colour included) are the same.
+    m_Generator.Populate(m_Text, Settings(true));
+    return m_Generator;
+}
+
+float TextMeshBase::renderedWidth() const { return textInfo().rectExtents().width(); }
+float TextMeshBase::renderedHeight() const { return textInfo().rectExtents().height(); }
+
+void TextMeshBase::ApplyGradient(ui::UIVertex* quad) const {
+    if (!m_UseVertexGradient) return;
+    const Color corners[4] = {m_VertexGradient.bottomLeft, m_VertexGradient.topLeft, m_VertexGradient.topRight,
+                              m_VertexGradient.bottomRight};
+    for (int k = 0; k < 4; ++k) quad[k].color = Color32(static_cast<Color>(quad[k].color) * corners[k]);
+}
+
+std::vector<ui::UIVertex> TextMeshBase::vertices() const {
+    const auto& verts = textInfo().verts();
+    if (verts.size() < 4) return {};
+    std::vector<ui::UIVertex> out(verts.begin(), verts.end() - 4);
+    for (std::size_t i = 0; i + 3 < out.size(); i += 4) ApplyGradient(&out[i]);
+    return out;
+}
+
+}  // namespace engine::text

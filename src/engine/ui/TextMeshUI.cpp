@@ -1,0 +1,53 @@
+#include "engine/ui/TextMeshUI.h"
+
+#include "engine/text/Font.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/VertexHelper.h"
+
+namespace engine::text {
+
+ui::Texture* TextMeshUI::mainTexture() const {
+    if (ui::Material* m = material(); m && m->mainTexture()) return m->mainTexture();
+    if (ui::Texture* t = font()->texture()) return t;
+    return MaskableGraphic::mainTexture();
+}
+
+Vector2 TextMeshUI::layoutPivot() const {
+    ui::RectTransform* rt = rectTransform();
+    return rt ? rt->pivot() : Vector2(0.5f, 0.5f);
+}
+
+void TextMeshUI::OnTextLayoutChanged() {
+    SetVerticesDirty();
+    SetLayoutDirty();
+}
+
+void TextMeshUI::OnTextColorChanged() {
+    SetVerticesDirty();
+    SetMaterialDirty();
+}
+
+void TextMeshUI::OnRectTransformDimensionsChange() {
+    InvalidateTextLayout();
+    MaskableGraphic::OnRectTransformDimensionsChange();
+}
+
+void TextMeshUI::OnPopulateMesh(ui::VertexHelper& vh) {
+    vh.Clear();
+    const Rect r = GetPixelAdjustedRect();
+    const Vector2 pivot = layoutPivot();
+    // The generator places relative to the pivot; the mesh is in the rectangle's space.
+    const Vector3 offset(r.xMin() + pivot.x * r.width(), r.yMin() + pivot.y * r.height(), 0);
+    const auto& verts = textInfo().verts();
+    for (std::size_t i = 0; i + 4 < verts.size(); i += 4) {
+        ui::UIVertex quad[4];
+        for (int k = 0; k < 4; ++k) {
+            quad[k] = verts[i + static_cast<std::size_t>(k)];
+            quad[k].position = quad[k].position + offset;
+        }
+        ApplyGradient(quad);
+        vh.AddUIVertexQuad(quad);
+    }
+}
+
+}  // namespace engine::text

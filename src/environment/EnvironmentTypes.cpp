@@ -1,0 +1,63 @@
+#include "environment/EnvironmentTypes.h"
+
+#include "engine/assets/AssetTypes.h"
+#include "engine/content/ComponentTypes.h"
+#include "engine/core/StartupHooks.h"
+#include "engine/render/RenderTypes.h"
+#include "environment/lighting/CharacterCustomLightingScene.h"
+#include "environment/lighting/DayNightSystem.h"
+#include "environment/lighting/FogEx.h"
+#include "environment/lighting/LightingTween.h"
+#include "environment/lighting/NightEnvConfig.h"
+#include "environment/lighting/SceneConfig.h"
+#include "environment/lighting/SceneTime.h"
+#include "environment/lighting/WeatherSystem.h"
+#include "environment/pipeline/RenderPipelineModifier.h"
+#include "environment/water/DepthGenerator.h"
+#include "environment/water/Ocean.h"
+#include "environment/water/OceanSceneSettings.h"
+#include "environment/water/WaterSettings.h"
+
+namespace VorelRP {
+
+namespace {
+template <typename T>
+void Component() {
+    engine::content::ComponentTypes::Register<T>(T::kTypeName);
+}
+
+template <typename T>
+void Asset() {
+    if (!engine::AssetTypes::IsKnown(T::kTypeName)) engine::AssetTypes::Register<T, engine::ScriptableObject>();
+}
+}  // namespace
+
+void RegisterEnvironmentTypes() {
+    engine::render::RegisterRenderTypes();
+    Component<SceneConfigManager>();
+    Component<FogEx>();
+    Component<NightEnvConfig>();
+    Component<CharacterCustomLightingScene>();
+    Component<DayNightSystem>();
+    Component<WeatherSystem>();
+    Component<LightingTween>();
+    Component<WaterSystem::Ocean>();
+    Component<WaterSystem::DepthGenerator>();
+    Component<WaterSystem::OceanSceneSettings>();
+    Component<Corvane::RenderPipeline::RenderPipelineModifier>();
+    Asset<WaterSystem::WaterResources>();
+    Asset<WaterSystem::WaterSettings>();
+    engine::StartupHooks::AfterFirstSceneLoad("CharacterCustomLightingScene.TimeHook", &CharacterCustomLightingScene::InstallTimeHook);
+    engine::StartupHooks::AfterFirstSceneLoad("RenderPipelineModifier.Init", &Corvane::RenderPipeline::RenderPipelineModifier::Init);
+}
+
+void ResetEnvironment() {
+    SceneTime::Reset();
+    DayNightSystem::Reset();
+    WeatherSystem::Reset();
+    SceneConfigList::instance().Clear();
+    Corvane::RenderPipeline::RenderPipelineModifier::Reset();
+    WaterSystem::Ocean::ReleaseDefaultSettings();
+}
+
+}  // namespace VorelRP

@@ -1,0 +1,37 @@
+#pragma once
+// Field readers of the environment's components and assets: a ranged field is clamped into
+// its range; a reference to a settings asset is its path in the built-in asset folder.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/Serialized.h"
+#include "engine/core/Debug.h"
+#include "engine/core/math/Math.h"
+
+namespace VorelRP::serialized {
+
+template <typename T>
+bool ReadRange(const nlohmann::json& data, const char* field, T& out, T min, T max) {
+    T value = out;
+    if (!engine::serialized::Read(data, field, value)) return false;
+    out = value < min ? min : (value > max ? max : value);
+    return true;
+}
+
+// A settings asset named by path; a path that loads no T is logged and leaves out alone.
+template <typename T>
+bool ReadAsset(const nlohmann::json& data, const char* field, engine::ObjRef<T>& out) {
+    std::string path;
+    if (!engine::serialized::Read(data, field, path)) return false;
+    T* asset = engine::Resources::Load<T>(path);
+    if (!asset) {
+        engine::Debug::LogFormat(engine::LogType::Error, "{0}: the asset {1} does not load as {2}.", field, path, T::kTypeName);
+        return false;
+    }
+    out = asset;
+    return true;
+}
+
+}  // namespace VorelRP::serialized

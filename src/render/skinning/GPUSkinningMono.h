@@ -1,0 +1,113 @@
+#pragma once
+// The component on the root of a model whose clips are baked into a bone texture asset. At
+// set-up it hands its renderers to the skinning manager (which rewrites their meshes and
+// switches them off); from then on the manager draws it instanced. It keeps the playback state
+// (clip, fractional frame, signed speed, pause), moves the model by the clip's root motion and
+// sends the clip's events to its object as messages.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Behaviour.h"
+#include "engine/render/Renderer.h"
+#include "render/skinning/SkinningTypes.h"
+
+namespace CV::GPUSkinning {
+
+struct SkinningMeshInfo {
+    std::vector<engine::ObjRef<engine::render::SkinnedMeshRenderer>> SkinnedRenderers;
+    std::vector<engine::ObjRef<engine::render::MeshRenderer>> MeshRenderers;
+    std::vector<engine::ObjRef<engine::render::MeshFilter>> MeshFilters;
+    // One per part, skinned parts first; null for a part without a mesh.
+    std::vector<VertexCache*> Vertexs;
+    std::vector<GSMaterialBlock*> GSMatBlocks;
+};
+
+// The clip record's wrap modes.
+enum class SkinningWrapMode : std::int32_t { Default = 0, Once = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
+
+class GPUSkinningMono : public engine::Behaviour {
+public:
+    ENGINE_TYPE_NAME("CV.GPUSkinning.GPUSkinningMono")
+    ~GPUSkinningMono() override;
+
+    // Settings.
+    int BonePerVertex = 4;
+    engine::render::ShadowCastingMode ShadowCastingMode = engine::render::ShadowCastingMode::Off;
+    engine::ObjRef<GPUSkinningMono> ParentMono;
+    int Capacity = 50;
+    const std::string& BoneTextureAddress() const { return m_BoneTextureAddress; }
+    void set_BoneTextureAddress(std::string address) { m_BoneTextureAddress = std::move(address); }
+
+    void PlayAnimation(int aniIndex);
+    void PlayAnimation(const std::string& name);
+    int GetAnimationIndex(std::int32_t aniHash) const;
+    const SkinnedAnimationInfo* GetCurrentAnimationInfo() const;
+    const SkinnedAnimationInfo* GetPreAnimationInfo() const;
+    void Pause();
+    void Resume();
+    bool IsPause() const { return m_SpeedParameter == 0; }
+    bool IsPlaying() const { return m_AniIndex >= 0; }
+    void Stop();
+    void UpdateAnimation(float deltaTime);
+    void UpdateAnimationEvent();
+    // Root motion of the current frame over deltaTime (the manager runs it before the advance).
+    void ApplyRootMotion(float deltaTime);
+    void RefreshAttachment(int /*aniIndex*/) {}
+    void Prepare(const GPUSkinningRTInfo& animationInfos, const ExtraBoneInfo* boneInfos);
+
+    engine::Transform* WorldTransform() const { return m_WorldTransform.Get(); }
+    bool Visible() const { return m_Visible; }
+    float CurrentFrame() const { return m_CurFrame; }
+    float PreFrame() const { return m_PreFrame; }
+    int CurAniIndex() const { return m_AniIndex; }
+    int PreAniIndex() const { return m_PreAniIndex; }
+    float TransitionProgress() const { return m_TransitionProgress; }
+    float SpeedParameter() const { return m_SpeedParameter; }
+    int WrapMode() const { return m_WrapMode; }
+    SkinningMeshInfo& CurSkinningMesh() { return m_SkinningMeshInfo; }
+    const std::vector<SkinnedAnimationInfo>* AnimationInfos() const;
+    const GPUSkinningRTInfo* SkinningRTInfo() const { return m_SkinningRTInfo; }
+    std::vector<engine::ObjRef<GPUSkinningMono>>& Attachments() { return m_Attachments; }
+
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void SetUp();
+    void GatherMeshInfo();
+
+    std::string m_BoneTextureAddress;
+    bool m_LoadedBoneTex = false;
+    bool m_SetUp = false;
+    engine::ObjRef<engine::anim::Animator> m_Animator;
+    engine::ObjRef<engine::Transform> m_WorldTransform;
+    int m_Layer = 0;
+    float m_PlaySpeed = 1;
+    // 0 until the first play: set-up's play of clip 0 is then not taken for a repeat.
+    float m_SpeedParameter = 0;
+    float m_CacheSpeedParameter = 0;
+    bool m_Visible = false;
+    float m_CurFrame = 0;
+    float m_PreFrame = -1;
+    int m_AniIndex = 0;
+    int m_PreAniIndex = -1;
+    float m_TransitionDuration = 0;
+    float m_TransitionTimer = 0;
+    bool m_IsTransitioning = false;
+    float m_TransitionProgress = 1;
+    int m_EventIndex = -1;
+    int m_WrapMode = 0;
+    const SkinnedAnimationEvent* m_AniEvent = nullptr;
+    std::shared_ptr<const std::vector<SkinnedAnimationEvent>> m_AniEventList;  // keeps m_AniEvent alive
+    std::vector<engine::ObjRef<GPUSkinningMono>> m_Attachments;
+    SkinningMeshInfo m_SkinningMeshInfo;
+    const GPUSkinningRTInfo* m_SkinningRTInfo = nullptr;
+    std::vector<engine::Transform*> m_AllTransforms;
+};
+
+}  // namespace CV::GPUSkinning
