@@ -1,5 +1,8 @@
 #include "camera/CameraController2.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "camera/input/StandaloneFallbackInputModule.h"
 #include "camera/rts/CamrigRTSFreeLook.h"
 #include "camera/rts/CamrigRTSPickableProvider.h"

@@ -93,13 +93,14 @@ TEST_F(LuaSystemTest, MainRunsAndUpdateIsCalledEveryFrameWithTimes) {
 
 TEST_F(LuaSystemTest, MissingUpdateIsSkippedAndThrowingUpdateIsLoggedEachFrame) {
     LuaSystem* quiet = Boot("x = 1");
+    const auto quietId = quiet->GetInstanceID();  // its address may be reused once it is gone
     player.Step(2);
     EXPECT_FALSE(player.log().Contains("LoopManager"));
     engine::Object::Destroy(manager->gameObject());
     player.Step();
     manager = nullptr;
     LuaSystem* noisy = Boot("LoopManager = { update = function() error('update broke') end }");
-    EXPECT_NE(quiet, noisy);
+    EXPECT_NE(quietId, noisy->GetInstanceID());
     player.Step(3);
     EXPECT_GE(player.log().Count("update broke"), 3u);
 }

@@ -1,5 +1,7 @@
 #include "camera/rts/CamrigRTSFreeLook.h"
 
+#include <algorithm>
+
 #include "camera/rts/CamrigRTSTransposer.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"

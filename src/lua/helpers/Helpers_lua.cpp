@@ -21,18 +21,14 @@ namespace {
 
 using engine::lua::Env;
 
-// The engine types the helpers take, when no other area bound them yet.
+// The engine types the helpers take, when no other area bound them yet (the text-mesh text
+// PassStringUtils writes comes with the UI widgets' bindings).
 void BindTargets(Env& env) {
     engine::lua::BindScene(env);
     if (!env.Types().Of<engine::ui::RectTransform>())
         env.Class<engine::ui::RectTransform>("engine.ui.RectTransform").Base<engine::Transform>();
     if (!env.Types().Of<engine::BoxCollider>())
         env.Class<engine::BoxCollider>("engine.BoxCollider").Base<engine::Behaviour>();
-    if (!env.Types().Of<String::PassStringUtils::TextWidget>())
-        env.Class<String::PassStringUtils::TextWidget>("engine.ui.Text")
-            .Base<engine::Behaviour>()
-            .Property("text", [](const engine::ui::Text& t) { return t.text(); },
-                      [](engine::ui::Text& t, const std::string& v) { t.set_text(v); });
 }
 
 void BindVectorUtility(Env& env) {

@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "engine/ui/Text.h"
+#include "engine/ui/TextMeshUI.h"
 
 namespace CV::String {
 
 class PassStringUtils {
 public:
-    using TextWidget = engine::ui::Text;
+    using TextWidget = engine::text::TextMeshUI;
 
     static int AddString(const std::string& text);
     // An id out of range or already free changes nothing.

@@ -13,7 +13,8 @@
 #include "engine/lua/MathBindings.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/TextMeshUI.h"
+#include "engine/ui/UiLua.h"
 #include "lua/helpers/GameObjectGroup.h"
 #include "lua/helpers/Helpers_lua.h"
 #include "lua/helpers/MathUtility.h"
@@ -33,6 +34,7 @@ class HelpersTest : public ::testing::Test {
 protected:
     HelpersTest() {
         CV::Lua::RegisterHelpersLua();
+        engine::ui::RegisterUiLua();
         engine::lua::BindMath(env);
         engine::lua::Binders::ApplyAll(env);
     }
@@ -322,7 +324,9 @@ TEST_F(HelpersTest, GameObjectGroupTemplateReader) {
 }
 
 TEST_F(HelpersTest, PassStringUtilsHandsTextsOutById) {
-    auto* label = GameObject::Create("label")->AddComponent<engine::ui::Text>();
+    auto* labelObject = GameObject::Create("label");
+    labelObject->AddComponent<engine::ui::RectTransform>();
+    auto* label = labelObject->AddComponent<engine::text::TextMeshUI>();
     label->set_text("before");
     env.Global().Set("label", label);
     env.DoString(R"(
