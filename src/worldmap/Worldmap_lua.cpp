@@ -8,6 +8,9 @@
 #include "engine/lua/Env.h"
 #include "engine/lua/Table.h"
 #include "worldmap/grid/CityGridManager.h"
+#include "worldmap/landmap/AOIConsts.h"
+#include "worldmap/landmap/MapData.h"
+#include "worldmap/landmap/MapHelper.h"
 #include "worldmap/pathfinding/AStarPathFinding.h"
 
 namespace CV {
@@ -194,13 +197,42 @@ void BindPathFinding(Env& env) {
         });
 }
 
+void BindLandMap(Env& env) {
+    using LandMap::MapHelper;
+    using engine::Vector3Int;
+    env.Class<MapHelper>("CV.LandMap.MapHelper")
+        .Constructor([] { return std::make_shared<MapHelper>(); })
+        .Function("BuildAOIGridId", [](const Vector2Int& p) { return MapHelper::BuildAOIGridId(p); })
+        .Function("BuildAOIGridId", [](const Vector3Int& p) { return MapHelper::BuildAOIGridId(p); })
+        .Function("ExplainAOIGridId", [](int id) { return MapHelper::ExplainAOIGridId(id); })
+        .Function("BuildTileId", [](const Vector2Int& p) { return MapHelper::BuildTileId(p); })
+        .Function("BuildTileId", [](int x, int y) { return MapHelper::BuildTileId(x, y); })
+        .Function("ExplainTileId", [](int id) { return MapHelper::ExplainTileId(id); })
+        .Function("ExplainTileId2Int",
+                  [](int id) {
+                      int x = 0, y = 0;
+                      MapHelper::ExplainTileId2Int(id, x, y);
+                      return std::make_tuple(x, y);
+                  })
+        .Function("GetTilePosition", [](int id) { return MapHelper::GetTilePosition(id); })
+        .Function("GetTilePosition", [](const Vector2Int& p) { return MapHelper::GetTilePosition(p); })
+        .Function("GetTileId", [](const Vector3& p) { return MapHelper::GetTileId(p); })
+        .Function("IsEdgeTile", [](int x, int y, const Vector2Int& mapSize, const Vector2Int& edgeSize) {
+            return MapHelper::IsEdgeTile(x, y, mapSize, edgeSize);
+        });
+}
+
 void BindWorldmap(Env& env) {
     BindGrid(env);
     BindPathFinding(env);
+    BindLandMap(env);
 }
 
 }  // namespace
 
-void RegisterWorldmapLua() { engine::lua::Binders::Add(&BindWorldmap); }
+void RegisterWorldmapLua() {
+    LandMap::RegisterMapDataType();
+    engine::lua::Binders::Add(&BindWorldmap);
+}
 
 }  // namespace CV
