@@ -198,9 +198,9 @@ TEST_F(MapIndex, AnswersAsAnEmptyIndexBeforeTheFirstMap) {
 
 TEST_F(MapIndex, BuildsOffsetsLooksUpTilesAndKeepsTheFirstMapOfAnId) {
     AOIDataManager manager;
-    manager.OverlayTileTypes().insert(3);
+    manager.SetOverlayType(3);
     manager.Init(*Read(MapJson()));
-    EXPECT_TRUE(manager.OverlayTileTypes().empty());
+    EXPECT_TRUE(manager.OverlayTypes().empty());
     EXPECT_EQ(AOIDataManager::MapCenterOffset(), Vector2Int(-50, -40));
     EXPECT_EQ(AOIDataManager::m_TileMapOffset, Vector2Int(3 + 50 - 2, 3 + 40 - 2));
     EXPECT_EQ(AOIDataManager::m_TerrainOffset, Vector2Int(10, 0));

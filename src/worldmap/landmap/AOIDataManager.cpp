@@ -1,9 +1,11 @@
 #include "worldmap/landmap/AOIDataManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/core/Debug.h"
+#include "worldmap/landmap/AOIConsts.h"
 #include "worldmap/landmap/MapHelper.h"
 
 namespace CV::LandMap {
@@ -28,13 +30,14 @@ void AOIDataManager::Init(const MapData& map) {
     m_AOIGridSize = map.m_AOIGridSize;
     m_LBOffset = map.m_LBOffset;
     m_EdgeSize = map.m_EdgeSize;
+    m_MapSize = map.m_MapSize;
     m_CenterOffset = {-(map.m_MapSize.x / 2), -(map.m_MapSize.y / 2)};
     m_TileMapOffset = {Sub(Sub(m_LBOffset.x, m_CenterOffset.x), m_EdgeSize.x), Sub(Sub(m_LBOffset.y, m_CenterOffset.y), m_EdgeSize.y)};
     m_TerrainOffset = {Mul(map.m_TerrainAOIOffset.x, m_AOIGridSize.x), Mul(map.m_TerrainAOIOffset.y, m_AOIGridSize.y)};
     m_MapAOIIdOffset = MapHelper::BuildAOIGridId(map.m_TerrainAOIOffset);
     const Vector2Int origin = GridPosition2TilePosition(map.m_TerrainAOIOffset);
     m_MapTileIdOffset = MapHelper::BuildTileId(Sub(origin.x, 1), Sub(origin.y, 1));
-    m_OverlayTileTypes.clear();
+    m_OverlayTypes.clear();
 
     std::unordered_map<int, InstanceData> instances(Capacity(map.m_InstanceDatas.size()));
     for (const auto& d : map.m_InstanceDatas) instances.insert_or_assign(d.InstanceId, d);
@@ -46,7 +49,7 @@ void AOIDataManager::Init(const MapData& map) {
 
 void AOIDataManager::ResetIndex() {
     m_MapId = INT_MIN;
-    m_CenterOffset = m_AOIGridSize = m_LBOffset = m_EdgeSize = m_TerrainOffset = m_TileMapOffset = {};
+    m_CenterOffset = m_MapSize = m_AOIGridSize = m_LBOffset = m_EdgeSize = m_TerrainOffset = m_TileMapOffset = {};
     m_MapAOIIdOffset = m_MapTileIdOffset = m_DefauleTileType = 0;
     m_TileDatas.clear();
     m_InstanceDatas.clear();
@@ -108,6 +111,63 @@ void AOIDataManager::FillGridData(int mapAOIGridId, AOIGridData& grid) {
             const int id = Add(base, Add(Mul(i, 10000), j));
             if (auto it = m_TileDatas.find(id); it != m_TileDatas.end()) grid.m_Tiles.insert_or_assign(id, it->second);
         }
+}
+
+bool AOIDataManager::UpdateCurrentAOIGrid(int center) {
+    if (center == m_CurrentCenterAOIGridId) return false;
+    m_IsCurrentAOIDirty = true;
+    m_CurrentCenterAOIGridId = center;
+    m_CurrentAOIGridIds.clear();
+    m_CurrentMapAOIGridIds.clear();
+    m_CurrentAOIGridIds.push_back(center);
+    for (int offset : AOIConsts::GRID_CENTER_OFFSET) m_CurrentAOIGridIds.push_back(Add(center, offset));
+    for (int id : m_CurrentAOIGridIds) m_CurrentMapAOIGridIds.push_back(Add(id, m_MapAOIIdOffset));
+    return true;
+}
+
+const std::unordered_map<int, AOIGridData*>& AOIDataManager::GetCurrentAOIGridDatas() {
+    if (!m_IsCurrentAOIDirty && !m_CurrentAOIGridDatas.empty()) return m_CurrentAOIGridDatas;
+    m_CurrentAOIGridDatas.clear();
+    for (int k : m_CurrentMapAOIGridIds) {
+        auto [it, added] = m_AOIGridDatas.try_emplace(k);
+        if (added) {
+            it->second.m_Id = k;
+            FillGridData(k, it->second);
+        }
+        m_CurrentAOIGridDatas[k] = &it->second;
+    }
+    m_IsCurrentAOIDirty = false;
+    return m_CurrentAOIGridDatas;
+}
+
+void AOIDataManager::OverlayTile(bool isOverlay, int lbTileX, int lbTileY, int size) {
+    if (size <= 0 || m_OverlayTypes.empty()) return;
+    // Tile positions of the map run from LBOffset - EdgeSize over MapSize tiles; the block is
+    // clipped to them, so a huge size costs at most the map's area and aliases nothing.
+    const long long minX = static_cast<long long>(m_LBOffset.x) - m_EdgeSize.x, minY = static_cast<long long>(m_LBOffset.y) - m_EdgeSize.y;
+    const long long x0 = std::max<long long>(lbTileX, minX), y0 = std::max<long long>(lbTileY, minY);
+    const long long x1 = std::min<long long>(static_cast<long long>(lbTileX) + size, minX + m_MapSize.x);
+    const long long y1 = std::min<long long>(static_cast<long long>(lbTileY) + size, minY + m_MapSize.y);
+    for (long long x = x0; x < x1; ++x)
+        for (long long y = y0; y < y1; ++y) {
+            const int id = Add(MapHelper::BuildTileId(static_cast<int>(x), static_cast<int>(y)), m_MapTileIdOffset);
+            auto tile = m_TileDatas.find(id);
+            if (tile == m_TileDatas.end() || !m_OverlayTypes.contains(tile->second.Type) || !tile->second.InstanceIds) continue;
+            for (int instance : *tile->second.InstanceIds) {
+                auto count = m_OverlayInstanceCounts.find(instance);
+                if (count != m_OverlayInstanceCounts.end())
+                    count->second += isOverlay ? 1 : -1;
+                else if (isOverlay)
+                    m_OverlayInstanceCounts.emplace(instance, 1);
+            }
+        }
+}
+
+void AOIDataManager::ClearOverlayTrash() {
+    m_RemoveInstances.clear();
+    for (const auto& [instance, count] : m_OverlayInstanceCounts)
+        if (count < 1) m_RemoveInstances.insert(instance);
+    for (int instance : m_RemoveInstances) m_OverlayInstanceCounts.erase(instance);
 }
 
 MapTileData AOIGridData::GetTileData(int tileId) const {

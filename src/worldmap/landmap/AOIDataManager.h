@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/math/Vector2Int.h"
 #include "engine/core/math/Vector3Int.h"
@@ -41,8 +42,24 @@ public:
     static int AOIGridHeight() { return m_AOIGridSize.y; }
     static const std::unordered_map<int, InstanceData>& InstanceDatas() { return m_InstanceDatas; }
 
-    // The tile types this instance hides under overlays.
-    std::unordered_set<int>& OverlayTileTypes() { return m_OverlayTileTypes; }
+    // The window: true when centerGridId became the new centre.
+    bool UpdateCurrentAOIGrid(int centerGridId);
+    // The window's grids by map AOI grid id, built on first use and kept.
+    const std::unordered_map<int, AOIGridData*>& GetCurrentAOIGridDatas();
+    void SetOverlayType(int tileType) { m_OverlayTypes.insert(tileType); }
+    // Counts (isOverlay) or uncounts the decorations of overlay-typed tiles in the size x
+    // size block from the tile position (lbTileX, lbTileY); only the part inside the map.
+    void OverlayTile(bool isOverlay, int lbTileX, int lbTileY, int size);
+    void ClearOverlayTrash();
+    void ClearOverlayCounts() { m_OverlayInstanceCounts.clear(); }
+
+    const std::unordered_map<int, AOIGridData>& AOIGridDatas() const { return m_AOIGridDatas; }
+    const std::vector<int>& CurrentAOIGridIds() const { return m_CurrentAOIGridIds; }
+    const std::vector<int>& CurrentMapAOIGridIds() const { return m_CurrentMapAOIGridIds; }
+    int CurrentCenterAOIGridId() const { return m_CurrentCenterAOIGridId; }
+    const std::unordered_map<int, int>& OverlayInstance() const { return m_OverlayInstanceCounts; }
+    const std::unordered_set<int>& RemoveInstances() const { return m_RemoveInstances; }
+    const std::unordered_set<int>& OverlayTypes() const { return m_OverlayTypes; }
 
     static inline engine::Vector2Int m_CenterOffset;
     static inline int m_MapId = INT_MIN;
@@ -58,12 +75,28 @@ public:
     static inline engine::Vector2Int m_EdgeSize;
     static inline engine::Vector2Int m_TerrainOffset;
     static inline engine::Vector2Int m_TileMapOffset;
+    // The map's size, to keep overlay blocks inside it.
+    static inline engine::Vector2Int m_MapSize;
 
     // Forgets the indexed map (tests).
     static void ResetIndex();
 
-protected:
-    std::unordered_set<int> m_OverlayTileTypes;
+private:
+    std::unordered_map<int, AOIGridData> m_AOIGridDatas = std::unordered_map<int, AOIGridData>(9);
+    std::unordered_map<int, AOIGridData*> m_CurrentAOIGridDatas = std::unordered_map<int, AOIGridData*>(9);
+    std::vector<int> m_CurrentAOIGridIds = Reserved(9);
+    std::vector<int> m_CurrentMapAOIGridIds = Reserved(9);
+    int m_CurrentCenterAOIGridId = INT_MIN;
+    bool m_IsCurrentAOIDirty = true;
+    std::unordered_map<int, int> m_OverlayInstanceCounts;
+    std::unordered_set<int> m_RemoveInstances;
+    std::unordered_set<int> m_OverlayTypes;
+
+    static std::vector<int> Reserved(std::size_t n) {
+        std::vector<int> v;
+        v.reserve(n);
+        return v;
+    }
 };
 
 }  // namespace CV::LandMap
