@@ -9,6 +9,7 @@
 #include "engine/lua/Table.h"
 #include "worldmap/grid/CityGridManager.h"
 #include "worldmap/landmap/AOIConsts.h"
+#include "worldmap/landmap/MapController.h"
 #include "worldmap/landmap/MapData.h"
 #include "worldmap/landmap/MapHelper.h"
 #include "worldmap/pathfinding/AStarPathFinding.h"
@@ -222,10 +223,69 @@ void BindLandMap(Env& env) {
         });
 }
 
+void BindMapController(Env& env) {
+    using LandMap::MapController;
+    using M = MapController;
+    env.Class<M>("CV.LandMap.MapController")
+        .StaticProperty("Instance", [] { return M::Instance(); }, [](M* c) { M::SetInstance(c); })
+        .Property("MapTileRange", [](M& c) { return c.MapTileRange; }, [](M& c, const engine::Vector4& v) { c.MapTileRange = v; })
+        .Property("SetCanInvokeCameraMoveEvent", [](M& c) { return c.m_isInvokeCameraMoveEvent; },
+                  [](M& c, bool v) { c.m_isInvokeCameraMoveEvent = v; })
+        .Property("ContentRoot", [](M& c) { return c.m_ContentRoot.Get(); })
+        .Property("TileSpriteRoot", [](M& c) { return c.m_TileSpriteRoot.Get(); })
+        .Property("NameRoot", [](M& c) { return c.m_NameRoot.Get(); })
+        .Property("SkyEffectRoot", [](M& c) { return c.m_SkyEffectRoot.Get(); })
+        .Property("AOICenterGridId", [](M& c) { return c.AOICenterGridId(); })
+        .Property("AOIGridIds", [](M& c) { return c.AOIGridIds(); })
+        .Event("InitedCallback", &M::InitedCallback)
+        .Event("OnViewportChanged", &M::OnViewportChanged)
+        .Event("OnMapClickEvent", &M::OnMapClickEvent)
+        .Event("OnMapScaleEndEvent", &M::OnMapScaleEndEvent)
+        .Event("OnMapCameraMoveEvent", &M::OnMapCameraMoveEvent)
+        .Method("Init", [](M& c) { c.Init(); })
+        .Method("Release", &M::Release)
+        .Method("OnViewportCellChanged", &M::OnViewportCellChanged)
+        .Method("GetMapPositionInViewPort", &M::GetMapPositionInViewPort)
+        .Method("GetMapCoord", &M::GetMapCoord)
+        .Method("GetMapCoordXY",
+                [](M& c) {
+                    const Vector2Int t = c.GetMapCoord();
+                    return std::make_tuple(t.x, t.y);
+                })
+        .Method("Move2TilePosition", &M::Move2TilePosition)
+        .Method("TweenCameraPosition", &M::TweenCameraPosition)
+        .Method("Move2Position", &M::Move2Position)
+        .Method("SimulteClick", [](M& c, engine::ui::PointerEventData& e) { c.SimulteClick(e); })
+        .Method("MapPosition2ScreenPoint", &M::MapPosition2ScreenPoint)
+        .Method("SetCameraZoomMax", &M::SetCameraZoomMax)
+        .Method("SetCameraZoomDefault", &M::SetCameraZoomDefault)
+        .Method("ResetCameraZoom", &M::ResetCameraZoom)
+        .Method("SetCameraZoomNoClamp", &M::SetCameraZoomNoClamp)
+        .Method("GetCurrentCameraZoom", &M::GetCurrentCameraZoom)
+        .Method("GetCameraZoomMax", &M::GetCameraZoomMax)
+        .Method("IsAOIGridInViewport", &M::IsAOIGridInViewport)
+        .Method("IsInViewport", &M::IsInViewport)
+        .Method("CheckRectInViewport", &M::CheckRectInViewport)
+        .Method("IsLineGridRelativeTileNPG", &M::IsLineGridRelativeTileNPG)
+        .Method("IsLineRelativeTileViewport", &M::IsLineRelativeTileViewport)
+        .Method("GetAOIGridHash", &M::GetAOIGridHash)
+        .Method("GetAOIGridIdByHash", &M::GetAOIGridIdByHash)
+        .Method("GetAOIGridId", &M::GetAOIGridId)
+        .Method("GetMapPositionByTilePosition", &M::GetMapPositionByTilePosition)
+        .Method("GetMapCenterPositionByLand", &M::GetMapCenterPositionByLand)
+        .Method("getTilePositionByMapTilePosition", &M::getTilePositionByMapTilePosition)
+        .Method("GetMapTilePosition", &M::GetMapTilePosition)
+        .Method("GetTileType", &M::GetTileType)
+        .Method("SetOverlayTileType", &M::SetOverlayTileType)
+        .Method("Overlay", &M::Overlay)
+        .Method("ClearOverlay", &M::ClearOverlay);
+}
+
 void BindWorldmap(Env& env) {
     BindGrid(env);
     BindPathFinding(env);
     BindLandMap(env);
+    BindMapController(env);
 }
 
 }  // namespace
