@@ -12,6 +12,7 @@
 #include "worldmap/landmap/MapController.h"
 #include "worldmap/landmap/MapData.h"
 #include "worldmap/landmap/MapHelper.h"
+#include "worldmap/landmap/MapNamePlates.h"
 #include "worldmap/pathfinding/AStarPathFinding.h"
 
 namespace CV {
@@ -281,11 +282,31 @@ void BindMapController(Env& env) {
         .Method("ClearOverlay", &M::ClearOverlay);
 }
 
+void BindNamePlates(Env& env) {
+    using namespace LandMap;
+    using B = MapAutoAdpativeBgByTexts;
+    env.Class<B>("CV.LandMap.MapAutoAdpativeBgByTexts")
+        .Method("Refresh", &B::Refresh)
+        .Field("PaddingTop", &B::m_paddingTop)
+        .Field("PaddingBottom", &B::m_paddingBottom)
+        .Field("PaddingLeft", &B::m_paddingLeft)
+        .Field("PaddingRight", &B::m_paddingRight)
+        .Event("OnBgAdaptiveFinished", &B::OnBgAdaptiveFinished);
+    using W = MapAutoAdpativeWidget;
+    env.Class<W>("CV.LandMap.MapAutoAdpativeWidget")
+        .Method("OnBgAdaptiveFinished", &W::OnBgAdaptiveFinished)
+        .Field("HorizontalOffset", &W::m_horizontalOffset)
+        .Field("VerticalOffset", &W::m_verticalOffset);
+    env.Class<MapPlayerAlpha>("CV.LandMap.MapPlayerAlpha").Method("SetTransparent", &MapPlayerAlpha::SetTransparent);
+    env.Class<MapSignatureScroll>("CV.LandMap.MapSignatureScroll").Method("SetSignature", &MapSignatureScroll::SetSignature);
+}
+
 void BindWorldmap(Env& env) {
     BindGrid(env);
     BindPathFinding(env);
     BindLandMap(env);
     BindMapController(env);
+    BindNamePlates(env);
 }
 
 }  // namespace

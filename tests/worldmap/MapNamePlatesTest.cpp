@@ -155,3 +155,71 @@ TEST_F(NamePlates, OneRowPlateInTiledModeKeepsItsSizeButPlacesTheCornerAndReport
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NamePlates, SignatureScrollsFromFifteenUtf16UnitsAndRecentresWhenShortAgain) {
+    auto* go = Track(engine::GameObject::Create("Signature"));
+    go->SetActive(false);
+    auto* line = go->AddComponent<engine::ui::RectTransform>();
+    line->set_localPosition(Vector3(1, 2, 3));
+    line->set_sizeDelta(Vector2(100, 20));
+    auto* text = go->AddComponent<engine::text::TextMeshUI>();
+    auto* scroll = go->AddComponent<CV::LandMap::MapSignatureScroll>();
+    scroll->m_signature = line;
+    scroll->m_txtSignature = text;
+    const int before = CV::LandMap::MapSignatureScroll::ReferenceCount();
+    go->SetActive(true);
+    EXPECT_EQ(CV::LandMap::MapSignatureScroll::ReferenceCount(), before + 1);
+
+    struct Case {
+        std::string text;
+        bool scrolls;
+    };
+    const Case cases[] = {{"abcdefghijklmn", false},                      // 14 units
+                          {"abcdefghijklmno", true},                      // 15 units
+                          {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80" "abcdefghijk", true},  // 2 emoji = 4 units + 11
+                          {"\xE4\xBD\xA0\xE5\xA5\xBD", false}};           // 2 units in 6 bytes
+    for (const auto& c : cases) {
+        scroll->SetSignature(c.text);
+        EXPECT_EQ(scroll->Scrolling(), c.scrolls) << c.text;
+        EXPECT_EQ(line->localPosition(), Vector3(1, 2, 3)) << c.text;
+        if (c.scrolls) {
+            Step(60);
+            EXPECT_LT(line->localPosition().x, 1.0f);
+        }
+    }
+    engine::Object::DestroyImmediate(go);
+    EXPECT_EQ(CV::LandMap::MapSignatureScroll::ReferenceCount(), before);
+}
+
+}  // namespace
+
+#include "engine/lua/Binders.h"
+#include "engine/lua/Env.h"
+#include "engine/lua/MathBindings.h"
+#include "worldmap/Worldmap_lua.h"
+
+namespace {
+
+TEST_F(NamePlates, ScriptsSetPaddingsRefreshAndHearTheFinishedSize) {
+    CV::RegisterWorldmapLua();
+    engine::lua::Env env;
+    engine::lua::BindMath(env);
+    engine::lua::Binders::ApplyAll(env);
+    auto* root = Plate();
+    auto* fit = root->AddComponent<CV::LandMap::MapAutoAdpativeBgByTexts>();
+    fit->m_adaptiveBg = Sprite(root, 1, 1);
+    env.Global().Set("fit", fit);
+    auto out = env.DoString(R"(
+        local got
+        fit.PaddingLeft = 0.5
+        fit.PaddingTop = 0.25
+        fit.OnBgAdaptiveFinished:Add(function(size) got = size end)
+        fit:Refresh()
+        return string.format("%.2f %.2f %.2f", fit.PaddingLeft, got.x, got.y)
+    )", "probe");
+    EXPECT_EQ(out[0].As<std::string>(), "0.50 0.50 0.25");
+}
+
+}  // namespace

@@ -239,3 +239,86 @@ void MapPlayerAlpha::SetTransparent(float value) {
 }
 
 }  // namespace CV::LandMap
+
+#include "engine/anim/Tweens.h"
+#include "engine/ui/LayoutRebuilder.h"
+
+namespace CV::LandMap {
+
+namespace {
+
+// UTF-16 code units of a UTF-8 text: one per character, two above the basic plane.
+std::size_t Utf16Length(const std::string& s) {
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if ((c & 0xC0) == 0x80) continue;
+        units += c >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+}  // namespace
+
+void MapSignatureScroll::Awake() {
+    if (engine::ui::RectTransform* line = m_signature.Get()) {
+        m_midPos = line->localPosition();
+        m_midPosX = m_midPos.x, m_midPosY = m_midPos.y, m_midPosZ = m_midPos.z;
+    }
+    ++s_ReferenceCount;
+    m_Counted = true;
+    if (!s_mapEmojiSpriteAsset || !s_emojiMaterial) {
+        if (engine::text::SpriteAsset* source = engine::text::TextMeshBase::defaultSpriteAsset()) {
+            engine::text::SpriteAsset* copy = source->Clone();
+            auto* material = source->material() ? engine::Object::Create<engine::render::Material>(*source->material())
+                                                 : engine::Object::Create<engine::render::Material>();
+            material->SetInt("_Stencil", 1);
+            material->SetInt("_StencilComp", 3);
+            copy->set_material(material);
+            s_mapEmojiSpriteAsset = copy;
+            s_emojiMaterial = material;
+        }
+    }
+    if (engine::text::TextMeshUI* text = m_txtSignature.Get(); text && s_mapEmojiSpriteAsset) text->set_spriteAsset(s_mapEmojiSpriteAsset.Get());
+}
+
+void MapSignatureScroll::OnDestroy() {
+    StopScroll();
+    if (!m_Counted) return;
+    m_Counted = false;
+    if (s_ReferenceCount-- == 1) {
+        if (auto* m = s_emojiMaterial.Get()) engine::Object::Destroy(m);
+        if (auto* a = s_mapEmojiSpriteAsset.Get()) engine::Object::Destroy(a);
+        s_emojiMaterial = nullptr;
+        s_mapEmojiSpriteAsset = nullptr;
+    }
+}
+
+void MapSignatureScroll::StopScroll() {
+    if (m_tween) m_tween->Kill();
+    m_tween.reset();
+}
+
+void MapSignatureScroll::SetSignature(const std::string& text) {
+    if (engine::text::TextMeshUI* t = m_txtSignature.Get()) t->set_text(text);
+    if (engine::ui::RectTransform* line = m_signature.Get()) line->set_localPosition(Vector3(m_midPosX, m_midPosY, m_midPosZ));
+    StopScroll();
+    if (Utf16Length(text) >= static_cast<std::size_t>(MaxCharLenToScroll)) StartScroll();
+}
+
+void MapSignatureScroll::StartScroll() {
+    engine::ui::RectTransform* line = m_signature.Get();
+    if (!line) return;
+    engine::ui::LayoutRebuilder::ForceRebuildLayoutImmediate(line);
+    const float l = line->rect().width();
+    const Vector3 r = line->right();
+    const Vector3 end = m_midPos - r * (l * 1.1f);
+    m_scrollBeginPos = m_midPos + r * l;
+    m_tween = engine::anim::Sequence::Create();
+    m_tween->Append(engine::anim::Tweens::LocalMoveTo(line, end, 8.0f))
+        ->Append(engine::anim::Tweens::LocalMoveTo(line, m_scrollBeginPos, 0.0f))
+        ->Append(engine::anim::Tweens::LocalMoveTo(line, end, 8.0f));
+    m_tween->SetLoops(-1, engine::anim::LoopType::Restart);
+}
+
+}  // namespace CV::LandMap

@@ -116,3 +116,43 @@ private:
 };
 
 }  // namespace CV::LandMap
+
+#include "engine/anim/Sequence.h"
+#include "engine/render/Material.h"
+#include "engine/text/SpriteAsset.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextMeshUI.h"
+
+namespace CV::LandMap {
+
+// A signature line that scrolls sideways, endlessly, once it is long.
+class MapSignatureScroll : public engine::Behaviour {
+public:
+    ENGINE_TYPE_NAME("CV.LandMap.MapSignatureScroll")
+    static constexpr int MaxCharLenToScroll = 15;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void SetSignature(const std::string& text);
+    bool Scrolling() const { return m_tween && m_tween->IsActive(); }
+    static int ReferenceCount() { return s_ReferenceCount; }
+    static engine::text::SpriteAsset* EmojiSpriteAsset() { return s_mapEmojiSpriteAsset.Get(); }
+
+    engine::ObjRef<engine::ui::RectTransform> m_signature;
+    engine::ObjRef<engine::text::TextMeshUI> m_txtSignature;
+    engine::Vector3 m_midPos;
+    float m_midPosX = 0.0f, m_midPosY = 0.0f, m_midPosZ = 0.0f;
+    engine::Vector3 m_scrollBeginPos;
+
+private:
+    void StartScroll();
+    void StopScroll();
+
+    std::shared_ptr<engine::anim::Sequence> m_tween;
+    bool m_Counted = false;
+    static inline engine::ObjRef<engine::render::Material> s_emojiMaterial;
+    static inline engine::ObjRef<engine::text::SpriteAsset> s_mapEmojiSpriteAsset;
+    static inline int s_ReferenceCount = 0;
+};
+
+}  // namespace CV::LandMap
