@@ -1,3 +1,4 @@
+#include "camera/CameraController.h"
 #include "camera/CameraController2.h"
 #include "camera/Camera_lua.h"
 #include "camera/input/InputModuleFallback.h"
@@ -6,7 +7,9 @@
 #include "camera/rts/CamrigRTSPickableProvider.h"
 #include "camera/rts/CamrigRTSTransposer.h"
 #include "camera/rts/CamrigSwirlPath.h"
+#include "engine/assets/AssetTypes.h"
 #include "engine/assets/Serialized.h"
+#include "engine/core/Debug.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/rig/RigSerialization.h"
 #include "engine/rig/RigTypes.h"
@@ -52,9 +55,43 @@ void CopyMoveProvider(const CamrigRTSMoveInputProvider& s, CamrigRTSMoveInputPro
     t.m_ScrollMultiplier = s.m_ScrollMultiplier;
     t.m_BoundsPoints = s.m_BoundsPoints;
 }
+void ReadCameraController(CameraController& c, const Json& j, const TemplateResolver& r) {
+    ReadEnabled(c, j);
+    if (auto it = j.find("SettingOptions"); it != j.end()) {
+        if (!it->is_array()) {
+            engine::Debug::LogError("CV.CameraController: \"SettingOptions\" is not an array");
+        } else {
+            c.SettingOptions.clear();
+            for (const Json& e : *it) {
+                CameraSettingData* data = nullptr;
+                if (TemplateResolver::IsAssetValue(e))
+                    data = dynamic_cast<CameraSettingData*>(
+                        r.LoadAsset(e, engine::content::ObjectResourceType<CameraSettingData>(), "SettingOptions"));
+                else
+                    data = dynamic_cast<CameraSettingData*>(r.Resolve(e));
+                c.SettingOptions.emplace_back(data);
+            }
+        }
+    }
+    serialized::Read(j, "ScreenMarginValue", c.ScreenMarginValue);
+    serialized::Read(j, "ScreenSpeedValue", c.ScreenSpeedValue);
+    serialized::Read(j, "initVector", c.initVector);
+    serialized::Read(j, "initRotation", c.initRotation);
+}
+
+void CopyCameraController(const CameraController& s, CameraController& t, const CloneMap&) {
+    t.set_enabled(s.enabled());
+    t.SettingOptions = s.SettingOptions;
+    t.ScreenMarginValue = s.ScreenMarginValue;
+    t.ScreenSpeedValue = s.ScreenSpeedValue;
+    t.initVector = s.initVector;
+    t.initRotation = s.initRotation;
+}
 }  // namespace
 
 void RegisterCameraTypes() {
+    engine::AssetTypes::Register<CameraSettingData, engine::ScriptableObject>();
+    ComponentTypes::Register<CameraController>(CameraController::kTypeName, &ReadCameraController, &CopyCameraController);
     engine::rig::RegisterRigTypes();
     RegisterPlain<StandaloneFallbackInputModule>("CV.StandaloneFallbackInputModule");
     RegisterPlain<InputModuleFallback>("CV.InputModuleFallback");
