@@ -1,6 +1,7 @@
 #include "camera/CameraController.h"
 #include "camera/CameraController2.h"
 #include "camera/Camera_lua.h"
+#include "camera/VirtualCameraController.h"
 #include "camera/input/InputModuleFallback.h"
 #include "camera/input/StandaloneFallbackInputModule.h"
 #include "camera/rts/CamrigRTSFreeLook.h"
@@ -87,9 +88,59 @@ void CopyCameraController(const CameraController& s, CameraController& t, const 
     t.initVector = s.initVector;
     t.initRotation = s.initRotation;
 }
+// {"m_Center": [x, y, z], "m_Extent": [x, y, z]}
+void ReadBounds(const Json& j, const char* field, engine::Bounds& out) {
+    auto it = j.find(field);
+    if (it == j.end()) return;
+    engine::Vector3 center = out.center(), extents = out.extents();
+    if (!it->is_object() || (it->contains("m_Center") && !serialized::Convert((*it)["m_Center"], center)) ||
+        (it->contains("m_Extent") && !serialized::Convert((*it)["m_Extent"], extents))) {
+        engine::Debug::LogError(std::string("CV.VirtualCameraController: field \"") + field + "\" is not a box");
+        return;
+    }
+    out.set_center(center);
+    out.set_extents(extents);
+}
+
+void ReadVirtualCameraController(VirtualCameraController& c, const Json& j, const TemplateResolver& r) {
+    ReadEnabled(c, j);
+    r.Read(j, "m_Target", c.m_Target);
+    serialized::Read(j, "m_ScrollSensitivity", c.m_ScrollSensitivity);
+    serialized::Read(j, "m_DecelerationRate", c.m_DecelerationRate);
+    serialized::Read(j, "m_Elasticity", c.m_Elasticity);
+    ReadBounds(j, "m_LimitBounds", c.m_LimitBounds);
+    serialized::Read(j, "m_MinimumOrthoSize", c.m_MinimumOrthoSize);
+    serialized::Read(j, "m_MaximumOrthoSize", c.m_MaximumOrthoSize);
+    serialized::Read(j, "m_SoftOrthoSize", c.m_SoftOrthoSize);
+}
+
+void CopyVirtualCameraController(const VirtualCameraController& s, VirtualCameraController& t, const CloneMap& map) {
+    t.set_enabled(s.enabled());
+    t.m_Target = map.Map(s.m_Target);
+    t.m_ScrollSensitivity = s.m_ScrollSensitivity;
+    t.m_DecelerationRate = s.m_DecelerationRate;
+    t.m_Elasticity = s.m_Elasticity;
+    t.m_LimitBounds = s.m_LimitBounds;
+    t.m_MinimumOrthoSize = s.m_MinimumOrthoSize;
+    t.m_MaximumOrthoSize = s.m_MaximumOrthoSize;
+    t.m_SoftOrthoSize = s.m_SoftOrthoSize;
+}
 }  // namespace
 
 void RegisterCameraTypes() {
+    ComponentTypes::Register<VirtualCameraController>(VirtualCameraController::kTypeName, &ReadVirtualCameraController,
+                                                      &CopyVirtualCameraController);
+    ComponentTypes::Register<VirtualCameraMoveController>(
+        VirtualCameraMoveController::kTypeName,
+        [](VirtualCameraMoveController& c, const Json& j, const TemplateResolver&) {
+            ReadEnabled(c, j);
+            float speed = c.Speed();
+            if (serialized::Read(j, "m_Speed", speed)) c.set_Speed(speed);
+        },
+        [](const VirtualCameraMoveController& s, VirtualCameraMoveController& t, const CloneMap&) {
+            t.set_enabled(s.enabled());
+            t.set_Speed(s.Speed());
+        });
     engine::AssetTypes::Register<CameraSettingData, engine::ScriptableObject>();
     ComponentTypes::Register<CameraController>(CameraController::kTypeName, &ReadCameraController, &CopyCameraController);
     engine::rig::RegisterRigTypes();

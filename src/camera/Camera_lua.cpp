@@ -2,6 +2,7 @@
 #include "camera/CameraController.h"
 #include "camera/CameraController2.h"
 #include "camera/Camera_lua.h"
+#include "camera/VirtualCameraController.h"
 #include "camera/rts/CamrigRTSFreeLook.h"
 #include "camera/rts/CamrigRTSPickableProvider.h"
 #include "engine/core/Debug.h"
@@ -103,6 +104,17 @@ void BindPerspectiveController(engine::lua::Env& env) {
         .Method("GetMarginLengthByIndex", &C::GetMarginLengthByIndex);
 }
 
+void BindOrthographicMover(engine::lua::Env& env) {
+    auto c = env.Class<VirtualCameraController>("CV.VirtualCameraController");
+    if (env.Types().Of<engine::Behaviour>()) c.Base<engine::Behaviour>();
+    auto m = env.Class<VirtualCameraMoveController>("CV.VirtualCameraMoveController");
+    if (env.Types().Of<engine::Behaviour>()) m.Base<engine::Behaviour>();
+    m.Method("MoveTo", &VirtualCameraMoveController::MoveTo)
+        .Property("Speed", &VirtualCameraMoveController::Speed, &VirtualCameraMoveController::set_Speed)
+        .Property("CameraController", [](VirtualCameraMoveController& x) { return x.CameraController(); })
+        .Property("Moving", [](VirtualCameraMoveController& x) { return x.Moving; });
+}
+
 void Bind(engine::lua::Env& env) {
     auto freeLook = env.Class<CamrigRTSFreeLook>("Camrig.RTS.CamrigRTSFreeLook");
     if (env.Types().Of<engine::Behaviour>()) freeLook.Base<engine::Behaviour>();
@@ -170,6 +182,7 @@ void Bind(engine::lua::Env& env) {
         .Function("IsPointerOverUIDraggable", [](bool force) { return CameraController2::IsPointerOverUIDraggable(force); });
 
     BindPerspectiveController(env);
+    BindOrthographicMover(env);
 }
 
 }  // namespace
