@@ -1,5 +1,6 @@
 #include "camera/CameraController.h"
 #include "camera/CameraController2.h"
+#include "camera/CameraUtilities.h"
 #include "camera/Camera_lua.h"
 #include "camera/VirtualCameraController.h"
 #include "camera/input/InputModuleFallback.h"
@@ -125,9 +126,59 @@ void CopyVirtualCameraController(const VirtualCameraController& s, VirtualCamera
     t.m_MaximumOrthoSize = s.m_MaximumOrthoSize;
     t.m_SoftOrthoSize = s.m_SoftOrthoSize;
 }
+template <typename T>
+void RegisterHFov(const char* name) {
+    ComponentTypes::Register<T>(
+        name,
+        [](T& c, const Json& j, const TemplateResolver&) {
+            ReadEnabled(c, j);
+            float v = 0;
+            if (serialized::Read(j, "m_HorizontalFieldOfView", v)) c.set_horizontalFieldOfView(v);
+            if (serialized::Read(j, "m_MinFieldOfView", v)) c.set_minFieldOfView(v);
+            if (serialized::Read(j, "m_MaxFieldOfView", v)) c.set_maxFieldOfView(v);
+        },
+        [](const T& s, T& t, const CloneMap&) {
+            t.set_enabled(s.enabled());
+            t.set_horizontalFieldOfView(s.horizontalFieldOfView());
+            t.set_minFieldOfView(s.minFieldOfView());
+            t.set_maxFieldOfView(s.maxFieldOfView());
+        });
+}
 }  // namespace
 
 void RegisterCameraTypes() {
+    ComponentTypes::Register<CameraAttachment>(
+        CameraAttachment::kTypeName,
+        [](CameraAttachment& c, const Json& j, const TemplateResolver&) {
+            ReadEnabled(c, j);
+            serialized::Read(j, "m_Paths", c.m_Paths);
+        },
+        [](const CameraAttachment& s, CameraAttachment& t, const CloneMap&) {
+            t.set_enabled(s.enabled());
+            t.m_Paths = s.m_Paths;
+        });
+    ComponentTypes::Register<CameraChildAttachment>(
+        CameraChildAttachment::kTypeName,
+        [](CameraChildAttachment& c, const Json& j, const TemplateResolver&) {
+            ReadEnabled(c, j);
+            serialized::Read(j, "m_Index", c.m_Index);
+        },
+        [](const CameraChildAttachment& s, CameraChildAttachment& t, const CloneMap&) {
+            t.set_enabled(s.enabled());
+            t.m_Index = s.m_Index;
+        });
+    ComponentTypes::Register<CameraChildBeforeAttachment>(
+        CameraChildBeforeAttachment::kTypeName,
+        [](CameraChildBeforeAttachment& c, const Json& j, const TemplateResolver&) {
+            ReadEnabled(c, j);
+            serialized::Read(j, "m_CameraName", c.m_CameraName);
+        },
+        [](const CameraChildBeforeAttachment& s, CameraChildBeforeAttachment& t, const CloneMap&) {
+            t.set_enabled(s.enabled());
+            t.m_CameraName = s.m_CameraName;
+        });
+    RegisterHFov<CameraHFovAdaptor>(CameraHFovAdaptor::kTypeName);
+    RegisterHFov<VirtualCameraHFovAdaptor>(VirtualCameraHFovAdaptor::kTypeName);
     ComponentTypes::Register<VirtualCameraController>(VirtualCameraController::kTypeName, &ReadVirtualCameraController,
                                                       &CopyVirtualCameraController);
     ComponentTypes::Register<VirtualCameraMoveController>(

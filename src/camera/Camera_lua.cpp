@@ -1,6 +1,7 @@
 // The scripts' face of the strategy camera: its controller and the force-movable provider.
 #include "camera/CameraController.h"
 #include "camera/CameraController2.h"
+#include "camera/CameraUtilities.h"
 #include "camera/Camera_lua.h"
 #include "camera/VirtualCameraController.h"
 #include "camera/rts/CamrigRTSFreeLook.h"
@@ -115,6 +116,18 @@ void BindOrthographicMover(engine::lua::Env& env) {
         .Property("Moving", [](VirtualCameraMoveController& x) { return x.Moving; });
 }
 
+// Added to the camera type whoever bound it first.
+void BindCameraExtensions(engine::lua::Env& env) {
+    using engine::render::Camera;
+    const auto* known = env.Types().Of<Camera>();
+    auto camera = env.Class<Camera>(known ? std::string_view(known->name) : std::string_view("engine.render.Camera"));
+    if (!known && env.Types().Of<engine::Behaviour>()) camera.Base<engine::Behaviour>();
+    camera.Method("FindController", [](Camera& c) { return CameraExtensions::FindController(&c); })
+        .Method("FindMoveController", [](Camera& c) { return CameraExtensions::FindMoveController(&c); })
+        .Method("RenderSkybox", [](Camera& c) { CameraExtensions::RenderSkybox(&c); })
+        .Method("RenderColor", [](Camera& c) { CameraExtensions::RenderColor(&c); });
+}
+
 void Bind(engine::lua::Env& env) {
     auto freeLook = env.Class<CamrigRTSFreeLook>("Camrig.RTS.CamrigRTSFreeLook");
     if (env.Types().Of<engine::Behaviour>()) freeLook.Base<engine::Behaviour>();
@@ -183,6 +196,7 @@ void Bind(engine::lua::Env& env) {
 
     BindPerspectiveController(env);
     BindOrthographicMover(env);
+    BindCameraExtensions(env);
 }
 
 }  // namespace
