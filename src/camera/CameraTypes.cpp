@@ -2,6 +2,7 @@
 #include "camera/CameraController2.h"
 #include "camera/CameraUtilities.h"
 #include "camera/Camera_lua.h"
+#include "camera/BackCheckCtrl.h"
 #include "camera/VirtualCameraController.h"
 #include "camera/input/InputModuleFallback.h"
 #include "camera/input/StandaloneFallbackInputModule.h"
@@ -177,6 +178,7 @@ void RegisterCameraTypes() {
             t.set_enabled(s.enabled());
             t.m_CameraName = s.m_CameraName;
         });
+    RegisterPlain<BackCheck::BackCheckCtrl>(BackCheck::BackCheckCtrl::kTypeName);
     RegisterHFov<CameraHFovAdaptor>(CameraHFovAdaptor::kTypeName);
     RegisterHFov<VirtualCameraHFovAdaptor>(VirtualCameraHFovAdaptor::kTypeName);
     ComponentTypes::Register<VirtualCameraController>(VirtualCameraController::kTypeName, &ReadVirtualCameraController,

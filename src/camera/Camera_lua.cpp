@@ -3,10 +3,12 @@
 #include "camera/CameraController2.h"
 #include "camera/CameraUtilities.h"
 #include "camera/Camera_lua.h"
+#include "camera/BackCheckCtrl.h"
 #include "camera/VirtualCameraController.h"
 #include "camera/rts/CamrigRTSFreeLook.h"
 #include "camera/rts/CamrigRTSPickableProvider.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/lua/Binders.h"
 #include "engine/lua/Env.h"
 #include "engine/render/Camera.h"
@@ -116,6 +118,16 @@ void BindOrthographicMover(engine::lua::Env& env) {
         .Property("Moving", [](VirtualCameraMoveController& x) { return x.Moving; });
 }
 
+void BindBackCheck(engine::lua::Env& env) {
+    using BackCheck::BackCheckCtrl;
+    auto c = env.Class<BackCheckCtrl>("BackCheck.BackCheckCtrl");
+    if (env.Types().Of<engine::Behaviour>()) c.Base<engine::Behaviour>();
+    c.Constructor([] { return engine::ObjRef<BackCheckCtrl>(engine::GameObject::Create("BackCheckCtrl")->AddComponent<BackCheckCtrl>()); })
+        .Method("Init", &BackCheckCtrl::Init)
+        .Method("IsPointInFrustum", &BackCheckCtrl::IsPointInFrustum)
+        .Method("IsPosOutOfView", &BackCheckCtrl::IsPosOutOfView);
+}
+
 // Added to the camera type whoever bound it first.
 void BindCameraExtensions(engine::lua::Env& env) {
     using engine::render::Camera;
@@ -197,6 +209,7 @@ void Bind(engine::lua::Env& env) {
     BindPerspectiveController(env);
     BindOrthographicMover(env);
     BindCameraExtensions(env);
+    BindBackCheck(env);
 }
 
 }  // namespace

@@ -4,7 +4,12 @@
 #include <cmath>
 
 #include "UITestSupport.h"
+#include "camera/BackCheckCtrl.h"
 #include "camera/CameraUtilities.h"
+#include "camera/Camera_lua.h"
+#include "engine/lua/Binders.h"
+#include "engine/lua/Env.h"
+#include "engine/lua/MathBindings.h"
 #include "camera/VirtualCameraController.h"
 #include "engine/render/Camera.h"
 #include "engine/rig/CameraBrain.h"
@@ -170,6 +175,43 @@ TEST_F(CameraUtilitiesTest, CullingMaskFollowsTheOwnSwitchAndLayerIdsWrap) {
     EXPECT_EQ(main->cullingMask(), 0);
     manager->UpdateCullingMask();
     EXPECT_EQ(main->cullingMask(), 0);
+}
+
+TEST_F(CameraUtilitiesTest, GroundAreaVisibility) {
+    main->transform()->set_position({0, 10, -10});
+    main->transform()->set_eulerAngles({45, 0, 0});
+    auto* check = GameObject::Create("Check")->AddComponent<BackCheck::BackCheckCtrl>();
+    const Vector3 o(1, 0, 2);
+    check->Init(o, 2, 3);
+    const std::array<Vector3, 5> expected = {o, o + Vector3(-2, 0, 3), o + Vector3(2, 0, 3), o + Vector3(-2, 0, -3), o + Vector3(2, 0, -3)};
+    EXPECT_EQ(check->points(), expected);
+    EXPECT_TRUE(check->IsPointInFrustum()) << "in front of the camera";
+    check->Init({0, 0, -40}, 2, 3);
+    EXPECT_FALSE(check->IsPointInFrustum()) << "all behind";
+    EXPECT_EQ(check->count(), 5);
+    check->Init({0, 0, -40}, 2, 40);
+    EXPECT_TRUE(check->IsPointInFrustum()) << "one corner reaches into the view";
+    EXPECT_TRUE(check->IsPosOutOfView());
+    main->gameObject()->set_tag("Untagged");
+    EXPECT_FALSE(check->IsPointInFrustum()) << "no main camera";
+
+    CV::RegisterCameraLua();
+    engine::lua::Env env;
+    engine::lua::BindMath(env);
+    engine::lua::Binders::ApplyAll(env);
+    env.Global().Set("cam", main);
+    env.DoString(R"(
+        local c = BackCheck.BackCheckCtrl.New()
+        c:Init(engine.Vector3(0, 0, 0), 1, 1)
+        seen = c:IsPointInFrustum()
+        out = c:IsPosOutOfView()
+        found = cam:FindController()
+        cam:RenderColor()
+    )", "probe");
+    EXPECT_FALSE(env.DoString("return seen", "s")[0].As<bool>());
+    EXPECT_TRUE(env.DoString("return out", "o")[0].As<bool>());
+    EXPECT_TRUE(env.DoString("return found == nil", "f")[0].As<bool>());
+    EXPECT_EQ(main->clearFlags(), engine::render::CameraClearFlags::SolidColor);
 }
 
 }  // namespace
