@@ -21,6 +21,8 @@
 #include "ui/view/UIManager.h"
 #include "luabind/BindingTypes.h"
 #include "luaui/LuaUiTypes.h"
+#include "luaui/events/LuaEventHandlers.h"
+#include "luaui/trigger/LuaEventTriggerTypes.h"
 #include "luabind/helpers/TestBattleParams.h"
 #include "engine/rig/RigTypes.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -100,6 +102,10 @@ void RegisterAllTypes() {
     CV::RegisterWorldRenderLua();  // after the scene types, so the sorting components are behaviours
     CV::RegisterCameraTypes();
     CV::RegisterCameraLua();  // after the scene types, so the controller is a behaviour
+    CV::Lua::RegisterLuaEventTriggerTypes();
+    CV::Lua::RegisterLuaEventTriggerLua();  // after the widgets' and the input records' faces
+    CV::UILuaEvents::RegisterUILuaEventTypes();
+    CV::UILuaEvents::RegisterUILuaEventLua();
     VorelRP::RegisterEnvironmentTypes();
     VorelRP::RegisterEnvironmentLua();  // after the scene types, so the environment's components are behaviours
     CV::Performance::RegisterPerformanceLua();

@@ -9,6 +9,7 @@
 #include "engine/assets/Serialized.h"
 #include "engine/core/Debug.h"
 #include "engine/core/math/Math.h"
+#include "engine/ui/AnimationCurve.h"
 
 namespace VorelRP::serialized {
 
@@ -33,5 +34,8 @@ bool ReadAsset(const nlohmann::json& data, const char* field, engine::ObjRef<T>&
     out = asset;
     return true;
 }
+
+// A curve as its keys: [[time, value], ...] or [[time, value, inTangent, outTangent], ...].
+bool ReadCurveKeys(const nlohmann::json& data, const char* field, engine::AnimationCurve& out);
 
 }  // namespace VorelRP::serialized

@@ -1,5 +1,6 @@
 #include "ui/UiTypes.h"
 
+#include "engine/anim/AnimTypes.h"
 #include "engine/assets/AssetTypes.h"
 #include "engine/assets/Serialized.h"
 #include "engine/content/ComponentTypes.h"
@@ -44,6 +45,7 @@ void Component() {
 
 void RegisterUiTypes() {
     engine::ui::RegisterUiComponentTypes();
+    engine::anim::RegisterLegacyAnimationType();
     Corvane::Addressable::RegisterPooledInstanceTypes();
 
     Component<UIView>();

@@ -2,6 +2,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "luaui/LuaListTestSupport.h"
 #include "ui/mixloop/MixLoopDataContent.h"
 
@@ -168,6 +169,16 @@ TEST_F(MixLoopTest, AFailingUpdateGoesToTheCallerAndLaterLayoutsStillWork) {
     list->SetDirty();
     EXPECT_EQ(Shown(), Range(0, 5));
     EXPECT_NE(Calls().find("update c5 6"), std::string::npos) << Calls();
+}
+
+TEST_F(MixLoopTest, AScrollOfItsViewLaysTheCellsOut) {
+    auto* scroll = viewport->AddComponent<engine::ui::ScrollRect>();
+    scroll->set_content(RectOf(contentGo));
+    list->set_scrollRect(scroll);
+    SetCells(60);
+    RectOf(contentGo)->set_anchoredPosition({0, 400});
+    scroll->onValueChanged().Invoke({0, 0});
+    EXPECT_EQ(Shown().front(), 18) << "row 6 ends 384 below the top, inside the scope from 345";
 }
 
 TEST_F(MixLoopTest, ScriptsReachTheListByName) {

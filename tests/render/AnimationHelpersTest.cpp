@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "render/WorldRenderSupport.h"
-#include "engine/ui/Animation.h"
+#include "engine/anim/Animation.h"
 #include "render/animation/AnimationHelpers.h"
 
 namespace world_render_test {

@@ -216,6 +216,9 @@ TEST_F(DragTest, ADropOnATargetEndsAttachedAndEmptiesTheItemsEvents) {
     auto fn = m_Lua->DoString("ends = {}\nreturn function(self, attached, item) ends[#ends + 1] = tostring(attached) .. ':' .. item.gameObject.name end",
                               "probe", engine::lua::Table());
     item->endDragLuaEvent().AddListener(std::move(fn[0]), m_Lua->global());
+    auto onDrag = m_Lua->DoString("drags = 0\nreturn function(self, e) if e ~= nil then drags = drags + 1 end end", "probe",
+                                  engine::lua::Table());
+    item->draggingLuaEvent().AddListener(std::move(onDrag[0]), m_Lua->global());
     int detections = 0;
     item->onDetectionChanged().Add([&](bool) { ++detections; });
     Step();
@@ -227,6 +230,7 @@ TEST_F(DragTest, ADropOnATargetEndsAttachedAndEmptiesTheItemsEvents) {
     EXPECT_EQ(tray->drops, 1);
     EXPECT_EQ(item->transform()->parent(), trayGo->transform());
     EXPECT_EQ(m_Lua->DoString("return ends[1]", "probe", engine::lua::Table())[0].As<std::string>(), "true:Item");
+    EXPECT_EQ(m_Lua->DoString("return drags", "probe", engine::lua::Table())[0].As<int>(), 2) << "the pointer record reached the script";
     EXPECT_TRUE(item->onStartDrag().empty());
     EXPECT_TRUE(item->onDragging().empty());
     EXPECT_TRUE(item->onEndDrag().empty());
@@ -256,6 +260,24 @@ TEST_F(DragTest, AnItemUnderAScaledParentStaysUnderTheFinger) {
     MoveTo({340, 270});
     EXPECT_EQ(item->transform()->parent(), scaled->transform());
     EXPECT_EQ(World(item), Vector2(300, 250)) << "moved as far as the pointer, not twice as far";
+    Release();
+}
+
+TEST_F(DragTest, AFreeItemMovedByAnythingElseEasesBackFasterFrameByFrame) {
+    Draggable* item = Item(canvas, {100, 100});
+    Step();
+    MoveTo({150, 150});
+    Press();
+    MoveTo({170, 150});
+    MoveTo({200, 150});
+    auto* rect = Rect(item->gameObject());
+    const Vector2 place = rect->anchoredPosition();
+    rect->set_anchoredPosition(place + Vector2(100, 0));
+    // From half the way at the start, growing by a tenth each frame.
+    for (float remaining : {50.0f, 20.0f, 6.0f}) {
+        Step();
+        EXPECT_NEAR(rect->anchoredPosition().x - place.x, remaining, 1e-3);
+    }
     Release();
 }
 

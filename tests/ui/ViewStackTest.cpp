@@ -1,7 +1,7 @@
 // Opening, closing, storing and the opaque-panel optimisation as Lua hears them: a real Lua
 // host whose Event.dispatch records every message.
 #include "UiTestSupport.h"
-#include "engine/ui/Animation.h"
+#include "engine/anim/Animation.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"

@@ -1,5 +1,6 @@
 #include "engine/anim/AnimTypes.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/PlayableDirector.h"
 #include "engine/anim/Timeline.h"
@@ -9,6 +10,10 @@
 #include "engine/content/ComponentTypes.h"
 
 ENGINE_ENUM_NAMES(engine::anim::DirectorWrapMode, {"Hold", 0}, {"Loop", 1}, {"None", 2});
+ENGINE_ENUM_NAMES(engine::WrapMode, {"Default", 0}, {"Once", 1}, {"Loop", 2}, {"PingPong", 4}, {"ClampForever", 8});
+ENGINE_ENUM_NAMES(engine::anim::AnimatorControllerParameterType, {"Float", 1}, {"Int", 3}, {"Bool", 4}, {"Trigger", 9});
+ENGINE_ENUM_NAMES(engine::anim::AnimatorConditionMode, {"If", 1}, {"IfNot", 2}, {"Greater", 3}, {"Less", 4}, {"Equals", 6},
+                  {"NotEqual", 7});
 ENGINE_ENUM_NAMES(engine::anim::DirectorUpdateMode, {"GameTime", 1}, {"UnscaledGameTime", 2}, {"Manual", 3});
 
 namespace engine::anim {
@@ -30,6 +35,13 @@ void ReadDirector(PlayableDirector& d, const Json& j, const content::TemplateRes
         d.set_initialTime(initial);
         d.set_time(d.initialTime());
     }
+}
+
+void ReadAnimation(Animation& a, const Json& j, const content::TemplateResolver&) {
+    bool playAutomatically = a.playAutomatically();
+    WrapMode wrap = a.wrapMode();
+    if (Read(j, "m_PlayAutomatically", playAutomatically)) a.set_playAutomatically(playAutomatically);
+    if (Read(j, "m_WrapMode", wrap)) a.set_wrapMode(wrap);
 }
 
 void ReadAnimator(Animator& a, const Json& j, const content::TemplateResolver&) {
@@ -63,11 +75,70 @@ void CopyDirector(const PlayableDirector& s, PlayableDirector& t, const content:
 }
 }  // namespace
 
+namespace {
+AnimatorStateTransition ReadTransition(const Json& j) {
+    AnimatorStateTransition t;
+    Read(j, "destination", t.destination);
+    Read(j, "hasExitTime", t.hasExitTime);
+    Read(j, "exitTime", t.exitTime);
+    if (auto it = j.find("conditions"); it != j.end() && it->is_array())
+        for (const Json& c : *it) {
+            if (!c.is_object()) continue;
+            AnimatorCondition condition;
+            Read(c, "mode", condition.mode);
+            Read(c, "parameter", condition.parameter);
+            Read(c, "threshold", condition.threshold);
+            t.conditions.push_back(std::move(condition));
+        }
+    return t;
+}
+void ReadTransitions(const Json& j, const char* field, std::vector<AnimatorStateTransition>& out) {
+    if (auto it = j.find(field); it != j.end() && it->is_array())
+        for (const Json& t : *it)
+            if (t.is_object()) out.push_back(ReadTransition(t));
+}
+}  // namespace
+
+void RuntimeAnimatorController::Deserialize(const Json& data) {
+    ScriptableObject::Deserialize(data);
+    Read(data, "defaultState", defaultState);
+    if (auto it = data.find("parameters"); it != data.end() && it->is_array()) {
+        parameters.clear();
+        for (const Json& p : *it) {
+            if (!p.is_object()) continue;
+            AnimatorControllerParameter parameter;
+            Read(p, "name", parameter.name);
+            Read(p, "type", parameter.type);
+            Read(p, "default", parameter.defaultFloat);
+            parameter.defaultInt = static_cast<int>(parameter.defaultFloat);
+            parameter.defaultBool = parameter.defaultFloat != 0;
+            parameters.push_back(std::move(parameter));
+        }
+    }
+    if (auto it = data.find("states"); it != data.end() && it->is_array()) {
+        states.clear();
+        for (const Json& s : *it) {
+            if (!s.is_object()) continue;
+            AnimatorState state;
+            Read(s, "name", state.name);
+            Read(s, "speed", state.speed);
+            ReadTransitions(s, "transitions", state.transitions);
+            states.push_back(std::move(state));
+        }
+    }
+    anyStateTransitions.clear();
+    ReadTransitions(data, "anyStateTransitions", anyStateTransitions);
+}
+
+void RegisterLegacyAnimationType() { content::ComponentTypes::Register<Animation>("engine.Animation", &ReadAnimation); }
+
 void RegisterAnimTypes() {
     AssetTypes::Register<PlayableAsset>();
+    AssetTypes::Register<RuntimeAnimatorController>();
     AssetTypes::Register<TrackAsset, PlayableAsset>();
     AssetTypes::Register<TimelineAsset, PlayableAsset>();
     content::ComponentTypes::Register<PlayableDirector>(PlayableDirector::kTypeName, &ReadDirector, &CopyDirector);
+    RegisterLegacyAnimationType();
     content::ComponentTypes::Register<Animator>(Animator::kTypeName, &ReadAnimator, &CopyAnimator);
 }
 

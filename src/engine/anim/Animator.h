@@ -11,7 +11,7 @@
 #include "engine/assets/ScriptableObject.h"
 #include "engine/anim/Playable.h"
 #include "engine/core/Behaviour.h"
-#include "engine/ui/Animation.h"
+#include "engine/anim/Animation.h"
 
 namespace engine::anim {
 
@@ -72,8 +72,12 @@ struct AnimatorState {
 };
 
 // The controller asset: parameters, states (the first is the default unless named) and
-// transitions from any state.
-class RuntimeAnimatorController : public Object {
+// transitions from any state. As a settings asset (clips are set by code):
+//   {"$type": "engine.anim.RuntimeAnimatorController", "defaultState": "Idle",
+//    "parameters": [{"name": "run", "type": "Trigger"}, {"name": "walkSpeed", "type": "Float", "default": 1}],
+//    "states": [{"name": "Idle", "speed": 1, "transitions": [{"destination": "Run",
+//               "conditions": [{"mode": "If", "parameter": "run"}]}]}]}
+class RuntimeAnimatorController : public ScriptableObject {
 public:
     ENGINE_TYPE_NAME("engine.anim.RuntimeAnimatorController")
     std::vector<AnimatorControllerParameter> parameters;
@@ -85,6 +89,7 @@ public:
     std::vector<AnimationClip*> animationClips() const;
     int FindState(std::string_view name) const;
     int FindParameter(int id) const;
+    void Deserialize(const nlohmann::json& data) override;
 };
 
 class Animator : public Behaviour {

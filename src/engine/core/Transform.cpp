@@ -178,8 +178,18 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
         Matrix4x4 local = Matrix4x4::TRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
         m_LocalToWorld = m_Parent ? m_Parent->localToWorldMatrix() * local : local;
         m_WorldDirty = false;
+        m_InverseDirty = true;
     }
     return m_LocalToWorld;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    const Matrix4x4& forward = localToWorldMatrix();
+    if (m_InverseDirty) {
+        m_WorldToLocal = forward.inverse();
+        m_InverseDirty = false;
+    }
+    return m_WorldToLocal;
 }
 
 void Transform::Translate(const Vector3& delta, bool relativeToSelf) {

@@ -52,7 +52,8 @@ public:
     Vector3 up() const { return rotation() * Vector3::up; }
 
     const Matrix4x4& localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    // Kept with the forward matrix, so conversions into local space invert once per change.
+    Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
@@ -94,6 +95,8 @@ private:
     Vector3 m_LocalScale = Vector3::one;
     mutable Matrix4x4 m_LocalToWorld = Matrix4x4::identity;
     mutable bool m_WorldDirty = true;
+    mutable Matrix4x4 m_WorldToLocal = Matrix4x4::identity;
+    mutable bool m_InverseDirty = true;
 };
 
 }  // namespace engine

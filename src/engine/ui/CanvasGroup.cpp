@@ -27,6 +27,14 @@ void CanvasGroup::set_ignoreParentGroups(bool value) {
     Notify();
 }
 
+void CanvasGroup::SetState(float alpha, bool interactable, bool blocksRaycasts) {
+    if (m_Alpha == alpha && m_Interactable == interactable && m_BlocksRaycasts == blocksRaycasts) return;
+    m_Alpha = alpha;
+    m_Interactable = interactable;
+    m_BlocksRaycasts = blocksRaycasts;
+    Notify();
+}
+
 bool CanvasGroup::IsRaycastLocationValid(const Vector2&, ICanvasCamera*) { return m_BlocksRaycasts; }
 
 namespace {

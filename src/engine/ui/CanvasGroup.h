@@ -18,6 +18,8 @@ public:
     void set_blocksRaycasts(bool value);
     bool ignoreParentGroups() const { return m_IgnoreParentGroups; }
     void set_ignoreParentGroups(bool value);
+    // Alpha, interactable and raycast blocking at once, with one change notification.
+    void SetState(float alpha, bool interactable, bool blocksRaycasts);
 
     bool IsRaycastLocationValid(const Vector2& screenPoint, ICanvasCamera* eventCamera) override;
 

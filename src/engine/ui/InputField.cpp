@@ -36,6 +36,12 @@ void InputFieldCore::SetText(const std::string& value, bool notify) {
 
 void InputFieldCore::ActivateInputField() {
     if (m_Focused || !hasTextComponent() || !IsActive() || !IsInteractable()) return;
+    EventSystem* es = EventSystem::current();
+    if (es && es->currentSelectedGameObject() != gameObject() && !es->alreadySelecting()) {
+        // The selection comes back through OnSelect, which opens the keyboard.
+        es->SetSelectedGameObject(gameObject(), m_PendingPointer);
+        if (m_Focused) return;
+    }
     m_Keyboard = SoftKeyboard::Open(m_Text);
     m_Focused = true;
 }
@@ -61,11 +67,11 @@ void InputFieldCore::LateUpdate() {
 }
 
 void InputFieldCore::OnPointerClick(PointerEventData& e) {
-    if (e.button != PointerEventData::InputButton::Left || !IsActive() || !IsInteractable()) return;
-    EventSystem* es = EventSystem::current();
-    if (es && es->currentSelectedGameObject() != gameObject() && !es->alreadySelecting())
-        es->SetSelectedGameObject(gameObject(), &e);
+    if (e.button != PointerEventData::InputButton::Left) return;
+    // The selection events carry the click's record.
+    m_PendingPointer = &e;
     ActivateInputField();
+    m_PendingPointer = nullptr;
 }
 
 void InputFieldCore::OnSelect(BaseEventData&) {

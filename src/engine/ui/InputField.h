@@ -1,5 +1,5 @@
 #pragma once
-// A one-line text entry. A click (or ActivateInputField) selects it and opens the soft
+// A one-line text entry. A click or ActivateInputField selects it and opens the soft
 // keyboard with its text; while it is focused, each frame's keyboard text, cut to the
 // character limit, becomes its text (onValueChanged once per change). The keyboard being
 // done, canceled or losing focus, the field losing the selection, or disabling it ends the
@@ -62,6 +62,7 @@ private:
     bool m_Interactable = true;
     bool m_Focused = false;
     std::shared_ptr<SoftKeyboard> m_Keyboard;
+    BaseEventData* m_PendingPointer = nullptr;
     PersistentEvent<std::string> m_OnValueChanged;
     PersistentEvent<std::string> m_OnEndEdit;
 };

@@ -11,24 +11,41 @@ namespace engine::ui {
 RectTransform* UIBehaviour::rectTransform() const { return InterfaceCast<RectTransform>(transform()); }
 
 namespace {
+// Scratch lists shared by the nested walks (a rect change fans out on every layout step):
+// each call appends its entries and cuts them off on return, so a walk allocates only while
+// the lists grow. Entries are reached by index: a nested call may move the storage.
+template <typename T>
+struct ScratchFrame {
+    static std::vector<T>& List() {
+        thread_local std::vector<T> s_List;
+        return s_List;
+    }
+    std::vector<T>& list = List();
+    const std::size_t base = list.size();
+    ~ScratchFrame() { list.erase(list.begin() + static_cast<std::ptrdiff_t>(base), list.end()); }
+};
+
 template <typename F>
 void ForEachOn(GameObject* go, F&& call) {
     if (!go) return;
     // A callback may add or remove components: walk a copy, skip the dead.
-    std::vector<ObjRef<UIBehaviour>> list;
+    ScratchFrame<ObjRef<UIBehaviour>> frame;
     for (Component* c : go->components())
-        if (auto* b = InterfaceCast<UIBehaviour>(c); b && !b->IsDestroying()) list.emplace_back(b);
-    for (auto& ref : list)
-        if (UIBehaviour* b = ref.Get()) Guarded([&] { call(b); });
+        if (auto* b = InterfaceCast<UIBehaviour>(c); b && !b->IsDestroying()) frame.list.emplace_back(b);
+    const std::size_t end = frame.list.size();
+    for (std::size_t i = frame.base; i < end; ++i)
+        if (UIBehaviour* b = frame.list[i].Get()) Guarded([&] { call(b); });
 }
 
 template <typename F>
 void ForEachBelow(GameObject* go, F&& call) {
     if (!go) return;
     ForEachOn(go, call);
-    std::vector<ObjRef<Transform>> children(go->transform()->children().begin(), go->transform()->children().end());
-    for (auto& c : children)
-        if (Transform* t = c.Get()) ForEachBelow(t->gameObject(), call);
+    ScratchFrame<ObjRef<Transform>> children;
+    for (Transform* t : go->transform()->children()) children.list.emplace_back(t);
+    const std::size_t end = children.list.size();
+    for (std::size_t i = children.base; i < end; ++i)
+        if (Transform* t = children.list[i].Get()) ForEachBelow(t->gameObject(), call);
 }
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include "engine/assets/Serialized.h"
 #include "engine/core/Debug.h"
 #include "engine/content/ComponentTypes.h"
-#include "engine/ui/Animation.h"
 #include "engine/ui/BaseRaycaster.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -263,11 +262,6 @@ void ReadRectMask(RectMask2D& m, const Json& data, const TemplateResolver&) {
     Set<Vector4>(data, "m_Padding", m, &RectMask2D::set_padding);
 }
 
-void ReadAnimation(Animation& a, const Json& data, const TemplateResolver&) {
-    Set<bool>(data, "m_PlayAutomatically", a, &Animation::set_playAutomatically);
-    SetEnum<WrapMode>(data, "m_WrapMode", a, &Animation::set_wrapMode);
-}
-
 void ReadTextMeshUI(text::TextMeshUI& t, const Json& data, const TemplateResolver&) {
     using T = text::TextMeshUI;
     ReadMaskable(t, data);
@@ -493,7 +487,6 @@ void RegisterUiComponentTypes() {
     Add<text::TextMeshDropdown>("engine.text.TextMeshDropdown", &ReadDropdown<text::TextMeshDropdown>);
     Add<InputField>("engine.ui.InputField", &ReadInputField<InputField>);
     Add<text::TextMeshInputField>("engine.text.TextMeshInputField", &ReadInputField<text::TextMeshInputField>);
-    Add<Animation>("engine.Animation", &ReadAnimation);
 }
 
 }  // namespace engine::ui

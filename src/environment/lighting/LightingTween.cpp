@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "environment/Serialized.h"
 
 namespace VorelRP {
 
@@ -117,6 +118,7 @@ void LightingTween::Deserialize(const nlohmann::json& data, const engine::conten
     using engine::serialized::Read;
     Read(data, "m_Selected", m_Selected);
     if (Read(data, "m_Duration", m_Duration) && m_Duration < 0) m_Duration = 0;
+    serialized::ReadCurveKeys(data, "m_TweenCurve", m_TweenCurve);
     auto it = data.find("m_TweenData");
     if (it == data.end() || !it->is_array()) return;
     std::vector<LightingTweenData> presets;

@@ -82,26 +82,6 @@ bool ConvertWave(const Json& j, Wave& out) {
     return true;
 }
 
-bool ReadCurveKeys(const Json& data, const char* field, engine::AnimationCurve& out) {
-    auto it = data.find(field);
-    if (it == data.end() || it->is_null()) return false;
-    std::vector<engine::Keyframe> keys;
-    bool ok = it->is_array();
-    for (const Json& k : ok ? *it : Json::array()) {
-        std::vector<float> v;
-        if (!engine::serialized::Convert(k, v) || (v.size() != 2 && v.size() != 4)) {
-            ok = false;
-            break;
-        }
-        keys.push_back(v.size() == 2 ? engine::Keyframe(v[0], v[1]) : engine::Keyframe(v[0], v[1], v[2], v[3]));
-    }
-    if (!ok) {
-        engine::serialized::ReportMismatch(field, *it);
-        return false;
-    }
-    out = engine::AnimationCurve(std::move(keys));
-    return true;
-}
 }  // namespace
 
 OwnedObjects::~OwnedObjects() {
@@ -139,13 +119,15 @@ void WaterSettings::Deserialize(const Json& data) {
     if (auto it = data.find("waves"); it != data.end() && !it->is_null()) {
         std::vector<Wave> list;
         bool ok = it->is_array();
-        for (const Json& w : ok ? *it : Json::array()) {
-            Wave wave;
-            if (!ConvertWave(w, wave)) {
-                ok = false;
-                break;
+        if (ok) {
+            for (const Json& w : *it) {
+                Wave wave;
+                if (!ConvertWave(w, wave)) {
+                    ok = false;
+                    break;
+                }
+                list.push_back(wave);
             }
-            list.push_back(wave);
         }
         if (ok)
             waves = std::move(list);
@@ -168,7 +150,7 @@ void WaterSettings::Deserialize(const Json& data) {
     ReadCurve(data, "reflectionOffset", reflectionOffset);
     ReadCurve(data, "reflectionIntensity", reflectionIntensity);
     ReadCurve(data, "reflectionPower", reflectionPower);
-    ReadCurveKeys(data, "curveReflectionIntensity", curveReflectionIntensity);
+    VorelRP::serialized::ReadCurveKeys(data, "curveReflectionIntensity", curveReflectionIntensity);
     if (ReadCurve(data, "buildings2DReflectionIntensity", buildings2DReflectionIntensity)) {
         buildings2DReflectionIntensity.m_Day = engine::Mathf::Clamp(buildings2DReflectionIntensity.m_Day, 1.0f, 10.0f);
         buildings2DReflectionIntensity.m_Night = engine::Mathf::Clamp(buildings2DReflectionIntensity.m_Night, 1.0f, 10.0f);

@@ -10,7 +10,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/Messages.h"
-#include "engine/ui/Animation.h"
+#include "engine/anim/Animation.h"
 
 namespace CV {
 

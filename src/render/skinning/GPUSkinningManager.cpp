@@ -166,10 +166,13 @@ bool GPUSkinningManager::InitAnimation(const std::string& btAddress, std::span<c
 void GPUSkinningManager::InsertSkinningMono(GPUSkinningMono* mono) {
     if (!mono) return;
     m_GPUSkinningMonos[mono->GetInstanceID()] = ObjRef(mono);
+    m_ModelsDirty = true;
     EnsureDriver();
 }
 
-void GPUSkinningManager::RemoveSkinningMono(std::int64_t instanceId) { m_GPUSkinningMonos.erase(instanceId); }
+void GPUSkinningManager::RemoveSkinningMono(std::int64_t instanceId) {
+    if (m_GPUSkinningMonos.erase(instanceId)) m_ModelsDirty = true;
+}
 
 void GPUSkinningManager::EnsureDriver() {
     engine::Player* player = engine::Player::Current();
@@ -196,6 +199,7 @@ std::unique_ptr<GSMaterialBlock> GPUSkinningManager::CreateMaterialBlock(Mesh* m
                                                                          const std::string& btAddress) {
     auto block = std::make_unique<GSMaterialBlock>();
     block->InstanceData = std::make_shared<GSInstanceData>();
+    m_AllBlocks.push_back(block.get());
     PreparePackageMaterial(*CreateInstancePackage(*block, mesh, materials), btAddress);
     return block;
 }
@@ -402,20 +406,25 @@ void GPUSkinningManager::SetupAdditionData(VertexCache& cache) {
 
 void GPUSkinningManager::ApplyBoneMatrixs(float deltaTime) {
     for (GSInstancePackage* p : m_AllPackages) p->InstanceCount = 0;
-    // A model's events may add or remove models: walk the ones registered now.
-    m_Frame.clear();
-    for (auto it = m_GPUSkinningMonos.begin(); it != m_GPUSkinningMonos.end();) {
-        GPUSkinningMono* m = it->second.Get();
-        if (!m || m->IsDestroying()) {
-            it = m_GPUSkinningMonos.erase(it);
-            continue;
+    for (GSMaterialBlock* b : m_AllBlocks) b->FillCursor = 0;
+    // A model's events may add or remove models: walk the ones registered now (a copy that
+    // is only rebuilt when the registrations change).
+    if (m_ModelsDirty) {
+        m_ModelsDirty = false;
+        m_Models.clear();
+        for (auto it = m_GPUSkinningMonos.begin(); it != m_GPUSkinningMonos.end();) {
+            if (!it->second.Get()) {
+                it = m_GPUSkinningMonos.erase(it);
+                continue;
+            }
+            m_Models.push_back(it->second);
+            ++it;
         }
-        m_Frame.push_back(m);
-        ++it;
     }
-    for (std::size_t k = 0; k < m_Frame.size(); ++k) {
-        GPUSkinningMono* m = m_Frame[k];
-        if (!m_GPUSkinningMonos.count(m->GetInstanceID()) || m->IsDestroying() || m->CurAniIndex() < 0) continue;
+    for (std::size_t k = 0; k < m_Models.size(); ++k) {
+        GPUSkinningMono* m = m_Models[k].Get();
+        // Destroyed models unregister as they go; the copy catches up next frame.
+        if (!m || m->IsDestroying() || m->CurAniIndex() < 0) continue;
         m->ApplyRootMotion(deltaTime);
         m->UpdateAnimation(deltaTime);
         if (!m->Visible()) continue;
@@ -435,15 +444,18 @@ void GPUSkinningManager::FillSlot(GPUSkinningMono& model, int part) {
     if (!current) return;
     const SkinnedAnimationInfo* previous = source->GetPreAnimationInfo();
 
-    std::size_t n = 0;
+    // Counts only grow within a frame, so the search starts at the last package filled.
+    std::size_t n = block->FillCursor;
     for (; n < block->InstancePackages.size(); ++n)
         if (block->InstancePackages[n]->InstanceCount < m_InstanceSizePerPackage) break;
+    block->FillCursor = n;
     if (n == block->InstancePackages.size())
         PreparePackageMaterial(*CreateInstancePackage(*block, cache->Mesh.Get(), cache->Materials), model.BoneTextureAddress());
     GSInstancePackage& package = *block->InstancePackages[n];
     const auto slot = static_cast<std::size_t>(package.InstanceCount++);
     GSInstanceData& data = *block->InstanceData;
-    data.WorldMatrixs[n][slot] = model.transform()->localToWorldMatrix();
+    engine::Transform* t = model.ModelTransform();
+    data.WorldMatrixs[n][slot] = t ? t->localToWorldMatrix() : model.transform()->localToWorldMatrix();
     data.FrameIndexs[n][slot] = source->CurrentFrame() + static_cast<float>(current->AnimationIndex);
     data.PreFrameIndexs[n][slot] = previous ? source->CurrentFrame() + static_cast<float>(previous->AnimationIndex) : -1.0f;
     data.TransitionProgress[n][slot] = source->TransitionProgress();

@@ -110,8 +110,10 @@ private:
     std::int32_t m_InstanceSizePerPackage = 200;
     bool m_HasPackages = false;
     std::vector<engine::ObjRef<engine::Object>> m_Owned;  // material copies and textures made here
-    std::vector<GSInstancePackage*> m_AllPackages;  // every package, for the per-frame reset
-    std::vector<GPUSkinningMono*> m_Frame;          // scratch: the models of one update
+    std::vector<GSInstancePackage*> m_AllPackages;
+    std::vector<GSMaterialBlock*> m_AllBlocks;  // every package, for the per-frame reset
+    std::vector<engine::ObjRef<GPUSkinningMono>> m_Models;  // the map's models in map order, rebuilt on change
+    bool m_ModelsDirty = false;
     void* m_DriverPlayer = nullptr;
     int m_DriverStep = 0;
     bool m_CameraHooked = false;

@@ -25,22 +25,6 @@ void ActiveTransforms(engine::Transform* t, std::vector<engine::Transform*>& out
 
 GPUSkinningMono::~GPUSkinningMono() = default;
 
-const std::vector<SkinnedAnimationInfo>* GPUSkinningMono::AnimationInfos() const {
-    return m_SkinningRTInfo ? &m_SkinningRTInfo->AnimationInfos : nullptr;
-}
-
-const SkinnedAnimationInfo* GPUSkinningMono::GetCurrentAnimationInfo() const {
-    const auto* list = AnimationInfos();
-    if (!list || m_AniIndex < 0 || m_AniIndex >= static_cast<int>(list->size())) return nullptr;
-    return &(*list)[static_cast<std::size_t>(m_AniIndex)];
-}
-
-const SkinnedAnimationInfo* GPUSkinningMono::GetPreAnimationInfo() const {
-    const auto* list = AnimationInfos();
-    if (!list || m_PreAniIndex < 0 || m_PreAniIndex >= static_cast<int>(list->size())) return nullptr;
-    return &(*list)[static_cast<std::size_t>(m_PreAniIndex)];
-}
-
 int GPUSkinningMono::GetAnimationIndex(std::int32_t aniHash) const {
     const auto* list = AnimationInfos();
     if (!list) return -1;

@@ -43,8 +43,8 @@ public:
     void PlayAnimation(int aniIndex);
     void PlayAnimation(const std::string& name);
     int GetAnimationIndex(std::int32_t aniHash) const;
-    const SkinnedAnimationInfo* GetCurrentAnimationInfo() const;
-    const SkinnedAnimationInfo* GetPreAnimationInfo() const;
+    const SkinnedAnimationInfo* GetCurrentAnimationInfo() const { return ClipAt(m_AniIndex); }
+    const SkinnedAnimationInfo* GetPreAnimationInfo() const { return ClipAt(m_PreAniIndex); }
     void Pause();
     void Resume();
     bool IsPause() const { return m_SpeedParameter == 0; }
@@ -67,7 +67,11 @@ public:
     float SpeedParameter() const { return m_SpeedParameter; }
     int WrapMode() const { return m_WrapMode; }
     SkinningMeshInfo& CurSkinningMesh() { return m_SkinningMeshInfo; }
-    const std::vector<SkinnedAnimationInfo>* AnimationInfos() const;
+    const std::vector<SkinnedAnimationInfo>* AnimationInfos() const {
+        return m_SkinningRTInfo ? &m_SkinningRTInfo->AnimationInfos : nullptr;
+    }
+    // The object's transform as set-up found it (null once it is gone).
+    engine::Transform* ModelTransform() const { return m_WorldTransform.Get(); }
     const GPUSkinningRTInfo* SkinningRTInfo() const { return m_SkinningRTInfo; }
     std::vector<engine::ObjRef<GPUSkinningMono>>& Attachments() { return m_Attachments; }
 
@@ -78,6 +82,10 @@ protected:
     void OnDestroy() override;
 
 private:
+    const SkinnedAnimationInfo* ClipAt(int index) const {
+        if (!m_SkinningRTInfo || index < 0 || index >= static_cast<int>(m_SkinningRTInfo->AnimationInfos.size())) return nullptr;
+        return &m_SkinningRTInfo->AnimationInfos[static_cast<std::size_t>(index)];
+    }
     void SetUp();
     void GatherMeshInfo();
 

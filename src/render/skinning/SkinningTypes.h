@@ -80,6 +80,7 @@ struct GSInstancePackage {
 struct GSMaterialBlock {
     std::shared_ptr<GSInstanceData> InstanceData;
     std::vector<std::unique_ptr<GSInstancePackage>> InstancePackages;
+    std::size_t FillCursor = 0;  // first package that may have room this frame
 };
 
 struct VertexCache {

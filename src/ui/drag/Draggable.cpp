@@ -32,8 +32,10 @@ namespace {
 
 bool IsPrimary(const engine::ui::PointerEventData& e) { return e.button == engine::ui::PointerEventData::InputButton::Left; }
 
-// The record as a shared object for the scripts: a copy, so nothing they keep outlives it.
+// The event system's own shared record; a record made by hand reaches the scripts as a copy,
+// so nothing they keep outlives it.
 std::shared_ptr<engine::ui::PointerEventData> SharedRecord(engine::ui::PointerEventData& e) {
+    if (auto owned = std::dynamic_pointer_cast<engine::ui::PointerEventData>(e.weak_from_this().lock())) return owned;
     return std::make_shared<engine::ui::PointerEventData>(e);
 }
 

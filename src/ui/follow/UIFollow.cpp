@@ -183,10 +183,11 @@ void UIFollow::OnCanvasesRender() {
     m_HasChanged = false;
     const Validation v = Validate();
     engine::ui::RectTransform* rect = RectTransform();
-    engine::ui::RectTransform* parent = m_Parent.Get();
-    if (!rect || !parent) return;
+    if (!rect) return;
 
     if (v.valid && (m_IsDirty || HasTransformChanged(v.camera, v.target))) {
+        engine::ui::RectTransform* parent = m_Parent.Get();
+        if (!parent) return;
         RecordTransforms(v.camera);
         UpdateDistance(v.camera, v.point);
         CalculateDistanceScale(v.camera, v.isUI);
@@ -213,8 +214,9 @@ void UIFollow::OnCanvasesRender() {
     }
 
     if (m_IsLocalPointValid && (m_IsDirty || m_CurrentFrame != engine::Time::frameCount())) {
-        rect->set_anchorMin({0.5f, 0.5f});
-        rect->set_anchorMax({0.5f, 0.5f});
+        const Vector2 centre(0.5f, 0.5f);
+        if (rect->anchorMin().x != 0.5f || rect->anchorMin().y != 0.5f) rect->set_anchorMin(centre);
+        if (rect->anchorMax().x != 0.5f || rect->anchorMax().y != 0.5f) rect->set_anchorMax(centre);
         const float t = std::clamp(m_Interval, 0.0f, 1.0f);
         const Vector2 from = rect->anchoredPosition();
         rect->set_anchoredPosition(from + (m_LocalPoint - from) * t);

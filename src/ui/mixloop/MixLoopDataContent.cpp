@@ -22,6 +22,7 @@ using engine::ui::RectTransform;
 void MixLoopDataContent::Awake() {
     // Only the cells' copies show themselves.
     if (MixLoopItem* item = m_UIWrapItem.Get(); item && item->gameObject() != gameObject()) item->gameObject()->SetActive(false);
+    m_Awake = true;
     Subscribe(true);
 }
 
@@ -32,10 +33,9 @@ void MixLoopDataContent::OnDestroy() {
 }
 
 void MixLoopDataContent::set_scrollRect(engine::ui::ScrollRect* value) {
-    const bool was = static_cast<bool>(m_Subscribed);
-    Subscribe(false);
     m_ScrollRect = engine::ObjRef<engine::ui::ScrollRect>(value);
-    if (was) Subscribe(true);
+    // Before waking the subscription waits for Awake.
+    if (m_Awake) Subscribe(true);
 }
 
 void MixLoopDataContent::Subscribe(bool on) {

@@ -108,6 +108,7 @@ private:
     std::map<int, engine::ObjRef<MixLoopItem>> m_VisibleItems;
     bool m_IsNeedRefreshPos = false;
     bool m_InLayout = false;
+    bool m_Awake = false;
     std::shared_ptr<ItemEvent> m_OnItemGenerated = std::make_shared<ItemEvent>();
     engine::ObjRef<engine::ui::ScrollRect> m_Subscribed;
 };

@@ -48,18 +48,14 @@ void MixLoopItem::SetData(const LuaTable& data, int index) {
 
 void MixLoopItem::Show() {
     if (engine::ui::CanvasGroup* group = m_CanvasGroup.Get()) {
-        group->set_alpha(1);
-        group->set_interactable(true);
-        group->set_blocksRaycasts(true);
+        group->SetState(1, true, true);
     }
     ChangeState(true);
 }
 
 void MixLoopItem::Hide() {
     if (engine::ui::CanvasGroup* group = m_CanvasGroup.Get()) {
-        group->set_alpha(0);
-        group->set_interactable(false);
-        group->set_blocksRaycasts(false);
+        group->SetState(0, false, false);
     }
     ChangeState(false);
 }

@@ -2,7 +2,7 @@
 // A view with its own canvas: a layer type, a sorting order given by the layer, a mask
 // behind it when it is transparent, and "Open" and "Close" clips.
 #include "engine/core/Routine.h"
-#include "engine/ui/Animation.h"
+#include "engine/anim/Animation.h"
 #include "engine/ui/Canvas.h"
 #include "luabind/binding/IReleaseProvider.h"
 #include "ui/view/UIView.h"

@@ -22,6 +22,10 @@ public:
     virtual void GetVisibleIndexes(std::vector<int>& list) const = 0;
     virtual void BeforeUpdateItems() = 0;
     virtual void AfterUpdateItems() = 0;
+    // GetSizes of the indexes 0 .. count - 1 at once, for the layout pass.
+    virtual void GetSizesRange(int axis, int count, float* min, float* preferred, float* flexible) {
+        for (int i = 0; i < count; ++i) GetSizes(i, axis, min[i], preferred[i], flexible[i]);
+    }
 };
 
 // The content a group sees while none is attached: no data, nothing shown.

@@ -1,13 +1,14 @@
 #pragma once
 // UIWrapDataContent<TData, TItem>: the content over an array of TData (integers, strings or
 // Lua tables) with items of type TItem, a UIWrapItem<TData>.
-#include <map>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "framework/utility/ListPool.h"
 #include "ui/common/ScopeExit.h"
+#include "ui/wrap/IndexMap.h"
 
 namespace CV {
 
@@ -29,10 +30,12 @@ public:
     // Null while the list has no data.
     const std::shared_ptr<const DataArray>& data() const { return m_Data; }
     void set_data(DataArray data) {
+        Retire();
         m_Data = std::make_shared<const DataArray>(std::move(data));
         SetDirty();
     }
     void clear_data() {
+        Retire();
         m_Data.reset();
         SetDirty();
     }
@@ -53,6 +56,8 @@ public:
         TItem* item = VisibleItem(index);
         return item ? item->rectTransform() : nullptr;
     }
+    // A content that replaces GetWrapSizes replaces GetSizesRange as well.
+    void GetSizesRange(int axis, int count, float* min, float* preferred, float* flexible) override;
     virtual void GetWrapSizes(int index, int axis, float& min, float& preferred, float& flexible);
     virtual TItem* GetItemByIndex(int index) { return VisibleItem(index); }
 
@@ -68,12 +73,30 @@ protected:
         return it == m_VisibleItems.end() ? nullptr : it->second.Get();
     }
     void AutoGetSizes(int index, int axis, float& min, float& preferred, float& flexible);
+    // An array replaced while an item reads an entry of it lives until the reading ends.
+    void Retire() {
+        if (m_Filling > 0 && m_Data) m_Retired.push_back(m_Data);
+    }
+    // The item's three sizes of an entry; a final item type is called directly.
+    static void ItemSizes(TItem* item, const TData& entry, int axis, float& min, float& preferred, float& flexible) {
+        if (axis == 0) {
+            min = item->GetMinWidth(entry);
+            preferred = item->GetPreferredWidth(entry);
+            flexible = item->GetFlexibleWidth(entry);
+        } else {
+            min = item->GetMinHeight(entry);
+            preferred = item->GetPreferredHeight(entry);
+            flexible = item->GetFlexibleHeight(entry);
+        }
+    }
 
     bool m_AutoSize = false;
     std::shared_ptr<const DataArray> m_Data;
     engine::ObjRef<TItem> m_UIWrapItemMode;
-    std::map<int, engine::ObjRef<TItem>> m_VisibleItems;
+    IndexMap<TItem> m_VisibleItems;
     std::vector<engine::ObjRef<TItem>> m_InvisibleItems;
+    int m_Filling = 0;
+    std::vector<std::shared_ptr<const DataArray>> m_Retired;
 };
 
 template <typename TData, typename TItem>
@@ -114,12 +137,15 @@ engine::ui::RectTransform* UIWrapDataContent<TData, TItem>::Show(int index, bool
         }
         if (!item) return nullptr;
         // Stored first, so an item whose show hook throws is still the list's.
-        m_VisibleItems[index] = engine::ObjRef<TItem>(item);
+        m_VisibleItems.set(index, item);
         item->Show();
     }
-    // The array stays alive while the item reads it, even if the hook sets new data.
-    std::shared_ptr<const DataArray> data = m_Data;
+    const DataArray* data = m_Data.get();
     if (!data || index >= static_cast<int>(data->size())) return item->rectTransform();
+    ++m_Filling;
+    ScopeExit filled([this] {
+        if (--m_Filling == 0) m_Retired.clear();
+    });
     try {
         item->SetData((*data)[static_cast<std::size_t>(index)], index);
     } catch (const std::exception& e) {
@@ -141,6 +167,8 @@ void UIWrapDataContent<TData, TItem>::Release(int index) {
 
 template <typename TData, typename TItem>
 void UIWrapDataContent<TData, TItem>::BeforeUpdateItems() {
+    // Indexes ascend: only the last can tell that some lie beyond the data.
+    if (m_VisibleItems.empty() || (m_VisibleItems.end() - 1)->first < Length()) return;
     std::vector<int>& gone = ListPool<int>::Get();
     ScopeExit release([&] { ListPool<int>::Release(gone); });
     const int length = Length();
@@ -183,14 +211,41 @@ void UIWrapDataContent<TData, TItem>::GetWrapSizes(int index, int axis, float& m
     TItem* item = uiWrapItem();
     std::shared_ptr<const DataArray> data = m_Data;
     if (!item || !data || index < 0 || index >= static_cast<int>(data->size())) return;
-    item->GetSizes((*data)[static_cast<std::size_t>(index)], axis, min, preferred, flexible);
+    ItemSizes(item, (*data)[static_cast<std::size_t>(index)], axis, min, preferred, flexible);
+}
+
+template <typename TData, typename TItem>
+void UIWrapDataContent<TData, TItem>::GetSizesRange(int axis, int count, float* min, float* preferred, float* flexible) {
+    float m = 0, p = 0, f = 0;
+    UIWrapItem<>* source = m_UIWrapItem.Get();
+    int from = 0;
+    if (source && DetectLayoutElement(source->gameObject(), axis, m, p, f)) {
+        std::fill(min, min + count, m);
+        std::fill(preferred, preferred + count, p);
+        std::fill(flexible, flexible + count, f);
+        return;
+    }
+    if (m_AutoSize) {
+        for (int i = 0; i < count; ++i) AutoGetSizes(i, axis, min[i], preferred[i], flexible[i]);
+        return;
+    }
+    // Held for the loop: an item's size hook may set new data.
+    std::shared_ptr<const DataArray> data = m_Data;
+    if (TItem* item = uiWrapItem(); item && data) {
+        const int n = std::min(count, static_cast<int>(data->size()));
+        for (; from < n; ++from)
+            ItemSizes(item, (*data)[static_cast<std::size_t>(from)], axis, min[from], preferred[from], flexible[from]);
+    }
+    std::fill(min + from, min + count, 0.0f);
+    std::fill(preferred + from, preferred + count, 0.0f);
+    std::fill(flexible + from, flexible + count, 0.0f);
 }
 
 template <typename TData, typename TItem>
 void UIWrapDataContent<TData, TItem>::Update() {
     TItem* item = uiWrapItem();
     std::shared_ptr<const DataArray> data = m_Data;
-    if (!item || !data) return;
+    if (!item || !data || item->updateIsEmpty()) return;
     // The shown indexes ascend, so one walk beside the data skips them.
     std::vector<int>& shown = ListPool<int>::Get();
     ScopeExit release([&] { ListPool<int>::Release(shown); });

@@ -106,6 +106,7 @@ void UIWrapGridLayoutGroup::SetCellsAlongAxis(int axis) {
     const float fx = static_cast<float>(actualX), fy = static_cast<float>(actualY);
     const float startX = GetStartOffset(0, fx * m_CellSize.x + (fx - 1) * m_Spacing.x);
     const float startY = GetStartOffset(1, fy * m_CellSize.y + (fy - 1) * m_Spacing.y);
+    const engine::Rect own = OwnRect();
     const bool flipX = m_StartCorner == Corner::UpperRight || m_StartCorner == Corner::LowerRight;
     const bool flipY = m_StartCorner == Corner::LowerLeft || m_StartCorner == Corner::LowerRight;
     for (int i = 0; i < length; ++i) {
@@ -119,8 +120,8 @@ void UIWrapGridLayoutGroup::SetCellsAlongAxis(int axis) {
         }
         if (flipX) col = actualX - 1 - col;
         if (flipY) row = actualY - 1 - row;
-        SetChildRect(i, 0, startX + (m_CellSize.x + m_Spacing.x) * static_cast<float>(col), m_CellSize.x, true);
-        SetChildRect(i, 1, startY + (m_CellSize.y + m_Spacing.y) * static_cast<float>(row), m_CellSize.y, true);
+        SetChildRectIn(own, i, 0, startX + (m_CellSize.x + m_Spacing.x) * static_cast<float>(col), m_CellSize.x, true);
+        SetChildRectIn(own, i, 1, startY + (m_CellSize.y + m_Spacing.y) * static_cast<float>(row), m_CellSize.y, true);
     }
 }
 

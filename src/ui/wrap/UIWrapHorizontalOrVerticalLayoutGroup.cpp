@@ -6,6 +6,7 @@
 #include "engine/assets/Serialized.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/LayoutGroup.h"
 #include "framework/utility/ListPool.h"
 #include "ui/common/ScopeExit.h"
 
@@ -29,16 +30,25 @@ void UIWrapHorizontalOrVerticalLayoutGroup::InitRectChildren() {
     if (!m_Optimize) UIWrapLayoutGroup::InitRectChildren();
 }
 
-void UIWrapHorizontalOrVerticalLayoutGroup::GetChildSizes(int index, int axis, bool controlSize, bool childForceExpand, float& min,
-                                                          float& preferred, float& flexible) {
+void UIWrapHorizontalOrVerticalLayoutGroup::FillSizes(int axis, int count) {
+    AxisSizes& sizes = m_Sizes[axis];
+    const auto n = static_cast<std::size_t>(count);
+    sizes.min.resize(n);
+    sizes.preferred.resize(n);
+    sizes.flexible.resize(n);
     IUIWrapDataContent& content = dataContent();
-    if (controlSize) {
-        content.GetSizes(index, axis, min, preferred, flexible);
+    const bool control = axis == 0 ? m_ChildControlWidth : m_ChildControlHeight;
+    const bool expand = axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight;
+    if (control) {
+        content.GetSizesRange(axis, count, sizes.min.data(), sizes.preferred.data(), sizes.flexible.data());
     } else {
-        min = preferred = content.GetSize(index, axis);
-        flexible = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            sizes.min[i] = sizes.preferred[i] = content.GetSize(static_cast<int>(i), axis);
+            sizes.flexible[i] = 0;
+        }
     }
-    if (childForceExpand) flexible = std::max(flexible, 1.0f);
+    if (expand)
+        for (float& f : sizes.flexible) f = std::max(f, 1.0f);
 }
 
 void UIWrapHorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
@@ -51,12 +61,11 @@ void UIWrapHorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVerti
         SetLayoutInputForAxis(p, std::max(p, preferred), 0, axis);
         return;
     }
-    const bool control = axis == 0 ? m_ChildControlWidth : m_ChildControlHeight;
-    const bool expand = axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight;
+    FillSizes(axis, length);
+    const AxisSizes& sizes = m_Sizes[axis];
     float totalMin = p, totalPreferred = p, totalFlexible = 0;
-    for (int i = 0; i < length; ++i) {
-        float m = 0, pr = 0, f = 0;
-        GetChildSizes(i, axis, control, expand, m, pr, f);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(length); ++i) {
+        const float m = sizes.min[i], pr = sizes.preferred[i], f = sizes.flexible[i];
         if (main) {
             totalMin += m + m_Spacing;
             totalPreferred += pr + m_Spacing;
@@ -76,13 +85,24 @@ void UIWrapHorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVerti
 
 void UIWrapHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
     if (m_Optimize) return;
-    const float size = OwnRect().size()[axis];
+    const engine::Rect own = OwnRect();
+    const float size = own.size()[axis];
     const float alignment = GetAlignmentOnAxis(axis);
     const bool control = axis == 0 ? m_ChildControlWidth : m_ChildControlHeight;
-    const bool expand = axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight;
     const float p = PaddingAlong(m_Padding, axis);
     IUIWrapDataContent& content = dataContent();
     const int count = std::min(m_RectChildCount, content.Length());
+    // The sizes of this pass's input step, unless the data changed in between.
+    if (m_Sizes[axis].min.size() < static_cast<std::size_t>(count)) FillSizes(axis, count);
+    const AxisSizes& sizes = m_Sizes[axis];
+    auto place = [&](int i, float pos, float childSize) {
+        if (control) {
+            SetChildRectIn(own, i, axis, pos, childSize, true);
+        } else {
+            const float l = sizes.preferred[static_cast<std::size_t>(i)];
+            SetChildRectIn(own, i, axis, pos + alignment * (childSize - l), l, false);
+        }
+    };
     if (axis == (isVertical ? 1 : 0)) {
         const float totalMin = GetTotalMinSize(axis);
         const float totalPreferred = GetTotalPreferredSize(axis);
@@ -94,36 +114,31 @@ void UIWrapHorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool 
         float extra = 0;
         if (size > totalPreferred && totalFlexible > 0) extra = (size - totalPreferred) / totalFlexible;
         for (int i = 0; i < count; ++i) {
-            float m = 0, pr = 0, f = 0;
-            GetChildSizes(i, axis, control, expand, m, pr, f);
-            const float childSize = m + (pr - m) * t + f * extra;
-            if (control) {
-                SetChildRect(i, axis, pos, childSize, true);
-            } else {
-                const float l = content.GetSize(i, axis);
-                SetChildRect(i, axis, pos + alignment * (childSize - l), l, false);
-            }
+            const auto k = static_cast<std::size_t>(i);
+            const float m = sizes.min[k];
+            const float childSize = m + (sizes.preferred[k] - m) * t + sizes.flexible[k] * extra;
+            place(i, pos, childSize);
             pos += childSize + m_Spacing;
         }
         return;
     }
     const float inner = size - p;
+    // Items of one size share their start offset.
+    float lastSize = 0, lastPos = engine::ui::LayoutStartOffset(m_Padding, m_ChildAlignment, size, axis, 0);
     for (int i = 0; i < count; ++i) {
-        float m = 0, pr = 0, f = 0;
-        GetChildSizes(i, axis, control, expand, m, pr, f);
-        const float upper = f > 0 ? size : pr;
+        const auto k = static_cast<std::size_t>(i);
+        const float m = sizes.min[k];
+        const float upper = sizes.flexible[k] > 0 ? size : sizes.preferred[k];
         float childSize = inner;
         if (childSize < m)
             childSize = m;
         else if (childSize > upper)
             childSize = upper;
-        const float pos = GetStartOffset(axis, childSize);
-        if (control) {
-            SetChildRect(i, axis, pos, childSize, true);
-        } else {
-            const float l = content.GetSize(i, axis);
-            SetChildRect(i, axis, pos + alignment * (childSize - l), l, false);
+        if (!(childSize == lastSize)) {
+            lastSize = childSize;
+            lastPos = engine::ui::LayoutStartOffset(m_Padding, m_ChildAlignment, size, axis, childSize);
         }
+        place(i, lastPos, childSize);
     }
 }
 
@@ -185,8 +200,10 @@ bool UIWrapHorizontalOrVerticalLayoutGroup::LinearCheckUpdateItemData(bool isVer
         RectTransform* item = content.Show(i, force);
         result = true;
         if (!item) continue;
-        SetChildAlongAxis(item, axis, s0 + step * static_cast<float>(i), m_Size, properties);
-        SetChildAlongAxis(item, cross, crossInset, crossLength, properties);
+        if (isVertical)
+            PlaceItem(item, crossInset, crossLength, s0 + step * static_cast<float>(i), m_Size, properties);
+        else
+            PlaceItem(item, s0 + step * static_cast<float>(i), m_Size, crossInset, crossLength, properties);
     }
     return result;
 }

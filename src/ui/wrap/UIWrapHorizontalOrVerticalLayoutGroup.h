@@ -1,6 +1,8 @@
 #pragma once
 // The recycling list along one axis: per-item sizes from the content, or (m_Optimize) every
 // item m_Size long, where visibility is arithmetic and no per-index state is kept.
+#include <vector>
+
 #include "ui/wrap/UIWrapLayoutGroup.h"
 
 namespace CV {
@@ -32,7 +34,6 @@ protected:
     void InitRectChildren() override;
     void CalcAlongAxis(int axis, bool isVertical);
     void SetChildrenAlongAxis(int axis, bool isVertical);
-    void GetChildSizes(int index, int axis, bool controlSize, bool childForceExpand, float& min, float& preferred, float& flexible);
 
     // The shared routines of both axes, by mode.
     bool LinearGetItemRect(bool isVertical, int index, engine::Rect& rect);
@@ -52,7 +53,13 @@ protected:
     bool m_ChildControlHeight = true;
 
 private:
+    // One layout pass's item sizes along an axis, asked of the content once for both steps.
+    struct AxisSizes {
+        std::vector<float> min, preferred, flexible;
+    };
+    void FillSizes(int axis, int count);
     bool FixedPitchUsable();
+    AxisSizes m_Sizes[2];
     bool m_WarnedPitch = false;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/wrap/UIWrapItem.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 
 namespace CV {
 
@@ -14,20 +15,32 @@ engine::ui::CanvasGroup* UIWrapItem<>::canvasGroup() const {
     return m_CanvasGroup.Get();
 }
 
-void UIWrapItem<>::Show() {
-    if (engine::ui::CanvasGroup* group = canvasGroup()) {
-        group->set_alpha(1);
-        group->set_interactable(true);
-        group->set_blocksRaycasts(true);
+void UIWrapItem<>::Show() { SetVisible(true); }
+void UIWrapItem<>::Hide() { SetVisible(false); }
+
+void UIWrapItem<>::SetVisible(bool visible) {
+    m_Visible = visible;
+    if (s_DeferDepth == 0) {
+        ApplyVisible();
+        return;
+    }
+    if (!m_Pending) {
+        m_Pending = true;
+        s_Pending.emplace_back(this);
     }
 }
 
-void UIWrapItem<>::Hide() {
-    if (engine::ui::CanvasGroup* group = canvasGroup()) {
-        group->set_alpha(0);
-        group->set_interactable(false);
-        group->set_blocksRaycasts(false);
-    }
+void UIWrapItem<>::ApplyVisible() {
+    m_Pending = false;
+    if (engine::ui::CanvasGroup* group = canvasGroup()) group->SetState(m_Visible ? 1.0f : 0.0f, m_Visible, m_Visible);
+}
+
+UIWrapItem<>::DeferGroupChanges::~DeferGroupChanges() {
+    if (--s_DeferDepth > 0) return;
+    // Applying may run canvas callbacks; items they defer again join the list.
+    for (std::size_t i = 0; i < s_Pending.size(); ++i)
+        if (UIWrapItem<>* item = s_Pending[i].Get(); item && item->m_Pending) engine::Guarded([item] { item->ApplyVisible(); });
+    s_Pending.clear();
 }
 
 }  // namespace CV

@@ -1,6 +1,8 @@
 #pragma once
 // Base of the recycling list's items. A pooled item stays active: it is hidden through its
 // canvas group (invisible, not interactive, not hit) so its layout and graphics survive.
+#include <vector>
+
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIBehaviour.h"
@@ -17,14 +19,32 @@ public:
     virtual void Show();
     virtual void Hide();
 
+    // While one lives, items keep their canvas group switches and set them when the last
+    // one ends: an item released and taken again in one visibility update changes nothing.
+    class DeferGroupChanges {
+    public:
+        DeferGroupChanges() { ++s_DeferDepth; }
+        ~DeferGroupChanges();
+        DeferGroupChanges(const DeferGroupChanges&) = delete;
+        DeferGroupChanges& operator=(const DeferGroupChanges&) = delete;
+    };
+
     const char* GetTypeName() const override { return "CV.UIWrapItem"; }
 
 protected:
     UIWrapItem() = default;
 
 private:
+    void SetVisible(bool visible);
+    void ApplyVisible();
+
     mutable engine::ObjRef<engine::ui::RectTransform> m_Rect;
     mutable engine::ObjRef<engine::ui::CanvasGroup> m_CanvasGroup;
+    bool m_Visible = true;
+    bool m_Pending = false;
+
+    static inline int s_DeferDepth = 0;
+    static inline std::vector<engine::ObjRef<UIWrapItem<>>> s_Pending;
 };
 
 // An item filled with entries of type T.

@@ -1,6 +1,7 @@
 #include "ui/wrap/UIWrapLayoutGroup.h"
 
 #include <limits>
+#include <optional>
 
 #include "engine/assets/Serialized.h"
 #include "engine/content/ComponentTypes.h"
@@ -12,6 +13,7 @@
 #include "framework/utility/ListPool.h"
 #include "ui/common/ScopeExit.h"
 #include "ui/wrap/UIWrapDataContent.h"
+#include "ui/wrap/UIWrapItem.h"
 
 namespace CV {
 
@@ -171,29 +173,21 @@ float UIWrapLayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadd
     return engine::ui::LayoutStartOffset(m_Padding, m_ChildAlignment, OwnRect().size()[axis], axis, requiredSpaceWithoutPadding);
 }
 
-void UIWrapLayoutGroup::SetChildRect(int index, int axis, float pos, float size, bool sizeDrive) {
-    if (index < 0 || index >= m_RectChildCount) return;
-    ChildRect& child = m_ChildArray[static_cast<std::size_t>(index)];
-    const Rect own = OwnRect();
-    if (axis == 0) {
-        child.rect.set_x(own.xMin() + pos);
-        child.rect.set_width(size);
-    } else {
-        child.rect.set_y(own.yMax() - pos - size);
-        child.rect.set_height(size);
-    }
-    DrivenTransformProperties p = DrivenTransformProperties::Anchors |
-                                  (axis == 0 ? DrivenTransformProperties::AnchoredPositionX : DrivenTransformProperties::AnchoredPositionY);
-    if (sizeDrive) p = p | (axis == 0 ? DrivenTransformProperties::SizeDeltaX : DrivenTransformProperties::SizeDeltaY);
-    child.properties = child.properties | p;
-}
-
 void UIWrapLayoutGroup::SetChildAlongAxis(RectTransform* item, int axis, float pos, float size, DrivenTransformProperties properties) {
     if (!item) return;
     // Items are placed on every update; record them once, or the tracker grows while scrolling.
     if ((item->drivenProperties() & properties) != properties || item->drivenByObject() != this)
         m_Tracker.Add(this, item, properties);
     item->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransform::Edge::Left : RectTransform::Edge::Top, pos, size);
+}
+
+void UIWrapLayoutGroup::PlaceItem(RectTransform* item, float x, float width, float y, float height, DrivenTransformProperties properties) {
+    if (!item) return;
+    if ((item->drivenProperties() & properties) != properties || item->drivenByObject() != this)
+        m_Tracker.Add(this, item, properties);
+    const Vector2 pivot = item->pivot();
+    const Vector2 anchor(0, 1);
+    item->SetLayout(anchor, anchor, {x + width * pivot.x, -y - height * (1.0f - pivot.y)}, {width, height}, pivot);
 }
 
 void UIWrapLayoutGroup::GetContentOffset(int axis, float offset, float& start, float& end) const {
@@ -236,6 +230,8 @@ void UIWrapLayoutGroup::OnWillRenderCanvases() {
     const Rect r = GetViewRect();
     if (SameRect(r, m_ViewportRect) && !m_IsLayoutDirty) return;
     m_ViewportRect = r;
+    // Released and taken again within the update, an item's canvas group need not change.
+    std::optional<UIWrapItem<>::DeferGroupChanges> deferGroups(std::in_place);
     IUIWrapDataContent& content = dataContent();
     content.BeforeUpdateItems();
     bool bracketOpen = true;
@@ -245,6 +241,7 @@ void UIWrapLayoutGroup::OnWillRenderCanvases() {
     const bool force = m_IsLayoutDirty;
     m_IsLayoutDirty = false;
     const bool changed = CheckUpdateItemData(r, force);
+    deferGroups.reset();
     if (changed && !CanvasUpdateRegistry::IsRebuildingGraphics() && !CanvasUpdateRegistry::IsRebuildingLayout())
         engine::ui::Canvas::ForceUpdateCanvases();
     bracketOpen = false;
@@ -296,8 +293,8 @@ bool UIWrapLayoutGroup::CheckUpdateItemData(Rect viewportRect, bool force) {
         if (!item) continue;
         result = true;
         const ChildRect& child = m_ChildArray[static_cast<std::size_t>(index)];
-        SetChildAlongAxis(item, 0, child.rect.xMin() - own.xMin(), child.rect.width(), child.properties);
-        SetChildAlongAxis(item, 1, own.yMax() - child.rect.yMax(), child.rect.height(), child.properties);
+        PlaceItem(item, child.rect.xMin() - own.xMin(), child.rect.width(), own.yMax() - child.rect.yMax(), child.rect.height(),
+                  child.properties);
     }
     return result;
 }

@@ -98,7 +98,26 @@ protected:
     void SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis);
     float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
     float GetAlignmentOnAxis(int axis) const;
-    void SetChildRect(int index, int axis, float pos, float size, bool sizeDrive);
+    void SetChildRect(int index, int axis, float pos, float size, bool sizeDrive) {
+        SetChildRectIn(OwnRect(), index, axis, pos, size, sizeDrive);
+    }
+    // The same with the own rectangle read once per pass.
+    void SetChildRectIn(const engine::Rect& own, int index, int axis, float pos, float size, bool sizeDrive) {
+        if (index < 0 || index >= m_RectChildCount) return;
+        ChildRect& child = m_ChildArray[static_cast<std::size_t>(index)];
+        using P = engine::ui::DrivenTransformProperties;
+        if (axis == 0) {
+            child.rect.set_x(own.xMin() + pos);
+            child.rect.set_width(size);
+            child.properties = child.properties | P::Anchors | P::AnchoredPositionX | (sizeDrive ? P::SizeDeltaX : P::None);
+        } else {
+            child.rect.set_y(own.yMax() - pos - size);
+            child.rect.set_height(size);
+            child.properties = child.properties | P::Anchors | P::AnchoredPositionY | (sizeDrive ? P::SizeDeltaY : P::None);
+        }
+    }
+    // SetChildAlongAxis on both axes with one rect update: insets from the left and top edges.
+    void PlaceItem(RectTransform* item, float x, float width, float y, float height, engine::ui::DrivenTransformProperties properties);
     void SetChildAlongAxis(RectTransform* item, int axis, float pos, float size, engine::ui::DrivenTransformProperties properties);
     // The stretch of content the viewport covers along axis, from the leading edge minus offset.
     void GetContentOffset(int axis, float offset, float& start, float& end) const;

@@ -237,14 +237,23 @@ TEST_F(TextWidgetsTest, TextMeshInputFieldEndsOnDeselectAndLostFocus) {
 
     log.clear();
     first->ActivateInputField();
-    auto firstKeyboard = SoftKeyboard::current();
+    EXPECT_EQ(system->currentSelectedGameObject(), first->gameObject()) << "activating selects";
     second->ActivateInputField();
-    EXPECT_EQ(firstKeyboard->status(), SoftKeyboard::Status::LostFocus);
-    Step();
-    EXPECT_EQ(log, std::vector<std::string>{"First end xy"}) << "a keyboard taken by another field ends the edit";
+    EXPECT_EQ(log, (std::vector<std::string>{"First select xy", "First end xy", "First deselect xy", "Second select "}));
     EXPECT_TRUE(second->isFocused());
+
+    log.clear();
+    auto secondKeyboard = SoftKeyboard::current();
+    auto other = SoftKeyboard::Open("elsewhere");
+    EXPECT_EQ(secondKeyboard->status(), SoftKeyboard::Status::LostFocus);
+    Step();
+    EXPECT_EQ(log, std::vector<std::string>{"Second end "}) << "a keyboard taken by another opener ends the edit";
+    EXPECT_FALSE(second->isFocused());
+    EXPECT_TRUE(other->active()) << "and leaves the other keyboard open";
+
+    second->ActivateInputField();
     second->set_enabled(false);
-    EXPECT_EQ(log.back(), "Second end ");
+    EXPECT_EQ(log.back(), "Second end ") << "disabling ends the edit";
     EXPECT_FALSE(SoftKeyboard::visible());
 }
 

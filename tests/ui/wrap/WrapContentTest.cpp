@@ -59,6 +59,15 @@ TEST_F(WrapContentTest, ShrinkingTheDataReleasesTheGoneIndexesFirst) {
     ASSERT_GE(log.lines.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(log.lines.begin(), log.lines.begin() + 5), expected) << log.Joined();
     EXPECT_EQ(Shown(), Range(2, 2));
+    EXPECT_EQ(content->pooledCount(), 4);
+    for (GameObject* child : {contentGo}) {
+        int hidden = 0;
+        for (engine::Transform* t : child->transform()->children()) {
+            auto* group = t->gameObject()->GetComponent<engine::ui::CanvasGroup>();
+            if (t->gameObject() != itemTemplate && group && group->alpha() == 0 && !group->interactable() && !group->blocksRaycasts()) ++hidden;
+        }
+        EXPECT_EQ(hidden, 4) << "pooled items are hidden through their canvas groups";
+    }
 }
 
 TEST_F(WrapContentTest, TheSameDataAgainRefillsEveryShownItem) {
@@ -85,6 +94,8 @@ TEST_F(WrapContentTest, AReusedItemIsShownThenFilledWithItsNewIndex) {
     Step();
     EXPECT_EQ(log.Joined(), "hide#" + std::to_string(first) + ",show#" + std::to_string(first) + ",set6#" + std::to_string(first));
     EXPECT_EQ(content->GetItemByIndex(6)->index(), 6);
+    EXPECT_EQ(content->GetItemByIndex(6)->canvasGroup()->alpha(), 1) << "taken again in the same update: still visible";
+    EXPECT_TRUE(content->GetItemByIndex(6)->canvasGroup()->blocksRaycasts());
     // A move that brings no index in or out only places what is shown.
     log.lines.clear();
     ScrollX(3);

@@ -1,7 +1,7 @@
 #include <stdexcept>
 
-#include "UITestSupport.h"
-#include "engine/ui/Animation.h"
+#include "engine/ui/UITestSupport.h"
+#include "engine/anim/Animation.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace ui_test {

@@ -1,4 +1,4 @@
-#include "engine/ui/Animation.h"
+#include "engine/anim/Animation.h"
 #include "engine/ui/InterfaceCast.h"
 
 #include <algorithm>
