@@ -2,6 +2,7 @@
 #include "camera/CameraController2.h"
 #include "camera/CameraUtilities.h"
 #include "camera/Camera_lua.h"
+#include "camera/blend/CamrigBlendCamera.h"
 #include "camera/BackCheckCtrl.h"
 #include "camera/VirtualCameraController.h"
 #include "camera/input/InputModuleFallback.h"
@@ -179,6 +180,30 @@ void RegisterCameraTypes() {
             t.m_CameraName = s.m_CameraName;
         });
     RegisterPlain<BackCheck::BackCheckCtrl>(BackCheck::BackCheckCtrl::kTypeName);
+    ComponentTypes::Register<Camrig::CamrigBlendCamera>(
+        Camrig::CamrigBlendCamera::kTypeName,
+        [](Camrig::CamrigBlendCamera& c, const Json& j, const TemplateResolver& r) {
+            ReadEnabled(c, j);
+            int priority = c.priority();
+            if (serialized::Read(j, "m_Priority", priority)) c.set_priority(priority);
+            if (auto it = j.find("m_Rigs"); it != j.end() && it->is_array())
+                for (std::size_t i = 0; i < 2 && i < it->size(); ++i)
+                    c.m_Rigs[i] = r.Get<engine::rig::VirtualCameraBase>((*it)[i]);
+            serialized::Read(j, "m_Lens", c.m_Lens);
+            serialized::Read(j, "m_BlendAxis", c.m_BlendAxis);
+            serialized::Read(j, "m_BlendRecentering", c.m_BlendRecentering);
+            c.UpdateInputAxisProvider();
+        },
+        [](const Camrig::CamrigBlendCamera& s, Camrig::CamrigBlendCamera& t, const CloneMap& map) {
+            t.set_enabled(s.enabled());
+            t.set_priority(s.priority());
+            for (std::size_t i = 0; i < 2; ++i) t.m_Rigs[i] = map.Map(s.m_Rigs[i]);
+            t.m_Lens = s.m_Lens;
+            engine::rig::AxisState axis = s.m_BlendAxis;
+            axis.SetInputAxisProvider(0, t.m_BlendAxis.inputAxisProvider());
+            t.m_BlendAxis = axis;
+            t.m_BlendRecentering = s.m_BlendRecentering;
+        });
     RegisterHFov<CameraHFovAdaptor>(CameraHFovAdaptor::kTypeName);
     RegisterHFov<VirtualCameraHFovAdaptor>(VirtualCameraHFovAdaptor::kTypeName);
     ComponentTypes::Register<VirtualCameraController>(VirtualCameraController::kTypeName, &ReadVirtualCameraController,
