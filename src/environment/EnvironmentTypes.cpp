@@ -17,6 +17,8 @@
 #include "environment/water/Ocean.h"
 #include "environment/water/OceanSceneSettings.h"
 #include "environment/water/WaterSettings.h"
+#include "environment/water/physics/BuoyantObject.h"
+#include "environment/water/physics/GerstnerWavesJobs.h"
 
 namespace VorelRP {
 
@@ -44,6 +46,7 @@ void RegisterEnvironmentTypes() {
     Component<WaterSystem::Ocean>();
     Component<WaterSystem::DepthGenerator>();
     Component<WaterSystem::OceanSceneSettings>();
+    Component<WaterSystem::Physics::BuoyantObject>();
     Component<Corvane::RenderPipeline::RenderPipelineModifier>();
     Asset<WaterSystem::WaterResources>();
     Asset<WaterSystem::WaterSettings>();
@@ -58,6 +61,7 @@ void ResetEnvironment() {
     SceneConfigList::instance().Clear();
     Corvane::RenderPipeline::RenderPipelineModifier::Reset();
     WaterSystem::Ocean::ReleaseDefaultSettings();
+    WaterSystem::Physics::GerstnerWavesJobs::Reset();
 }
 
 }  // namespace VorelRP

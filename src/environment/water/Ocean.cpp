@@ -6,10 +6,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
 #include "engine/core/Random.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/render/Shader.h"
 #include "environment/Serialized.h"
+#include "environment/water/physics/GerstnerWavesJobs.h"
 
 namespace WaterSystem {
 
@@ -102,6 +104,9 @@ void Ocean::OnEnable() {
     const auto platform = engine::Application::platform();
     m_UseComputeBuffer = engine::device::SystemInfo::Get().supportsComputeShaders && platform != engine::RuntimePlatform::WebGLPlayer &&
                          platform != engine::RuntimePlatform::Android;
+    Physics::GerstnerWavesJobs::Init();
+    if (engine::Player* player = engine::Player::Current(); player && !player->HasStep(m_BuoyancyStep))
+        m_BuoyancyStep = player->AddStep(engine::PlayerPhase::EndOfFrame, "Ocean.Buoyancy", [] { Physics::GerstnerWavesJobs::Update(); });
     Init();
 }
 
@@ -114,6 +119,9 @@ void Ocean::OnDisable() {
     }
     if (m_WaveBuffer) m_WaveBuffer->Release();
     m_WaveBuffer.reset();
+    if (engine::Player* player = engine::Player::Current()) player->RemoveStep(m_BuoyancyStep);
+    m_BuoyancyStep = 0;
+    Physics::GerstnerWavesJobs::Cleanup();
     m_Waves.clear();
 }
 
@@ -192,6 +200,8 @@ std::vector<Wave> Ocean::GeneratedWaves(const WaterSettings& s) const {
 }
 
 void Ocean::InitWaves() {
+    // The buoyancy jobs read the wave array.
+    Physics::GerstnerWavesJobs::Complete();
     const WaterSettings& s = *settings();
     m_Waves = s.customWaves ? CustomWaves(s) : GeneratedWaves(s);
     if (m_Waves.empty()) {

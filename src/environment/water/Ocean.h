@@ -80,6 +80,7 @@ private:
     float m_WavePower = 1;
     bool m_Subscribed = false;
     bool m_MissingDrawLogged = false;
+    int m_BuoyancyStep = 0;
 };
 
 }  // namespace WaterSystem

@@ -1,0 +1,17 @@
+#include "environment/water/physics/BuoyantObject.h"
+
+#include "environment/water/physics/GerstnerWavesJobs.h"
+
+namespace WaterSystem::Physics {
+
+void BuoyantObject::set_centerOfMass(const engine::Vector3& value) {
+    if ((value - m_CenterOfMass).sqrMagnitude() < 0.01f) return;
+    m_CenterOfMass = value;
+    if (isActiveAndEnabled()) GerstnerWavesJobs::Update(this);
+}
+
+void BuoyantObject::OnEnable() { GerstnerWavesJobs::Register(this); }
+
+void BuoyantObject::OnDisable() { GerstnerWavesJobs::Unregister(this); }
+
+}  // namespace WaterSystem::Physics
