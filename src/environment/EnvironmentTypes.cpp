@@ -19,6 +19,7 @@
 #include "environment/water/WaterSettings.h"
 #include "environment/water/physics/BuoyantObject.h"
 #include "environment/water/physics/GerstnerWavesJobs.h"
+#include "environment/water/rendering/WaterCaustics.h"
 
 namespace VorelRP {
 
@@ -62,6 +63,7 @@ void ResetEnvironment() {
     Corvane::RenderPipeline::RenderPipelineModifier::Reset();
     WaterSystem::Ocean::ReleaseDefaultSettings();
     WaterSystem::Physics::GerstnerWavesJobs::Reset();
+    WaterSystem::Rendering::WaterCausticsPass::ReleaseShared();
 }
 
 }  // namespace VorelRP

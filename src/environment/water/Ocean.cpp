@@ -127,12 +127,41 @@ void Ocean::OnDisable() {
 
 void Ocean::OnDestroy() {
     if (s_Instance.Get() == this) s_Instance = engine::ObjRef<Ocean>();
+    if (m_CausticsMaterial) engine::Object::Destroy(m_CausticsMaterial.Get());
+    m_CausticsMaterial = {};
 }
 
 void Ocean::Init() {
     InitColor();
     InitWaves();
     InitFoam();
+    InitCaustics();
+}
+
+void Ocean::InitCaustics() {
+    if (!m_CausticsPass) m_CausticsPass = std::make_unique<Rendering::WaterCausticsPass>();
+    const WaterSettings& s = *settings();
+    WaterResources* resources = m_WaterResources.Get();
+    if (!m_CausticsPass->material()) {
+        engine::render::Shader* shader = s.overrideCausticsShader.Get();
+        if (!shader && resources) shader = resources->defaultCausticsShader.Get();
+        if (!shader) {
+            // Without a shader there is no material: the pass draws nothing.
+            if (!m_MissingCausticsLogged)
+                engine::Debug::LogFormat(engine::LogType::Warning, "Ocean on {0}: no caustics shader; caustics are not drawn.", gameObject()->name());
+            m_MissingCausticsLogged = true;
+            return;
+        }
+        if (!m_CausticsMaterial) {
+            m_CausticsMaterial = engine::Object::Create<engine::render::Material>(shader);
+            m_CausticsMaterial->set_hideFlags(engine::HideFlags::HideAndDontSave);
+        }
+        m_CausticsPass->set_material(m_CausticsMaterial.Get());
+    }
+    engine::render::Material* material = m_CausticsPass->material();
+    material->SetTexture("_BaseMap", SurfaceMap(s, resources));
+    material->SetVector("_BaseParams", engine::Vector4(s.causticsSize, s.causticsStrength, s.causticsSpeed, s.causticsNoiseSpeed));
+    material->SetVector("_CausticsBlend", engine::Vector4(s.causticsBlend.x, s.causticsBlend.y, 0, 0));
 }
 
 void Ocean::InitColor() {
