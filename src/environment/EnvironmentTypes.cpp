@@ -4,6 +4,7 @@
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/render/RenderTypes.h"
+#include "environment/fogofwar/FogManager.h"
 #include "environment/lighting/CharacterCustomLightingScene.h"
 #include "environment/lighting/DayNightSystem.h"
 #include "environment/lighting/FogEx.h"
@@ -48,6 +49,7 @@ void RegisterEnvironmentTypes() {
     Component<WaterSystem::DepthGenerator>();
     Component<WaterSystem::OceanSceneSettings>();
     Component<WaterSystem::Physics::BuoyantObject>();
+    Component<CV::FogManager>();
     Component<Corvane::RenderPipeline::RenderPipelineModifier>();
     Asset<WaterSystem::WaterResources>();
     Asset<WaterSystem::WaterSettings>();
