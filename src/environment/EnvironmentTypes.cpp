@@ -4,6 +4,7 @@
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/render/RenderTypes.h"
+#include "environment/clouds/CloudManager.h"
 #include "environment/fogofwar/FogManager.h"
 #include "environment/lighting/CharacterCustomLightingScene.h"
 #include "environment/lighting/DayNightSystem.h"
@@ -50,6 +51,7 @@ void RegisterEnvironmentTypes() {
     Component<WaterSystem::OceanSceneSettings>();
     Component<WaterSystem::Physics::BuoyantObject>();
     Component<CV::FogManager>();
+    Component<CV::CloudManager>();
     Component<Corvane::RenderPipeline::RenderPipelineModifier>();
     Asset<WaterSystem::WaterResources>();
     Asset<WaterSystem::WaterSettings>();
