@@ -22,6 +22,7 @@
 #include "environment/water/physics/BuoyantObject.h"
 #include "environment/water/physics/GerstnerWavesJobs.h"
 #include "environment/water/rendering/WaterCaustics.h"
+#include "environment/whale/WhaleStateController.h"
 
 namespace VorelRP {
 
@@ -52,6 +53,7 @@ void RegisterEnvironmentTypes() {
     Component<WaterSystem::Physics::BuoyantObject>();
     Component<CV::FogManager>();
     Component<CV::CloudManager>();
+    Component<WhaleStateController>();
     Component<Corvane::RenderPipeline::RenderPipelineModifier>();
     Asset<WaterSystem::WaterResources>();
     Asset<WaterSystem::WaterSettings>();
