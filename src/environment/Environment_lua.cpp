@@ -9,6 +9,10 @@
 #include "environment/lighting/SceneTime.h"
 #include "environment/lighting/WeatherSystem.h"
 
+namespace CV {
+void BindCloudManagerLua(engine::lua::Env& env);
+}
+
 namespace VorelRP {
 
 namespace {
@@ -57,6 +61,9 @@ void Bind(engine::lua::Env& env) {
 
 }  // namespace
 
-void RegisterEnvironmentLua() { engine::lua::Binders::Add(&Bind); }
+void RegisterEnvironmentLua() {
+    engine::lua::Binders::Add(&Bind);
+    engine::lua::Binders::Add(&CV::BindCloudManagerLua);
+}
 
 }  // namespace VorelRP

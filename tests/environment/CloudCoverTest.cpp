@@ -1,5 +1,9 @@
 // Cloud cover: which regions are stamped into the mask in which frame, the fade and the shadows.
 #include "EnvironmentTestSupport.h"
+#include "engine/lua/Binders.h"
+#include "engine/lua/Env.h"
+#include "engine/lua/MathBindings.h"
+#include "environment/EnvironmentTypes.h"
 #include "engine/render/Renderer.h"
 #include "environment/clouds/CloudManager.h"
 #include "support/LogCapture.h"
@@ -167,6 +171,26 @@ TEST_F(CloudCoverTest, ARegionWithoutASpriteIsSkipped) {
     Step();
     EXPECT_TRUE(log.Contains("region 7 has no sprite"));
     EXPECT_EQ(mask->updates, (std::vector<std::vector<float>>{{8}}));
+}
+
+TEST_F(CloudCoverTest, ScriptsUnlockAndLockByTheirMembers) {
+    CloudManager* clouds = MakeClouds(3);
+    VorelRP::RegisterEnvironmentLua();
+    lua::Env env;
+    lua::BindMath(env);
+    lua::Binders::ApplyAll(env);
+    env.DoString(R"(
+        local c = CV.CloudManager.Instance
+        c:Unlock(1, true)
+        c:Unlock({2, 3}, false)
+        c:Lock(3)
+        c:SetVisible(false)
+    )",
+                 "probe");
+    EXPECT_TRUE(clouds->IsUnlocked(1));
+    EXPECT_TRUE(clouds->IsUnlocked(2));
+    EXPECT_FALSE(clouds->IsUnlocked(3));
+    EXPECT_FALSE(clouds->meshRenderer()->enabled());
 }
 
 }  // namespace
