@@ -11,7 +11,9 @@
 
 namespace CV {
 void BindCloudManagerLua(engine::lua::Env& env);
-}
+void BindFogManagerLua(engine::lua::Env& env);
+}  // namespace CV
+void BindWhaleLua(engine::lua::Env& env);
 
 namespace VorelRP {
 
@@ -64,6 +66,8 @@ void Bind(engine::lua::Env& env) {
 void RegisterEnvironmentLua() {
     engine::lua::Binders::Add(&Bind);
     engine::lua::Binders::Add(&CV::BindCloudManagerLua);
+    engine::lua::Binders::Add(&CV::BindFogManagerLua);
+    engine::lua::Binders::Add(&BindWhaleLua);
 }
 
 }  // namespace VorelRP

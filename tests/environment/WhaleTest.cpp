@@ -1,5 +1,10 @@
 // The ambient whale: rolls, targets, swimming and the breath cycle.
 #include "EnvironmentTestSupport.h"
+#include "engine/lua/Binders.h"
+#include "engine/lua/Env.h"
+#include "engine/lua/Table.h"
+#include "environment/EnvironmentTypes.h"
+#include "environment/fogofwar/FogManager.h"
 #include "engine/core/Random.h"
 #include "environment/whale/WhaleStateController.h"
 #include "support/LogCapture.h"
@@ -121,6 +126,24 @@ TEST_F(WhaleTest, ATripLongerThanEighteenSecondsGetsANewTarget) {
     Step(7);
     EXPECT_NE(whale->newPosition, first);
     EXPECT_LT(whale->m_NewPositionTime, 0.2f);
+}
+
+TEST_F(WhaleTest, ScriptsStartTheWhaleAndUnlockFogByTheirMembers) {
+    WhaleStateController* whale = MakeWhale();
+    GameObject* go = Make("Fog");
+    go->SetActive(false);
+    auto* fog = go->AddComponent<CV::FogManager>();
+    fog->m_Rect = RectInt(0, 0, 4, 4);
+    fog->m_Fogs = {{2, {{1, 1}}}};
+    go->SetActive(true);
+    VorelRP::RegisterEnvironmentLua();
+    lua::Env env;
+    lua::Binders::ApplyAll(env);
+    env.Global().Set("whale", ObjRef<WhaleStateController>(whale));
+    env.Global().Set("fog", ObjRef<CV::FogManager>(fog));
+    env.DoString("whale:init(false) fog:Unlock(2)", "probe");
+    EXPECT_TRUE(In<WhaleMove>(whale));
+    EXPECT_TRUE(fog->CellAt(1, 1)->state);
 }
 
 }  // namespace
