@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/assets/Serialized.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -185,4 +186,16 @@ void WhaleStateController::OnEnable() {
 
 void WhaleStateController::OnDisable() {
     if (engine::anim::Animator* a = animator.Get()) a->set_enabled(false);
+}
+
+void WhaleStateController::Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver&) {
+    using engine::serialized::Read;
+    Read(data, "m_BreathInterval", m_BreathInterval);
+    Read(data, "m_ChangePositionInterval", m_ChangePositionInterval);
+    Read(data, "oceanLine", oceanLine);
+    Read(data, "whaleSpeed", whaleSpeed);
+    Read(data, "turnSpeed", turnSpeed);
+    Read(data, "m_Breath_Probability", m_Breath_Probability);
+    Read(data, "m_NewPos_Probability", m_NewPos_Probability);
+    Read(data, "moveUpSpeed", moveUpSpeed);
 }

@@ -4,8 +4,11 @@
 // frame-stepped routines for rising and sinking.
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/Animator.h"
 #include "engine/assets/ScriptableObject.h"
+#include "engine/content/ComponentTypes.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 #include "engine/core/math/Math.h"
@@ -75,6 +78,8 @@ public:
 
     void OnTriggerEnter(engine::Component* other);
     void OnTriggerExit(engine::Component* other);
+
+    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
 
 protected:
     void OnEnable() override;

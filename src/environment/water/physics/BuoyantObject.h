@@ -1,6 +1,9 @@
 #pragma once
 // An object that floats on the ocean: its height follows the waves at its centre of mass.
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/ScriptableObject.h"
+#include "engine/content/ComponentTypes.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/math/Vector3.h"
 
@@ -13,6 +16,8 @@ public:
     const engine::Vector3& centerOfMass() const { return m_CenterOfMass; }
     // Moves under 0.1 are ignored; larger ones refresh the registration while enabled.
     void set_centerOfMass(const engine::Vector3& value);
+
+    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
 
 protected:
     void OnEnable() override;
