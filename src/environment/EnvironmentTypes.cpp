@@ -4,6 +4,8 @@
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/StartupHooks.h"
 #include "engine/render/RenderTypes.h"
+#include "environment/clouds/CloudManager.h"
+#include "environment/fogofwar/FogManager.h"
 #include "environment/lighting/CharacterCustomLightingScene.h"
 #include "environment/lighting/DayNightSystem.h"
 #include "environment/lighting/FogEx.h"
@@ -17,6 +19,10 @@
 #include "environment/water/Ocean.h"
 #include "environment/water/OceanSceneSettings.h"
 #include "environment/water/WaterSettings.h"
+#include "environment/water/physics/BuoyantObject.h"
+#include "environment/water/physics/GerstnerWavesJobs.h"
+#include "environment/water/rendering/WaterCaustics.h"
+#include "environment/whale/WhaleStateController.h"
 
 namespace VorelRP {
 
@@ -44,6 +50,10 @@ void RegisterEnvironmentTypes() {
     Component<WaterSystem::Ocean>();
     Component<WaterSystem::DepthGenerator>();
     Component<WaterSystem::OceanSceneSettings>();
+    Component<WaterSystem::Physics::BuoyantObject>();
+    Component<CV::FogManager>();
+    Component<CV::CloudManager>();
+    Component<WhaleStateController>();
     Component<Corvane::RenderPipeline::RenderPipelineModifier>();
     Asset<WaterSystem::WaterResources>();
     Asset<WaterSystem::WaterSettings>();
@@ -58,6 +68,8 @@ void ResetEnvironment() {
     SceneConfigList::instance().Clear();
     Corvane::RenderPipeline::RenderPipelineModifier::Reset();
     WaterSystem::Ocean::ReleaseDefaultSettings();
+    WaterSystem::Physics::GerstnerWavesJobs::Reset();
+    WaterSystem::Rendering::WaterCausticsPass::ReleaseShared();
 }
 
 }  // namespace VorelRP

@@ -9,6 +9,12 @@
 #include "environment/lighting/SceneTime.h"
 #include "environment/lighting/WeatherSystem.h"
 
+namespace CV {
+void BindCloudManagerLua(engine::lua::Env& env);
+void BindFogManagerLua(engine::lua::Env& env);
+}  // namespace CV
+void BindWhaleLua(engine::lua::Env& env);
+
 namespace VorelRP {
 
 namespace {
@@ -57,6 +63,11 @@ void Bind(engine::lua::Env& env) {
 
 }  // namespace
 
-void RegisterEnvironmentLua() { engine::lua::Binders::Add(&Bind); }
+void RegisterEnvironmentLua() {
+    engine::lua::Binders::Add(&Bind);
+    engine::lua::Binders::Add(&CV::BindCloudManagerLua);
+    engine::lua::Binders::Add(&CV::BindFogManagerLua);
+    engine::lua::Binders::Add(&BindWhaleLua);
+}
 
 }  // namespace VorelRP

@@ -7,6 +7,8 @@
 #include "environment/lighting/LightingTween.h"
 #include "environment/water/Ocean.h"
 #include "environment/water/WaterSettings.h"
+#include "environment/water/physics/BuoyantObject.h"
+#include "environment/whale/WhaleStateController.h"
 
 namespace environment_test {
 namespace {
@@ -73,6 +75,31 @@ TEST_F(Reading, ATemplateWiresTheSunFogAndOcean) {
     EXPECT_EQ(ocean->waterResources()->defaultWaterMaterial->shaderName(), "Vorel/Water");
     EXPECT_EQ(Shader::GetGlobalTexture("_FoamMap")->name(), "Foam");
     EXPECT_EQ(ocean->scale(), 2);
+}
+
+}  // namespace
+}  // namespace environment_test
+
+namespace environment_test {
+namespace {
+
+TEST_F(Reading, FloatingObjectsAndTheWhaleReadTheirTemplateFields) {
+    std::string error;
+    auto tpl = content::GameObjectTemplate::Parse(R"({"name": "Sea", "children": [
+        {"name": "Buoy", "components": [{"$type": "WaterSystem.Physics.BuoyantObject", "m_CenterOfMass": [0, 0.5, 0]}]},
+        {"name": "Whale", "components": [{"$type": "WhaleStateController", "whaleSpeed": 2, "m_Breath_Probability": 40}]}]})",
+                                                  "sea", error);
+    ASSERT_NE(tpl, nullptr) << error;
+    GameObject* root = content::Instantiate(*tpl);
+    m_Objects.emplace_back(root);
+    auto* buoy = root->transform()->Find("Buoy")->gameObject()->GetComponent<WaterSystem::Physics::BuoyantObject>();
+    ASSERT_NE(buoy, nullptr);
+    EXPECT_EQ(buoy->centerOfMass(), Vector3(0, 0.5f, 0));
+    auto* whale = root->transform()->Find("Whale")->gameObject()->GetComponent<WhaleStateController>();
+    ASSERT_NE(whale, nullptr);
+    EXPECT_EQ(whale->whaleSpeed, 2);
+    EXPECT_EQ(whale->m_Breath_Probability, 40);
+    EXPECT_EQ(whale->turnSpeed, 0.3f);
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Player.h"
 #include "engine/core/Random.h"
 #include "engine/device/SystemInfo.h"
 #include "engine/render/Shader.h"
 #include "environment/Serialized.h"
+#include "environment/water/physics/GerstnerWavesJobs.h"
 
 namespace WaterSystem {
 
@@ -102,6 +104,9 @@ void Ocean::OnEnable() {
     const auto platform = engine::Application::platform();
     m_UseComputeBuffer = engine::device::SystemInfo::Get().supportsComputeShaders && platform != engine::RuntimePlatform::WebGLPlayer &&
                          platform != engine::RuntimePlatform::Android;
+    Physics::GerstnerWavesJobs::Init();
+    if (engine::Player* player = engine::Player::Current(); player && !player->HasStep(m_BuoyancyStep))
+        m_BuoyancyStep = player->AddStep(engine::PlayerPhase::EndOfFrame, "Ocean.Buoyancy", [] { Physics::GerstnerWavesJobs::Update(); });
     Init();
 }
 
@@ -114,17 +119,49 @@ void Ocean::OnDisable() {
     }
     if (m_WaveBuffer) m_WaveBuffer->Release();
     m_WaveBuffer.reset();
+    if (engine::Player* player = engine::Player::Current()) player->RemoveStep(m_BuoyancyStep);
+    m_BuoyancyStep = 0;
+    Physics::GerstnerWavesJobs::Cleanup();
     m_Waves.clear();
 }
 
 void Ocean::OnDestroy() {
     if (s_Instance.Get() == this) s_Instance = engine::ObjRef<Ocean>();
+    if (m_CausticsMaterial) engine::Object::Destroy(m_CausticsMaterial.Get());
+    m_CausticsMaterial = {};
 }
 
 void Ocean::Init() {
     InitColor();
     InitWaves();
     InitFoam();
+    InitCaustics();
+}
+
+void Ocean::InitCaustics() {
+    if (!m_CausticsPass) m_CausticsPass = std::make_unique<Rendering::WaterCausticsPass>();
+    const WaterSettings& s = *settings();
+    WaterResources* resources = m_WaterResources.Get();
+    if (!m_CausticsPass->material()) {
+        engine::render::Shader* shader = s.overrideCausticsShader.Get();
+        if (!shader && resources) shader = resources->defaultCausticsShader.Get();
+        if (!shader) {
+            // Without a shader there is no material: the pass draws nothing.
+            if (!m_MissingCausticsLogged)
+                engine::Debug::LogFormat(engine::LogType::Warning, "Ocean on {0}: no caustics shader; caustics are not drawn.", gameObject()->name());
+            m_MissingCausticsLogged = true;
+            return;
+        }
+        if (!m_CausticsMaterial) {
+            m_CausticsMaterial = engine::Object::Create<engine::render::Material>(shader);
+            m_CausticsMaterial->set_hideFlags(engine::HideFlags::HideAndDontSave);
+        }
+        m_CausticsPass->set_material(m_CausticsMaterial.Get());
+    }
+    engine::render::Material* material = m_CausticsPass->material();
+    material->SetTexture("_BaseMap", SurfaceMap(s, resources));
+    material->SetVector("_BaseParams", engine::Vector4(s.causticsSize, s.causticsStrength, s.causticsSpeed, s.causticsNoiseSpeed));
+    material->SetVector("_CausticsBlend", engine::Vector4(s.causticsBlend.x, s.causticsBlend.y, 0, 0));
 }
 
 void Ocean::InitColor() {
@@ -192,6 +229,8 @@ std::vector<Wave> Ocean::GeneratedWaves(const WaterSettings& s) const {
 }
 
 void Ocean::InitWaves() {
+    // The buoyancy jobs read the wave array.
+    Physics::GerstnerWavesJobs::Complete();
     const WaterSettings& s = *settings();
     m_Waves = s.customWaves ? CustomWaves(s) : GeneratedWaves(s);
     if (m_Waves.empty()) {

@@ -14,6 +14,7 @@
 #include "engine/render/ComputeBuffer.h"
 #include "engine/render/RenderPipeline.h"
 #include "environment/water/WaterSettings.h"
+#include "environment/water/rendering/WaterCaustics.h"
 
 namespace WaterSystem {
 
@@ -52,6 +53,10 @@ public:
     void InitColor();
     void InitWaves();
     void InitFoam();
+    void InitCaustics();
+
+    // Made by the first InitCaustics.
+    Rendering::WaterCausticsPass* causticsPass() const { return m_CausticsPass.get(); }
 
     void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
 
@@ -80,6 +85,10 @@ private:
     float m_WavePower = 1;
     bool m_Subscribed = false;
     bool m_MissingDrawLogged = false;
+    bool m_MissingCausticsLogged = false;
+    int m_BuoyancyStep = 0;
+    std::unique_ptr<Rendering::WaterCausticsPass> m_CausticsPass;
+    engine::ObjRef<engine::render::Material> m_CausticsMaterial;
 };
 
 }  // namespace WaterSystem

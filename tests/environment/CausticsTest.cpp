@@ -1,0 +1,156 @@
+// Caustics: which cameras get the pass, its material values and the quad it draws.
+#include "EnvironmentTestSupport.h"
+#include "engine/core/Scene.h"
+#include "environment/water/Ocean.h"
+#include "environment/water/rendering/WaterCaustics.h"
+#include "support/LogCapture.h"
+
+namespace environment_test {
+namespace {
+
+using WaterSystem::Ocean;
+using WaterSystem::WaterResources;
+using WaterSystem::WaterSettings;
+using WaterSystem::Rendering::WaterCaustics;
+using WaterSystem::Rendering::WaterCausticsPass;
+
+class CausticsTest : public EnvFixture {
+protected:
+    CausticsTest() {
+        Shader::Register("Vorel/Caustics");
+        resources = Own(Object::Create<WaterResources>());
+        resources->defaultCausticsShader = Shader::Find("Vorel/Caustics");
+        resources->defaultSurfaceMap = Own(Object::Create<Texture2D>(4, 4));
+        settings = Own(Object::Create<WaterSettings>());
+        // Stands in for the pipeline: the feature adds the pass per camera, which then runs.
+        RenderPipeline::beginCameraRendering().Add(Handler());
+    }
+    ~CausticsTest() override { RenderPipeline::beginCameraRendering().Remove(Handler()); }
+
+    Delegate<void(ScriptableRenderContext&, Camera*)> Handler() {
+        return Delegate<void(ScriptableRenderContext&, Camera*)>::Bind(this, &CausticsTest::OnCamera);
+    }
+    void OnCamera(ScriptableRenderContext&, Camera* camera) {
+        if (WaterCausticsPass* pass = feature.AddRenderPasses(camera)) {
+            passes.push_back(camera->gameObject()->name());
+            pass->Execute(camera);
+        }
+    }
+
+    Ocean* MakeOcean(float y) {
+        GameObject* go = Make("Ocean");
+        go->SetActive(false);
+        go->transform()->set_position({0, y, 0});
+        auto* ocean = go->AddComponent<Ocean>();
+        ocean->set_waterResources(resources);
+        ocean->set_settings(settings);
+        go->SetActive(true);
+        return ocean;
+    }
+
+    Camera* MakeCamera(const std::string& name, const Vector3& position, bool depth) {
+        GameObject* go = Make(name);
+        go->transform()->set_position(position);
+        go->transform()->set_eulerAngles({90, 0, 0});
+        auto* camera = go->AddComponent<Camera>();
+        if (depth) go->AddComponent<CameraData>()->set_requiresDepthTexture(true);
+        return camera;
+    }
+
+    static std::vector<const DrawEntry*> Quads(const Camera* camera) {
+        std::vector<const DrawEntry*> out;
+        for (const DrawEntry& e : camera->drawList())
+            if (e.kind == DrawEntry::Kind::DrawMesh && e.mesh.Get() == WaterCausticsPass::quad()) out.push_back(&e);
+        return out;
+    }
+
+    WaterResources* resources = nullptr;
+    WaterSettings* settings = nullptr;
+    WaterCaustics feature;
+    std::vector<std::string> passes;
+};
+
+TEST_F(CausticsTest, OnlyDepthCamerasOfAnEnabledOceanGetThePass) {
+    Ocean* ocean = MakeOcean(0);
+    Camera* depth = MakeCamera("Depth", {0, 10, 0}, true);
+    depth->set_depth(0);
+    Camera* plain = MakeCamera("Plain", {0, 10, 0}, false);
+    plain->set_depth(1);
+    Step();
+    EXPECT_EQ(passes, std::vector<std::string>{"Depth"});
+    EXPECT_EQ(Quads(depth).size(), 1u);
+    EXPECT_TRUE(Quads(plain).empty());
+
+    passes.clear();
+    ocean->set_enabled(false);
+    ASSERT_EQ(Ocean::Instance(), ocean);
+    Step();
+    EXPECT_TRUE(passes.empty());
+    EXPECT_TRUE(Quads(depth).empty());
+}
+
+TEST_F(CausticsTest, TheQuadFollowsTheCameraUnsnappedAtTheOceanHeight) {
+    MakeOcean(3);
+    // Below the water: the quad stays at the ocean's height.
+    Camera* camera = MakeCamera("Depth", {12.4f, -5, -3.7f}, true);
+    Step();
+    auto quads = Quads(camera);
+    ASSERT_EQ(quads.size(), 1u);
+    const Vector3 at = quads[0]->matrix.GetPosition();
+    EXPECT_FLOAT_EQ(at.x, 12.4f);
+    EXPECT_FLOAT_EQ(at.y, 3);
+    EXPECT_FLOAT_EQ(at.z, -3.7f);
+    EXPECT_FLOAT_EQ(quads[0]->material->GetFloat("_WaterLevel"), 3);
+
+    const Mesh* quad = WaterCausticsPass::quad();
+    const std::vector<Vector3> corners = {{-500, 0, -500}, {500, 0, -500}, {-500, 0, 500}, {500, 0, 500}};
+    EXPECT_EQ(quad->vertices(), corners);
+    EXPECT_EQ(quad->GetTriangles(0), (std::vector<int>{0, 2, 1, 2, 3, 1}));
+    Mesh* upright = Own(WaterCausticsPass::GenerateCausticsMesh(2, false));
+    EXPECT_EQ(upright->vertices(), (std::vector<Vector3>{{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}}));
+}
+
+TEST_F(CausticsTest, TheLightMatrixIsTheSunsOrAFixedRotation) {
+    MakeOcean(0);
+    Camera* camera = MakeCamera("Depth", {0, 10, 0}, true);
+    Step();
+    ASSERT_EQ(Quads(camera).size(), 1u);
+    Material* material = Quads(camera)[0]->material.Get();
+    const Matrix4x4 fixed = Matrix4x4::TRS(Vector3::zero, Quaternion::Euler(-45, 45, 0), Vector3::one);
+    EXPECT_EQ(material->GetMatrix("_MainLightDir"), fixed);
+
+    GameObject* sunObject = Make("Sun");
+    sunObject->transform()->set_eulerAngles({30, 120, 0});
+    auto* sun = sunObject->AddComponent<Light>();
+    Make("Settings")->AddComponent<RenderSettings>()->set_sun(sun);
+    Step();
+    EXPECT_EQ(material->GetMatrix("_MainLightDir"), sunObject->transform()->localToWorldMatrix());
+}
+
+TEST_F(CausticsTest, TheOceanMakesTheMaterialOnceAndUpdatesItsValues) {
+    settings->causticsBlend = Vector2(5, 6);
+    Ocean* ocean = MakeOcean(0);
+    Material* material = ocean->causticsPass()->material();
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material->shader(), Shader::Find("Vorel/Caustics"));
+    EXPECT_EQ(material->GetTexture("_BaseMap"), resources->defaultSurfaceMap.Get());
+    EXPECT_TRUE(Near(material->GetVector("_BaseParams"), Vector4(1, 1, 0.1f, 0.2f)));
+    EXPECT_TRUE(Near(material->GetVector("_CausticsBlend"), Vector4(5, 6, 0, 0)));
+    settings->causticsSize = 4;
+    ocean->set_currentTime(0.5f);
+    EXPECT_EQ(ocean->causticsPass()->material(), material);
+    EXPECT_FLOAT_EQ(material->GetVector("_BaseParams").x, 4);
+}
+
+TEST_F(CausticsTest, WithoutAShaderNothingIsDrawn) {
+    resources->defaultCausticsShader = nullptr;
+    testing_support::LogCapture log;
+    MakeOcean(0);
+    Camera* camera = MakeCamera("Depth", {0, 10, 0}, true);
+    Step();
+    EXPECT_TRUE(Quads(camera).empty());
+    EXPECT_TRUE(log.Contains("no caustics shader"));
+}
+
+}  // namespace
+}  // namespace environment_test
