@@ -10,6 +10,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
+#include "engine/render/RenderFeatures.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -105,6 +106,7 @@ Json CameraJson(Camera& c) {
     Json draws = Json::array();
     for (const DrawEntry& e : c.drawList()) draws.push_back(DrawJson(e));
     j["drawList"] = std::move(draws);
+    if (Json passes = ScriptableRenderer::PassesJson(c); !passes.empty()) j["passes"] = std::move(passes);
     return j;
 }
 
@@ -276,6 +278,7 @@ Json RenderRecord::FrameLine() {
     line["timeScale"] = Number(Time::timeScale());
     line["globals"] = GlobalsJson();
     line["keywords"] = KeywordsJson();
+    if (Shader::globalMaximumLOD() != 2147483647) line["shaderMaximumLOD"] = Shader::globalMaximumLOD();
     line["ambient"] = ColorJson(RenderSettings::ambientLight());
     line["fog"] = RenderSettings::fog();
     line["lights"] = LightsJson();
