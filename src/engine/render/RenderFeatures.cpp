@@ -20,7 +20,7 @@ std::vector<RenderTextureFormat>& Unsupported() {
 
 nlohmann::json ColorJson(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
-const char* MaterialName(Material* m) { return m ? m->name().c_str() : nullptr; }
+nlohmann::json MaterialName(Material* m) { return m ? nlohmann::json(m->name()) : nlohmann::json(); }
 
 struct Records {
     long long frame = -1;
