@@ -26,6 +26,7 @@ struct Records {
     long long frame = -1;
     std::unordered_map<std::int64_t, std::vector<PassRecord>> byCamera;
     std::vector<std::shared_ptr<ScriptableRendererFeature>> features;
+    std::unordered_map<std::int64_t, std::vector<ScriptableRenderPass*>> extra;
 };
 Records& R() {
     static Records r;
@@ -92,10 +93,17 @@ void CommandList::SetViewProjectionMatrices(const Matrix4x4& view, const Matrix4
     m_Commands.push_back({{"op", "SetViewProjectionMatrices"}, {"view", v}, {"projection", p}});
 }
 
-void CommandList::DrawMesh(Mesh* mesh, const Matrix4x4& matrix, Material* material, int subMesh, int pass) {
+void CommandList::DrawMesh(Mesh* mesh, const Matrix4x4& matrix, Material* material, int subMesh, int pass,
+                           const MaterialPropertyBlock* properties) {
     nlohmann::json pos = {matrix(0, 3), matrix(1, 3), matrix(2, 3)};
-    m_Commands.push_back({{"op", "DrawMesh"}, {"mesh", mesh ? nlohmann::json(mesh->name()) : nlohmann::json()},
-                          {"material", MaterialName(material)}, {"subMesh", subMesh}, {"pass", pass}, {"position", pos}});
+    nlohmann::json scale = {matrix.GetColumn(0).magnitude(), matrix.GetColumn(1).magnitude(), matrix.GetColumn(2).magnitude()};
+    nlohmann::json cmd = {{"op", "DrawMesh"}, {"mesh", mesh ? nlohmann::json(mesh->name()) : nlohmann::json()},
+                          {"material", MaterialName(material)}, {"subMesh", subMesh}, {"pass", pass}, {"position", pos}, {"scale", scale}};
+    if (properties) {
+        Texture* main = properties->GetTexture("_MainTex");
+        cmd["mainTexture"] = main ? nlohmann::json(main->name()) : nlohmann::json();
+    }
+    m_Commands.push_back(std::move(cmd));
 }
 
 void CommandList::EnableShaderKeyword(const std::string& k) { m_Commands.push_back({{"op", "EnableKeyword"}, {"keyword", k}}); }
@@ -199,6 +207,10 @@ void ScriptableRenderer::EnqueuePass(ScriptableRenderPass* pass) {
     if (pass) m_Queue.push_back(pass);
 }
 
+void ScriptableRenderer::EnqueueForCamera(const Camera& camera, ScriptableRenderPass* pass) {
+    if (pass) R().extra[camera.GetInstanceID()].push_back(pass);
+}
+
 void ScriptableRenderer::RenderCamera(Camera& camera) {
     Records& rec = R();
     if (rec.frame != Time::frameCount()) {
@@ -207,7 +219,12 @@ void ScriptableRenderer::RenderCamera(Camera& camera) {
     }
     auto& passes = rec.byCamera[camera.GetInstanceID()];
     passes.clear();
-    if (rec.features.empty()) return;
+    std::vector<ScriptableRenderPass*> extra;
+    if (auto it = rec.extra.find(camera.GetInstanceID()); it != rec.extra.end()) {
+        extra = std::move(it->second);
+        rec.extra.erase(it);
+    }
+    if (rec.features.empty() && extra.empty()) return;
 
     CameraRenderData data;
     data.camera = &camera;
@@ -220,6 +237,7 @@ void ScriptableRenderer::RenderCamera(Camera& camera) {
 
     ScriptableRenderer renderer;
     renderer.m_ColorTarget = intermediate ? kCameraColorTexture : kCameraTarget;
+    renderer.m_Queue = std::move(extra);
     // Copies: a feature may be added while the passes run.
     auto features = rec.features;
     for (const auto& f : features)
@@ -252,6 +270,8 @@ void ScriptableRenderer::RenderCamera(Camera& camera) {
     if (!cleanup.commands().empty()) passes.push_back({"Cleanup", RenderPassEvent::AfterRendering, renderer.m_ColorTarget, cleanup.commands()});
 }
 
+void ScriptableRenderer::EndFrame() { R().extra.clear(); }
+
 const std::vector<PassRecord>* ScriptableRenderer::PassesOf(const Camera& camera) {
     Records& rec = R();
     if (rec.frame != Time::frameCount() && rec.frame != RenderPipeline::lastFrame()) return nullptr;
@@ -272,6 +292,7 @@ void ScriptableRenderer::Reset() {
     rec.byCamera.clear();
     rec.frame = -1;
     rec.features.clear();
+    rec.extra.clear();
     Unsupported().clear();
 }
 

@@ -61,7 +61,8 @@ public:
     void Blit(const std::string& source, const std::string& dest, Material* material = nullptr, int pass = -1);
     void SetViewProjectionMatrices(const Matrix4x4& view, const Matrix4x4& projection);
     // pass -1 draws every pass of the material.
-    void DrawMesh(Mesh* mesh, const Matrix4x4& matrix, Material* material, int subMesh = 0, int pass = -1);
+    void DrawMesh(Mesh* mesh, const Matrix4x4& matrix, Material* material, int subMesh = 0, int pass = -1,
+                  const MaterialPropertyBlock* properties = nullptr);
     void EnableShaderKeyword(const std::string& keyword);
     void DisableShaderKeyword(const std::string& keyword);
     void BeginSample(const std::string& name);
@@ -196,11 +197,15 @@ public:
     static const std::vector<std::shared_ptr<ScriptableRendererFeature>>& features();
 
     void EnqueuePass(ScriptableRenderPass* pass);
+    // Queues a pass on a camera's renderer for this frame (from its begin-rendering handler).
+    static void EnqueueForCamera(const Camera& camera, ScriptableRenderPass* pass);
     // The camera colour: the back buffer unless the camera needs an intermediate texture.
     const std::string& cameraColorTarget() const { return m_ColorTarget; }
 
     // Runs the features and passes for one camera (the pipeline calls this per camera).
     static void RenderCamera(Camera& camera);
+    // Drops passes queued for cameras that did not render.
+    static void EndFrame();
     // The pass records of a camera in the last frame it rendered.
     static const std::vector<PassRecord>* PassesOf(const Camera& camera);
     static nlohmann::json PassesJson(const Camera& camera);

@@ -324,6 +324,7 @@ void RenderPipeline::Render() {
     for (Item& item : s.items)
         if (!handlersRan || item.ref) PipelineAccess::SetVisible(*item.renderer, item.visible);
     s.requests.clear();
+    ScriptableRenderer::EndFrame();
     s.rendering = false;
 }
 
