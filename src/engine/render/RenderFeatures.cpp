@@ -238,6 +238,7 @@ void ScriptableRenderer::RenderCamera(Camera& camera) {
     ScriptableRenderer renderer;
     renderer.m_ColorTarget = intermediate ? kCameraColorTexture : kCameraTarget;
     renderer.m_Queue = std::move(extra);
+    data.colorTarget = renderer.m_ColorTarget;
     // Copies: a feature may be added while the passes run.
     auto features = rec.features;
     for (const auto& f : features)

@@ -121,6 +121,7 @@ struct CameraRenderData {
     Camera* camera = nullptr;
     RenderTextureDescriptor targetDescriptor;  // the colour target's size and format
     bool isSceneView = false;
+    std::string colorTarget = kCameraTarget;  // the camera colour this frame
 };
 
 class ScriptableRenderer;
