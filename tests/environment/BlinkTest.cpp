@@ -71,3 +71,34 @@ TEST_F(BlinkTest, BackBufferCameraQueuesThePassButDrawsNothing) {
 
 }  // namespace
 }  // namespace environment_test
+
+namespace environment_test {
+namespace {
+
+using engine::anim::Playable;
+using engine::anim::PlayableGraph;
+using engine::anim::PlayableOutput;
+
+TEST_F(BlinkTest, MixerFillsTheRemainderWithTheComponentsOwnValues) {
+    auto* blink = Add<Blink>("Blink");
+    PlayableGraph graph = PlayableGraph::Create("cut");
+    graph.SetTimeUpdateMode(engine::anim::DirectorUpdateMode::Manual);
+    Playable mixer = VorelRP::BlinkTrack().CreateTrackMixer(graph, nullptr, 1);
+    VorelRP::BlinkClip clip;
+    EXPECT_EQ(clip.templateBehaviour.color, Color(0, 0, 0, 1));
+    clip.templateBehaviour.horizontalScale = 0;
+    mixer.ConnectInput(0, clip.CreatePlayable(graph), 0.25f);
+    PlayableOutput::Create(graph, "Blink", blink).SetSourcePlayable(mixer);
+    graph.Play();
+    graph.Evaluate(0.05f);
+    EXPECT_NEAR(blink->horizontalScale, 0.75f, 1e-6f);
+    blink->smoothness = 0.6f;  // changed by a script while the track plays
+    mixer.SetInputWeight(0, 0);
+    graph.Evaluate(0.05f);
+    EXPECT_NEAR(blink->horizontalScale, 1, 1e-6f);
+    EXPECT_NEAR(blink->smoothness, 0.6f, 1e-6f);
+    graph.Destroy();
+}
+
+}  // namespace
+}  // namespace environment_test

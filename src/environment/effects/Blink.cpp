@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/math/Mathf.h"
 
 namespace VorelRP {
 
@@ -86,6 +87,60 @@ void Blink::BeginCameraRendering(ScriptableRenderContext&, Camera* camera) {
     m_Material->SetVector("_Blink_Params2", Vector4(center.x, center.y, horizontalScale, verticalScale));
     m_BlinkPass->UpdateBlur(blur);
     ScriptableRenderer::EnqueueForCamera(*camera, m_BlinkPass.get());
+}
+
+}  // namespace VorelRP
+
+namespace VorelRP {
+
+namespace {
+
+bool Same(float a, float b) { return engine::Mathf::Approximately(a, b); }
+bool Same(const engine::Color& a, const engine::Color& b) {
+    const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
+    return dr * dr + dg * dg + db * db + da * da < 1e-10f;
+}
+bool Same(const engine::Vector2& a, const engine::Vector2& b) { return (a - b).sqrMagnitude() < 1e-10f; }
+
+template <typename T>
+void Adopt(const T& current, const T& assigned, T& fallback) {
+    if (!Same(current, assigned)) fallback = current;
+}
+
+}  // namespace
+
+void BlinkMixerBehaviour::ProcessFrame(engine::anim::Playable playable, const engine::anim::FrameData&, engine::Object* playerData) {
+    auto* blink = dynamic_cast<Blink*>(playerData);
+    if (!blink) return;
+    Adopt(blink->color, m_AssignedColor, m_DefaultColor);
+    Adopt(blink->center, m_AssignedCenter, m_DefaultCenter);
+    Adopt(blink->horizontalScale, m_AssignedHorizontalScale, m_DefaultHorizontalScale);
+    Adopt(blink->verticalScale, m_AssignedVerticalScale, m_DefaultVerticalScale);
+    Adopt(blink->smoothness, m_AssignedSmoothness, m_DefaultSmoothness);
+    Adopt(blink->blur, m_AssignedBlur, m_DefaultBlur);
+
+    engine::Color color(0, 0, 0, 0);
+    engine::Vector2 center(0, 0);
+    float h = 0, v = 0, smooth = 0, blur = 0, total = 0;
+    for (int i = 0; i < playable.GetInputCount(); ++i) {
+        auto* b = playable.GetInput(i).GetBehaviour<BlinkBehaviour>();
+        if (!b) continue;
+        const float w = playable.GetInputWeight(i);
+        total += w;
+        color = color + b->color * w;
+        center = center + b->center * w;
+        h += w * b->horizontalScale;
+        v += w * b->verticalScale;
+        smooth += w * b->smoothness;
+        blur += w * b->blur;
+    }
+    const float rest = 1 - total;
+    m_AssignedColor = blink->color = color + m_DefaultColor * rest;
+    m_AssignedCenter = blink->center = center + m_DefaultCenter * rest;
+    m_AssignedHorizontalScale = blink->horizontalScale = h + rest * m_DefaultHorizontalScale;
+    m_AssignedVerticalScale = blink->verticalScale = v + rest * m_DefaultVerticalScale;
+    m_AssignedSmoothness = blink->smoothness = smooth + rest * m_DefaultSmoothness;
+    m_AssignedBlur = blink->blur = blur + rest * m_DefaultBlur;
 }
 
 }  // namespace VorelRP

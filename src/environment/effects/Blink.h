@@ -56,3 +56,50 @@ private:
 };
 
 }  // namespace VorelRP
+
+namespace VorelRP {
+
+class BlinkBehaviour : public engine::anim::PlayableBehaviour {
+public:
+    engine::Color color{0, 0, 0, 0};
+    engine::Vector2 center{0.5f, 0.5f};
+    float horizontalScale = 1;
+    float verticalScale = 1;
+    float smoothness = 0.2f;
+    float blur = 0;
+};
+
+// Mixes the clips' values over the component's own; a value changed by something else since
+// the mixer's last write becomes the new default.
+class BlinkMixerBehaviour : public engine::anim::PlayableBehaviour {
+public:
+    void ProcessFrame(engine::anim::Playable playable, const engine::anim::FrameData& info, engine::Object* playerData) override;
+
+    engine::Color m_DefaultColor{0, 0, 0, 0}, m_AssignedColor{0, 0, 0, 0};
+    engine::Vector2 m_DefaultCenter{0, 0}, m_AssignedCenter{0, 0};
+    float m_DefaultHorizontalScale = 0, m_AssignedHorizontalScale = 0;
+    float m_DefaultVerticalScale = 0, m_AssignedVerticalScale = 0;
+    float m_DefaultSmoothness = 0, m_AssignedSmoothness = 0;
+    float m_DefaultBlur = 0, m_AssignedBlur = 0;
+};
+
+class BlinkClip {
+public:
+    static constexpr int kClipCapsBlending = 16;
+    BlinkClip() { templateBehaviour.color = engine::Color(0, 0, 0, 1); }
+    BlinkBehaviour templateBehaviour;
+    int clipCaps() const { return kClipCapsBlending; }
+    engine::anim::Playable CreatePlayable(engine::anim::PlayableGraph graph) const {
+        return engine::anim::Playable::Create(graph, std::make_shared<BlinkBehaviour>(templateBehaviour));
+    }
+};
+
+class BlinkTrack {
+public:
+    engine::anim::Playable CreateTrackMixer(engine::anim::PlayableGraph graph, engine::Object* owner, int inputCount) const {
+        (void)owner;
+        return engine::anim::Playable::Create(graph, std::make_shared<BlinkMixerBehaviour>(), inputCount);
+    }
+};
+
+}  // namespace VorelRP
