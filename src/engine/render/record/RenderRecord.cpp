@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
 #include "engine/render/RenderFeatures.h"
+#include "engine/render/Volume.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -282,6 +283,14 @@ Json RenderRecord::FrameLine() {
     line["ambient"] = ColorJson(RenderSettings::ambientLight());
     line["fog"] = RenderSettings::fog();
     line["lights"] = LightsJson();
+    if (!Volume::allVolumes().empty()) {
+        Json volumes = Json::array();
+        for (const Volume* v : Volume::allVolumes())
+            volumes.push_back({{"name", v->gameObject() ? Json(v->gameObject()->name()) : Json()}, {"enabled", v->isActiveAndEnabled()},
+                               {"weight", RenderRecord::Number(v->weight())}, {"isGlobal", v->isGlobal},
+                               {"priority", RenderRecord::Number(v->priority)}, {"profile", v->profile}});
+        line["volumes"] = std::move(volumes);
+    }
     for (const Section& section : S().sections) {
         Json value;
         if (Guarded([&] { value = section.fn(); })) line[section.key] = std::move(value);
