@@ -219,3 +219,27 @@ TEST_F(FeaturesTest, ShaderLevelSetsMaximumLevelOfDetail) {
 
 }  // namespace
 }  // namespace environment_test
+
+#include "engine/lua/Binders.h"
+#include "engine/lua/Env.h"
+
+namespace environment_test {
+namespace {
+
+TEST_F(FeaturesTest, ScriptsSwitchHotDistortAndSetTheShaderLevel) {
+    VorelRP::RegisterRenderFeaturesLua();
+    lua::Env env;
+    lua::Binders::ApplyAll(env);
+    env.DoString(R"(
+        VorelRP.HotDistort.SetToggle(false)
+        VorelRP.ShaderLevel.SetLevel(1)
+        level = VorelRP.ShaderLevel.CurrentLevel
+    )",
+                 "probe");
+    EXPECT_FALSE(HotDistort::m_Enable);
+    EXPECT_EQ(ShaderLevel::CurrentLevel(), ShaderLevel::Level::Medium);
+    EXPECT_EQ(Shader::globalMaximumLOD(), 400);
+}
+
+}  // namespace
+}  // namespace environment_test

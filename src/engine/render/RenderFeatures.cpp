@@ -113,8 +113,10 @@ void CommandList::EndSample(const std::string& n) { m_Commands.push_back({{"op",
 
 Mesh* CommandList::fullscreenMesh() {
     static ObjRef<Mesh> shared;
+    [[maybe_unused]] static Mesh* s_Keep = nullptr;
     if (Mesh* m = shared.Get()) return m;
     Mesh* m = Object::Create<Mesh>();
+    s_Keep = m;  // shared for the process; the raw pointer keeps it reachable until exit
     m->set_name("FullscreenQuad");
     m->set_vertices({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
     m->SetUVs(0, std::vector<Vector2>{{0, 0}, {0, 1}, {1, 1}, {1, 0}});

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
 
 namespace CV {
 
@@ -21,14 +22,7 @@ float AngleBetween(const Vector3& a, const Vector3& b) {
     return static_cast<float>(std::acos(d) * 57.29577951308232);
 }
 
-Texture2D* White() {
-    static ObjRef<Texture2D> white;
-    if (Texture2D* t = white.Get()) return t;
-    auto* t = Object::Create<Texture2D>(1, 1);
-    t->set_name("White");
-    white = ObjRef<Texture2D>(t);
-    return t;
-}
+Texture2D* White() { return engine::ui::Graphic::whiteTexture(); }
 
 }  // namespace
 
@@ -39,8 +33,10 @@ LensFlare::RenderPass::RenderPass(LensFlare* flare) : m_Flare(flare) {
 
 Mesh* LensFlare::RenderPass::s_Mesh() {
     static ObjRef<Mesh> mesh;
+    [[maybe_unused]] static Mesh* s_Keep = nullptr;
     if (Mesh* m = mesh.Get()) return m;
     auto* m = Object::Create<Mesh>();
+    s_Keep = m;  // shared for the process; the raw pointer keeps it reachable until exit
     m->set_name("LensFlareQuad");
     m->set_vertices({{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}});
     m->SetUVs(0, std::vector<Vector2>{{0, 0}, {1, 0}, {0, 1}, {1, 1}});

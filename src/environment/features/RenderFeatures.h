@@ -119,3 +119,8 @@ public:
 };
 
 }  // namespace VorelRP
+
+namespace VorelRP {
+// Registers the scripts' face of the features (HotDistort.SetToggle, ShaderLevel).
+void RegisterRenderFeaturesLua();
+}  // namespace VorelRP
