@@ -55,6 +55,8 @@
 #include "render/animation/AnimationHelpers.h"
 #include "render/animation/FrameAnimations.h"
 #include "render/skinning/SkinningTypes.h"
+#include "widgets/WidgetTypes.h"
+#include "widgets/rtl/RtlComponentTypes.h"
 
 namespace app {
 
@@ -121,6 +123,9 @@ void RegisterAllTypes() {
     CV::Performance::PerformanceSuggestion::Initialize();
     CV::Performance::RegisterPerformanceTypes();
     CV::Performance::PerformanceAdaptiveCullingMask::RegisterType();
+    CV::Widgets::RegisterWidgetTypes();
+    CV::Widgets::RegisterWidgetLua();
+    RTLGlyxMesh::RegisterRtlComponentTypes();
 }
 
 void ApplyPlatformSettings() {

@@ -13,6 +13,7 @@ packages=(
   openssl
   lua5.4
   clang libclang-rt-dev
+  libicu-dev unicode-data
 )
 
 missing=()

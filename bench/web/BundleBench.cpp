@@ -16,9 +16,12 @@ namespace {
 
 constexpr int kAssets = 4000;
 
-const std::filesystem::path& BundlePath() {
-    static const std::filesystem::path s_Path = [] {
-        auto path = std::filesystem::temp_directory_path() / ("cv_bench_" + std::to_string(::getpid()) + ".bundle");
+// The bundle file, removed when the program ends. Its own destructor does that: a handler
+// registered with atexit while this static was still being built would run after the path
+// was destroyed.
+class BenchBundle {
+public:
+    BenchBundle() : m_Path(std::filesystem::temp_directory_path() / ("cv_bench_" + std::to_string(::getpid()) + ".bundle")) {
         engine::content::BundleWriter writer("texts");
         std::string error;
         for (int i = 0; i < kAssets; ++i) {
@@ -26,11 +29,23 @@ const std::filesystem::path& BundlePath() {
             std::string text(200 + (i * 37) % 1848, static_cast<char>('a' + i % 26));
             writer.Add("lua/module_" + std::to_string(i), "text", text, error);
         }
-        writer.WriteFile(path, error);
-        std::atexit([] { std::filesystem::remove(BundlePath()); });
-        return path;
-    }();
-    return s_Path;
+        writer.WriteFile(m_Path, error);
+    }
+    ~BenchBundle() {
+        std::error_code ec;
+        std::filesystem::remove(m_Path, ec);
+    }
+    BenchBundle(const BenchBundle&) = delete;
+    BenchBundle& operator=(const BenchBundle&) = delete;
+    const std::filesystem::path& path() const { return m_Path; }
+
+private:
+    std::filesystem::path m_Path;
+};
+
+const std::filesystem::path& BundlePath() {
+    static const BenchBundle s_Bundle;
+    return s_Bundle.path();
 }
 
 std::uint64_t Touch(std::span<const std::byte> bytes) {

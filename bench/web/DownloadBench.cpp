@@ -1,5 +1,7 @@
 // 200 downloads of 256 KiB from a loopback server through engine::web (one at a time, and
-// all at once), against a plain libcurl easy handle fetching the same files in a loop.
+// all at once), against a plain libcurl easy handle fetching the same files in a loop. Each
+// case starts its own server, so no case reuses a connection another one opened and the
+// figures do not depend on the order the cases run in.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
@@ -21,6 +23,8 @@ constexpr std::size_t kFileSize = 256 * 1024;
 class Server {
 public:
     Server() : m_Body(kFileSize, 'x') {
+        // Every client keeps its connection for the whole case, as a real server would allow.
+        m_Server.set_keep_alive_max_count(100000);
         m_Server.Get(R"(/file/(\d+))", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(m_Body, "application/octet-stream");
         });
@@ -41,11 +45,6 @@ private:
     int m_Port = 0;
 };
 
-Server& TheServer() {
-    static Server s_Server;
-    return s_Server;
-}
-
 template <typename Done>
 void StepUntil(Done&& done) {
     while (!done()) {
@@ -55,7 +54,7 @@ void StepUntil(Done&& done) {
 }
 
 void BM_EngineWebSequential(benchmark::State& state) {
-    auto& server = TheServer();
+    Server server;
     engine::MainThread::MarkCurrent();
     for (auto _ : state) {
         for (int i = 0; i < kFiles; ++i) {
@@ -74,7 +73,7 @@ void BM_EngineWebSequential(benchmark::State& state) {
 BENCHMARK(BM_EngineWebSequential)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EngineWebAllAtOnce(benchmark::State& state) {
-    auto& server = TheServer();
+    Server server;
     engine::MainThread::MarkCurrent();
     for (auto _ : state) {
         std::vector<std::shared_ptr<engine::web::WebRequestAsyncOperation>> ops;
@@ -102,7 +101,7 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* ou
 }
 
 void BM_PlainCurlEasyLoopBaseline(benchmark::State& state) {
-    auto& server = TheServer();
+    Server server;
     curl_global_init(CURL_GLOBAL_DEFAULT);
     CURL* easy = curl_easy_init();
     std::string body;

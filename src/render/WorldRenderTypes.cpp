@@ -11,7 +11,6 @@
 #include "render/RendererOrder.h"
 #include "render/SpriteAdvancedRenderer.h"
 #include "render/TextMeshRenderer.h"
-#include "render/SpriteAdvancedRendererLoader.h"
 
 namespace CV {
 
@@ -41,7 +40,6 @@ void RegisterWorldRenderTypes() {
     Component<PixelsPerUnitModifier>();
     Component<TextMeshModifier>();
     Component<TextMeshRenderer>();
-    UIExtension::RegisterSpriteAdvancedRendererLoader();
     engine::StartupHooks::AfterFirstSceneLoad("Billboard.Init", &Common::Billboard::Init);
 }
 

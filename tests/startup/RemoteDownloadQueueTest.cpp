@@ -254,6 +254,38 @@ TEST_F(RemoteDownloadQueueTest, SecondDownloadIntoTheSamePathIsRefused) {
     EXPECT_EQ(ReadAll(RemoteAbs("a.bundle")), "first");
 }
 
+// A path is taken while its download waits, runs or drains after a clear, and free again
+// as soon as that download has ended, whichever way it ended.
+TEST_F(RemoteDownloadQueueTest, PathIsFreeAgainOnceItsDownloadEnded) {
+    HttpWebRequestQueue::Init(1, 1024, 0, 10000);
+    m_Server.Put("/f/run.bundle", ContentServer::File{"running body", 0, true});
+    m_Server.Put("/f/wait.bundle", "waiting body");
+    m_Server.Put("/g/run.bundle", "other run");
+    m_Server.Put("/g/wait.bundle", "other wait");
+    auto running = Queue("/f/run.bundle", "run.bundle");
+    auto waiting = Queue("/f/wait.bundle", "wait.bundle");
+    ASSERT_TRUE(WaitStalled("/f/run.bundle"));
+    EXPECT_EQ(Queue("/g/run.bundle", "run.bundle")->result->Code, 13);
+    EXPECT_EQ(Queue("/g/wait.bundle", "wait.bundle")->result->Code, 13);
+
+    HttpWebRequestQueue::CancelRequests({m_Server.Url("/f/wait.bundle")});
+    ASSERT_TRUE(waiting->result.has_value());
+    EXPECT_EQ(waiting->result->Code, 21);
+    auto rewait = Queue("/g/wait.bundle", "wait.bundle");
+    EXPECT_FALSE(rewait->result.has_value());
+
+    // The running download drains after the clear and keeps its path until it reports.
+    HttpWebRequestQueue::ClearQueue();
+    HttpWebRequestQueue::Init(1, 1024, 0, 10000);
+    EXPECT_EQ(Queue("/g/run.bundle", "run.bundle")->result->Code, 13);
+    m_Server.Release("/f/run.bundle");
+    ASSERT_TRUE(WaitFor([&] { return running->result.has_value(); }));
+    auto rerun = Queue("/g/run.bundle", "run.bundle");
+    ASSERT_TRUE(WaitFor([&] { return rerun->result.has_value(); }));
+    EXPECT_EQ(rerun->result->Code, 0);
+    EXPECT_EQ(ReadAll(RemoteAbs("run.bundle")), "other run");
+}
+
 TEST_F(RemoteDownloadQueueTest, QueueingBeforeInitUsesTheInitialValues) {
     m_Server.Put("/f/a.bundle", "body");
     auto d = Queue("/f/a.bundle", "a.bundle");

@@ -82,6 +82,11 @@ FontStyle With(FontStyle s, bool bold, bool italic) {
 std::u32string DecodeUtf8(std::string_view s) {
     std::u32string out;
     out.reserve(s.size());
+    AppendDecodedUtf8(s, out);
+    return out;
+}
+
+void AppendDecodedUtf8(std::string_view s, std::u32string& out) {
     std::size_t i = 0;
     while (i < s.size()) {
         const auto c = static_cast<unsigned char>(s[i]);
@@ -101,11 +106,15 @@ std::u32string DecodeUtf8(std::string_view s) {
         out.push_back(ok ? cp : 0xFFFD);
         i += ok ? static_cast<std::size_t>(len) : 1;
     }
-    return out;
 }
 
 std::string EncodeUtf8(std::u32string_view s) {
     std::string out;
+    AppendEncodedUtf8(s, out);
+    return out;
+}
+
+void AppendEncodedUtf8(std::u32string_view s, std::string& out) {
     for (char32_t c : s) {
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
         if (c < 0x80) {
@@ -124,7 +133,6 @@ std::string EncodeUtf8(std::u32string_view s) {
             out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
         }
     }
-    return out;
 }
 
 bool ParseTagColor(std::string_view value, Color& out) {
@@ -149,12 +157,29 @@ bool ParseTagColor(std::string_view value, Color& out) {
     return true;
 }
 
+bool IsTextMeshTagName(std::string_view name) {
+    static constexpr std::string_view kNames[] = {
+        "align",  "allcaps", "smallcaps", "lowercase", "uppercase", "alpha",       "b",           "i",      "color",
+        "cspace", "font",    "font-weight", "gradient", "indent",   "line-height", "line-indent", "link",   "margin",
+        "mark",   "mspace",  "nobr",      "noparse",   "page",      "pos",         "rotate",      "s",      "size",
+        "space",  "sprite",  "style",     "sub",       "sup",       "u",           "voffset",     "width"};
+    return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+}
+
 std::vector<TextElement> ParseRichText(std::u32string_view text, bool richText, const RichTextStyle& base) {
     std::vector<TextElement> out;
     out.reserve(text.size());
     int bold = 0, italic = 0, material = 0;
     std::vector<Color> colors;
     std::vector<float> sizes;
+    std::vector<float> alphas;
+    std::vector<int> openLinks;
+    int linkCount = 0;
+    auto colorNow = [&] {
+        Color c = colors.empty() ? base.color : colors.back();
+        if (!alphas.empty()) c.a = alphas.back();
+        return c;
+    };
     Tag tag;
     for (std::size_t i = 0; i < text.size();) {
         const char32_t c = text[i];
@@ -185,13 +210,33 @@ std::vector<TextElement> ParseRichText(std::u32string_view text, bool richText, 
                 e.spriteName = tag.spriteName;
                 if (taken) {
                     e.source = static_cast<int>(i);
-                    e.color = colors.empty() ? base.color : colors.back();
+                    e.link = openLinks.empty() ? -1 : openLinks.back();
+                    e.color = colorNow();
                     e.size = sizes.empty() || !base.allowSize ? base.size : sizes.back();
                     e.style = With(base.style, bold > 0, italic > 0);
                     out.push_back(std::move(e));
                 }
             } else {
                 taken = false;
+            }
+            if (!taken && base.textMeshTags) {
+                const std::string_view bare = n.starts_with('/') ? std::string_view(n).substr(1) : std::string_view(n);
+                if (n == "alpha" && ParseTagColor("#FFFFFF" + tag.value.substr(tag.value.starts_with('#') ? 1 : 0), color)) {
+                    alphas.push_back(color.a);
+                    taken = true;
+                } else if (n == "/alpha") {
+                    if (!alphas.empty()) alphas.pop_back();
+                    taken = true;
+                } else if (n == "link") {
+                    if (base.links) base.links->push_back(tag.value);
+                    openLinks.push_back(linkCount++);
+                    taken = true;
+                } else if (n == "/link") {
+                    if (!openLinks.empty()) openLinks.pop_back();
+                    taken = true;
+                } else if (IsTextMeshTagName(bare) && n != "sprite") {
+                    taken = true;  // read and not shown; its effect is not drawn here
+                }
             }
             if (taken) {
                 i += tag.length;
@@ -202,7 +247,8 @@ std::vector<TextElement> ParseRichText(std::u32string_view text, bool richText, 
             TextElement e;
             e.ch = c;
             e.source = static_cast<int>(i);
-            e.color = colors.empty() ? base.color : colors.back();
+            e.link = openLinks.empty() ? -1 : openLinks.back();
+            e.color = colorNow();
             e.size = sizes.empty() || !base.allowSize ? base.size : sizes.back();
             e.style = With(base.style, bold > 0, italic > 0);
             out.push_back(std::move(e));

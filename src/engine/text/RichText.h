@@ -16,6 +16,9 @@ namespace engine::text {
 // Malformed bytes become U+FFFD rather than being dropped or read past the end.
 std::u32string DecodeUtf8(std::string_view s);
 std::string EncodeUtf8(std::u32string_view s);
+// The same, appending to storage the caller reuses.
+void AppendDecodedUtf8(std::string_view s, std::u32string& out);
+void AppendEncodedUtf8(std::u32string_view s, std::string& out);
 
 struct TextElement {
     enum class Kind { Character, Sprite };
@@ -27,6 +30,7 @@ struct TextElement {
     FontStyle style = FontStyle::Normal;
     int spriteIndex = -1;
     std::string spriteName;
+    int link = -1;  // index of the enclosing <link> (text-mesh tags), -1 outside one
 
     bool IsLineBreak() const { return kind == Kind::Character && ch == U'\n'; }
     bool IsSpace() const { return kind == Kind::Character && (ch == U' ' || ch == U'\t' || ch == 0x3000 || ch == 0xA0); }
@@ -39,7 +43,14 @@ struct RichTextStyle {
     float size = 14;
     FontStyle style = FontStyle::Normal;
     bool allowSize = true;  // <size> is read but changes nothing when false (fixed-size fonts)
+    // The text-mesh tag set: its names are removed from the shown text, <alpha=#AA> and
+    // <link=ID> take effect.
+    bool textMeshTags = false;
+    std::vector<std::string>* links = nullptr;  // receives the link ids in opening order
 };
+
+// The tag names of text-mesh texts.
+bool IsTextMeshTagName(std::string_view name);
 
 // Carriage returns are dropped; line breaks stay as elements.
 std::vector<TextElement> ParseRichText(std::u32string_view text, bool richText, const RichTextStyle& base);

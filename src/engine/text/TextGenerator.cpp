@@ -18,7 +18,7 @@ bool SameSettings(const TextGenerationSettings& a, const TextGenerationSettings&
            a.resizeTextForBestFit == b.resizeTextForBestFit && a.resizeTextMinSize == b.resizeTextMinSize &&
            a.resizeTextMaxSize == b.resizeTextMaxSize && a.verticalOverflow == b.verticalOverflow &&
            a.horizontalOverflow == b.horizontalOverflow && a.generationExtents == b.generationExtents && a.pivot == b.pivot &&
-           a.generateOutOfBounds == b.generateOutOfBounds;
+           a.generateOutOfBounds == b.generateOutOfBounds && a.rightToLeft == b.rightToLeft && a.textMeshTags == b.textMeshTags;
 }
 
 float WrapWidth(const TextGenerationSettings& s) {
@@ -50,12 +50,15 @@ int TextGenerator::EffectiveSize(const TextGenerationSettings& s) {
     return s.font->dynamic() ? s.fontSize : s.font->fontSize();
 }
 
-std::vector<TextElement> ParseForSettings(std::u32string_view text, const TextGenerationSettings& s, int size) {
+std::vector<TextElement> ParseForSettings(std::u32string_view text, const TextGenerationSettings& s, int size,
+                                         std::vector<std::string>* links) {
     RichTextStyle base;
     base.color = s.color;
     base.size = static_cast<float>(size);
     base.style = s.fontStyle;
     base.allowSize = s.font && s.font->dynamic();
+    base.textMeshTags = s.textMeshTags;
+    base.links = links;
     return ParseRichText(text, s.richText, base);
 }
 
@@ -99,6 +102,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     m_Verts.clear();
     m_Lines.clear();
     m_Chars.clear();
+    m_Links.clear();
     m_Visible = 0;
     m_SizeUsed = 0;
     m_Extents = Rect();
@@ -113,7 +117,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         return false;
     }
     m_SizeUsed = size;
-    const auto elements = ParseForSettings(source, s, size);
+    const auto elements = ParseForSettings(source, s, size, &m_Links);
     const TextLayout layout = TextLayout::Build(elements, *s.font, static_cast<float>(size), WrapWidth(s), s.lineSpacing);
     const std::size_t shown = ShownLines(layout, s);
 
@@ -187,8 +191,8 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         const ElementPlace& p = layout.places[k];
         const auto li = static_cast<std::size_t>(p.line);
         if (li >= shown) break;
-        const float x = lineX[li] + p.x;
-        m_Chars.push_back(UICharInfo{Vector2(x, lineTop[li]), p.advance});
+        const float x = s.rightToLeft ? lineX[li] + layout.lines[li].width - p.x - p.advance : lineX[li] + p.x;
+        m_Chars.push_back(UICharInfo{Vector2(x, lineTop[li]), p.advance, e.link});
         if (!e.IsShown() || p.advance <= 0) continue;
         const LayoutLine& line = layout.lines[li];
         const float baseline = lineTop[li] - line.maxSize;

@@ -37,6 +37,8 @@ public:
     const std::vector<UICharInfo>& characters() const { return m_Chars; }
     int characterCount() const { return static_cast<int>(m_Chars.size()); }
     int characterCountVisible() const { return m_Visible; }
+    // The ids of the <link> tags (text-mesh tags), in opening order.
+    const std::vector<std::string>& links() const { return m_Links; }
     int fontSizeUsedForBestFit() const { return m_SizeUsed; }
     // The laid-out block (shown lines), relative to the pivot.
     Rect rectExtents() const { return m_Extents; }
@@ -52,6 +54,7 @@ private:
     std::vector<ui::UIVertex> m_Verts;
     std::vector<UILineInfo> m_Lines;
     std::vector<UICharInfo> m_Chars;
+    std::vector<std::string> m_Links;
     int m_Visible = 0;
     int m_SizeUsed = 0;
     Rect m_Extents;
@@ -62,6 +65,7 @@ private:
 };
 
 // Parses and lays out with the settings' font, size, style, colour and spacing.
-std::vector<TextElement> ParseForSettings(std::u32string_view text, const TextGenerationSettings& settings, int size);
+std::vector<TextElement> ParseForSettings(std::u32string_view text, const TextGenerationSettings& settings, int size,
+                                         std::vector<std::string>* links = nullptr);
 
 }  // namespace engine::text

@@ -1,5 +1,7 @@
 #include "engine/text/TextMeshBase.h"
 
+#include <algorithm>
+
 #include "engine/text/Font.h"
 
 namespace engine::text {
@@ -41,8 +43,43 @@ Font* TextMeshBase::font() const {
 void TextMeshBase::set_font(Font* f) {
     if (m_Font.Get() == f) return;
     m_Font = ObjRef<Font>(f);
+    MarkParseDirty();
+}
+
+void TextMeshBase::set_isRightToLeftText(bool v) {
+    if (m_RightToLeft == v) return;
+    m_RightToLeft = v;
+    // From inside the preprocessor the running parse already uses the new value.
+    if (m_InPreprocess) return;
     m_Generator.Invalidate();
     OnTextLayoutChanged();
+}
+
+void TextMeshBase::set_textPreprocessor(ITextPreprocessor* p) {
+    if (m_Preprocessor == p) return;
+    m_Preprocessor = p;
+    MarkParseDirty();
+}
+
+const std::string& TextMeshBase::parsedText() const {
+    if (!m_ParseDirty) return m_ParsedText;
+    m_ParseDirty = false;
+    if (m_Preprocessor) {
+        m_InPreprocess = true;
+        m_ParsedText = m_Preprocessor->PreprocessText(m_Text);
+        m_InPreprocess = false;
+    } else {
+        m_ParsedText = m_Text;
+    }
+    ++m_ParseCount;
+    m_Generator.Invalidate();
+    const_cast<TextMeshBase*>(this)->OnTextParsed();
+    return m_ParsedText;
+}
+
+void TextMeshBase::ForceMeshUpdate() {
+    m_ParseDirty = true;
+    textInfo();
 }
 
 void TextMeshBase::set_fontSize(float size) {
@@ -53,8 +90,7 @@ void TextMeshBase::set_fontSize(float size) {
 void TextMeshBase::set_spriteAsset(SpriteAsset* asset) {
     if (m_SpriteAsset.Get() == asset) return;
     m_SpriteAsset = ObjRef<SpriteAsset>(asset);
-    m_Generator.Invalidate();
-    OnTextLayoutChanged();
+    MarkParseDirty();
 }
 
 render::Material* TextMeshBase::fontSharedMaterial() const {
@@ -93,8 +129,9 @@ void TextMeshBase::CopyTextSettings(const TextMeshBase& other) {
     m_Material = other.m_Material;
     m_UseVertexGradient = other.m_UseVertexGradient;
     m_VertexGradient = other.m_VertexGradient;
-    m_Generator.Invalidate();
-    OnTextLayoutChanged();
+    m_RightToLeft = other.m_RightToLeft;
+    m_HorizontalAlignment = other.m_HorizontalAlignment;
+    MarkParseDirty();
 }
 
 TextGenerationSettings TextMeshBase::Settings(bool wrap) const {
@@ -111,23 +148,45 @@ TextGenerationSettings TextMeshBase::Settings(bool wrap) const {
     s.verticalOverflow = VerticalWrapMode::Overflow;
     s.generationExtents = extents;
     s.pivot = layoutPivot();
+    s.rightToLeft = m_RightToLeft;
+    s.textMeshTags = true;
     return s;
 }
 
 float TextMeshBase::preferredWidth() const {
     TextGenerator g;
-    return g.GetPreferredWidth(m_Text, Settings(false));
+    const std::string& t = parsedText();
+    return g.GetPreferredWidth(t, Settings(false));
 }
 
 float TextMeshBase::preferredHeight() const {
     TextGenerator g;
-    return g.GetPreferredHeight(m_Text, Settings(true));
+    const std::string& t = parsedText();
+    return g.GetPreferredHeight(t, Settings(true));
 }
 
 const TextGenerator& TextMeshBase::textInfo() const {
     // The generator keeps its result while text and settings (colour included) are the same.
-    m_Generator.Populate(m_Text, Settings(true));
+    const std::string& t = parsedText();  // first: the preprocessor may set the direction
+    m_Generator.Populate(t, Settings(true));
     return m_Generator;
+}
+
+int TextMeshBase::FindIntersectingLinkLocal(const Vector2& point) const {
+    const TextGenerator& g = textInfo();
+    const auto& chars = g.characters();
+    const auto& lines = g.lines();
+    for (std::size_t li = 0; li < lines.size(); ++li) {
+        const std::size_t first = static_cast<std::size_t>(std::max(0, lines[li].startCharIdx));
+        const std::size_t last = li + 1 < lines.size() ? static_cast<std::size_t>(lines[li + 1].startCharIdx) : chars.size();
+        const float top = lines[li].topY, bottom = top - static_cast<float>(lines[li].height);
+        if (point.y > top || point.y < bottom) continue;
+        for (std::size_t k = first; k < last && k < chars.size(); ++k) {
+            const UICharInfo& c = chars[k];
+            if (c.link >= 0 && c.charWidth > 0 && point.x >= c.cursorPos.x && point.x <= c.cursorPos.x + c.charWidth) return c.link;
+        }
+    }
+    return -1;
 }
 
 float TextMeshBase::renderedWidth() const { return textInfo().rectExtents().width(); }

@@ -32,6 +32,15 @@ struct VertexGradient {
     bool operator==(const VertexGradient&) const = default;
 };
 
+// Rewrites a text's raw string before it is parsed (shaping, substitutions).
+class ITextPreprocessor {
+public:
+    virtual ~ITextPreprocessor() = default;
+    virtual std::string PreprocessText(const std::string& text) = 0;
+};
+
+enum class HorizontalAlignmentOptions { Left = 0, Center = 1, Right = 2, Justified = 3 };
+
 class TextMeshBase {
 public:
     virtual ~TextMeshBase() = default;
@@ -56,6 +65,25 @@ public:
     float lineSpacing() const { return m_LineSpacing; }
     void set_lineSpacing(float v) { SetLayout(m_LineSpacing, v); }
 
+    // Lines laid out from right to left. Set from inside PreprocessText it applies to that
+    // parse and schedules no other.
+    bool isRightToLeftText() const { return m_RightToLeft; }
+    void set_isRightToLeftText(bool v);
+    HorizontalAlignmentOptions horizontalAlignment() const { return m_HorizontalAlignment; }
+    void set_horizontalAlignment(HorizontalAlignmentOptions v) { SetLayout(m_HorizontalAlignment, v); }
+    // Called with the raw text at every parse, before any tag is read (not owned).
+    ITextPreprocessor* textPreprocessor() const { return m_Preprocessor; }
+    void set_textPreprocessor(ITextPreprocessor* p);
+    // The string the parser reads: the text after the preprocessor.
+    const std::string& parsedText() const;
+    // Parses now and clears the pending parse.
+    void ForceMeshUpdate();
+    bool havePropertiesChanged() const { return m_ParseDirty; }
+    // Parses so far (the preprocessor run on the raw text).
+    int parseCount() const { return m_ParseCount; }
+    // Marks the text for a new parse and its mesh and layout dirty.
+    void SetAllDirty() { MarkParseDirty(); }
+
     SpriteAsset* spriteAsset() const { return m_SpriteAsset.Get(); }
     void set_spriteAsset(SpriteAsset* asset);
     // The text's material: its own when set, else the font's.
@@ -77,6 +105,9 @@ public:
     // generator's end quad dropped), the gradient applied when it is in use.
     std::vector<ui::UIVertex> vertices() const;
     const TextGenerator& textInfo() const;
+
+    // The link whose characters contain the point (layout space, relative to the pivot); -1 for none.
+    int FindIntersectingLinkLocal(const Vector2& point) const;
 
     // Every setting of another text (cloning a tree).
     void CopyTextSettings(const TextMeshBase& other);
@@ -108,9 +139,15 @@ protected:
     void SetLayout(T& field, const T& value) {
         if (field == value) return;
         field = value;
+        MarkParseDirty();
+    }
+    void MarkParseDirty() {
+        m_ParseDirty = true;
         m_Generator.Invalidate();
         OnTextLayoutChanged();
     }
+    // The preprocessor and the parse it feeds ran (raises the world text's event).
+    virtual void OnTextParsed() {}
 
 private:
     std::string m_Text;
@@ -125,6 +162,13 @@ private:
     ObjRef<render::Material> m_Material;
     bool m_UseVertexGradient = false;
     VertexGradient m_VertexGradient;
+    bool m_RightToLeft = false;
+    HorizontalAlignmentOptions m_HorizontalAlignment = HorizontalAlignmentOptions::Left;
+    ITextPreprocessor* m_Preprocessor = nullptr;
+    mutable std::string m_ParsedText;
+    mutable bool m_ParseDirty = true;
+    mutable bool m_InPreprocess = false;
+    mutable int m_ParseCount = 0;
     mutable TextGenerator m_Generator;
 };
 

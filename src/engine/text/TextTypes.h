@@ -47,12 +47,17 @@ struct TextGenerationSettings {
     Vector2 generationExtents;
     Vector2 pivot{0.5f, 0.5f};
     bool generateOutOfBounds = false;
+    // Each line's glyphs placed from its right end leftwards (shaped right-to-left text).
+    bool rightToLeft = false;
+    // The text-mesh tag set (see RichTextStyle::textMeshTags).
+    bool textMeshTags = false;
 };
 
 // One laid-out character (tags removed): its cursor position and advance.
 struct UICharInfo {
     Vector2 cursorPos;
     float charWidth = 0;
+    int link = -1;  // index into the generator's links
 };
 
 struct UILineInfo {

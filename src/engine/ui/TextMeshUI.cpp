@@ -2,6 +2,7 @@
 
 #include "engine/text/Font.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/VertexHelper.h"
 
 namespace engine::text {
@@ -15,6 +16,13 @@ ui::Texture* TextMeshUI::mainTexture() const {
 Vector2 TextMeshUI::layoutPivot() const {
     ui::RectTransform* rt = rectTransform();
     return rt ? rt->pivot() : Vector2(0.5f, 0.5f);
+}
+
+int TextMeshUI::FindIntersectingLink(const Vector2& screenPoint, ui::ICanvasCamera* camera) const {
+    ui::RectTransform* rt = rectTransform();
+    Vector2 local;
+    if (!rt || !ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, screenPoint, camera, local)) return -1;
+    return FindIntersectingLinkLocal(local);
 }
 
 void TextMeshUI::OnTextLayoutChanged() {

@@ -4,6 +4,7 @@
 // with the font's material or its own, with the vertex gradient multiplied into each glyph.
 // It sits in the UI library because it is a graphic; its name belongs to the text module.
 #include "engine/text/TextMeshBase.h"
+#include "engine/ui/ICanvasCamera.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/MaskableGraphic.h"
 
@@ -23,6 +24,9 @@ public:
     float preferredHeight() const override { return TextMeshBase::preferredHeight(); }
     float flexibleHeight() const override { return -1; }
     int layoutPriority() const override { return 0; }
+
+    // The link under a screen point seen through the camera (none for an overlay canvas); -1 for none.
+    int FindIntersectingLink(const Vector2& screenPoint, ui::ICanvasCamera* camera) const;
 
     const char* GetTypeName() const override { return "engine.text.TextMeshUI"; }
 

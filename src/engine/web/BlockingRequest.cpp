@@ -2,24 +2,67 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 namespace engine::web {
 
 namespace {
 constexpr long kMaxPollMs = 1000;
+// Beyond this many idle multi handles the rest are freed, with their connections.
+constexpr std::size_t kMaxIdleMultis = 16;
+
+// Multi handles between requests. A multi handle keeps the connections its transfers leave
+// open, so the next request of any thread that takes it reuses them (keep-alive) instead of
+// connecting again. A handle is only ever used by one request at a time: libcurl allows a
+// handle to move between threads, never to be used by two at once.
+class MultiPool {
+public:
+    CURLM* Take() {
+        {
+            std::lock_guard lock(m_Mutex);
+            if (!m_Idle.empty()) {
+                CURLM* multi = m_Idle.back();
+                m_Idle.pop_back();
+                return multi;
+            }
+        }
+        return curl_multi_init();
+    }
+    void Give(CURLM* multi) {
+        if (!multi) return;
+        {
+            std::lock_guard lock(m_Mutex);
+            if (m_Idle.size() < kMaxIdleMultis) {
+                m_Idle.push_back(multi);
+                return;
+            }
+        }
+        curl_multi_cleanup(multi);
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::vector<CURLM*> m_Idle;
+};
+
+// Never freed: requests may still end during static clean-up.
+MultiPool& Multis() {
+    static auto* s_Pool = new MultiPool;
+    return *s_Pool;
 }
+}  // namespace
 
 BlockingRequest::BlockingRequest(std::string url) : BlockingRequest(std::move(url), Options{}) {}
 
 BlockingRequest::BlockingRequest(std::string url, Options options)
     : m_Url(std::move(url)), m_Options(std::move(options)), m_Transfer(*this) {
     detail::EnsureCurlGlobal();
-    m_Multi = curl_multi_init();
+    m_Multi = Multis().Take();
 }
 
 BlockingRequest::~BlockingRequest() {
     Stop();
-    curl_multi_cleanup(m_Multi);
+    Multis().Give(m_Multi);
 }
 
 bool BlockingRequest::OnResponse(const ResponseInfo& response) {

@@ -94,4 +94,5 @@ private:
 // Process-wide libcurl set-up, run once before the first handle.
 void EnsureCurlGlobal();
 
+
 }  // namespace engine::web::detail

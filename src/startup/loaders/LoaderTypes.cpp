@@ -6,6 +6,7 @@
 #include "engine/video/Video.h"
 #include "startup/loaders/AtlasLoaders.h"
 #include "startup/loaders/Loaders.h"
+#include "startup/loaders/SpriteAdvancedRendererLoader.h"
 
 namespace Corvane::Addressable {
 
@@ -40,6 +41,7 @@ void RegisterLoaderTypes() {
         TPSpriteLoader::kTypeName,
         [](TPSpriteLoader& l, const nlohmann::json& data, const TemplateResolver& r) { l.ReadFields(data, r, "m_Image"); },
         [](const TPSpriteLoader& s, TPSpriteLoader& t, const engine::content::CloneMap& m) { t.CopyFields(s, m); });
+    UIExtension::RegisterSpriteAdvancedRendererLoader();
     RegisterLoadersLua();
 }
 

@@ -52,7 +52,7 @@ public:
         Sprite* old = m_DefaultSprite.Get();
         if (sprite == old) return;
         m_DefaultSprite = engine::ObjRef<Sprite>(sprite);
-        if (Target* t = target(); t && old && t->sprite() == old) t->set_sprite(sprite);
+        if (Target* t = target(); t && t->sprite() == old) t->set_sprite(sprite);
     }
 
     std::vector<SpriteAtlas*> spriteAtlases() const {

@@ -44,6 +44,7 @@ void HttpWebRequestQueue::Init(int maxRequest, int bufferSize, int sleepTime, in
     s_QueuedRequests.clear();
     s_ActiveRequests.clear();
     s_QueueFileNames.clear();
+    RebuildPathsFromDraining();
     ++s_Generation;
     s_Init = true;
 }
@@ -60,6 +61,7 @@ void HttpWebRequestQueue::ClearQueue() {
     s_QueuedRequests.clear();
     s_ActiveRequests.clear();
     s_QueueFileNames.clear();
+    RebuildPathsFromDraining();
     HandlerBuffers().Reset(static_cast<std::size_t>(s_ReadBufferSize));
     // Their owners hear of it: a download is never dropped without a word.
     for (auto& handler : waiting) handler->Dispose();
@@ -75,12 +77,29 @@ bool HttpWebRequestQueue::IsQueued(const std::string& fileName) {
     return it != s_QueueFileNames.end() && it->second > 0;
 }
 
+std::string HttpWebRequestQueue::PathKey(const std::filesystem::path& path) {
+    std::string key;
+    for (const auto& element : path) {
+        key += element.native();
+        key += '\0';
+    }
+    return key;
+}
+
+void HttpWebRequestQueue::AddPath(const std::filesystem::path& path) { ++s_InFlightPaths[PathKey(path)]; }
+
+void HttpWebRequestQueue::ForgetPath(const std::filesystem::path& path) {
+    auto it = s_InFlightPaths.find(PathKey(path));
+    if (it != s_InFlightPaths.end() && --it->second <= 0) s_InFlightPaths.erase(it);
+}
+
+void HttpWebRequestQueue::RebuildPathsFromDraining() {
+    s_InFlightPaths.clear();
+    for (const auto& handler : s_Draining) AddPath(handler->FileLocalPath());
+}
+
 bool HttpWebRequestQueue::IsInFlight(const std::string& url, const std::filesystem::path& localPath) {
-    if (s_QueuedRequests.count(url) || s_ActiveRequests.count(url)) return true;
-    auto samePath = [&](const auto& entry) { return entry.second->FileLocalPath() == localPath; };
-    return std::any_of(s_QueuedRequests.begin(), s_QueuedRequests.end(), samePath) ||
-           std::any_of(s_ActiveRequests.begin(), s_ActiveRequests.end(), samePath) ||
-           std::any_of(s_Draining.begin(), s_Draining.end(), [&](const auto& h) { return h->FileLocalPath() == localPath; });
+    return s_QueuedRequests.count(url) || s_ActiveRequests.count(url) || s_InFlightPaths.count(PathKey(localPath));
 }
 
 RemoteModuleDownloadHandlerPtr HttpWebRequestQueue::QueueRequest(const std::string& label, const std::string& url,
@@ -105,6 +124,7 @@ RemoteModuleDownloadHandlerPtr HttpWebRequestQueue::QueueRequest(const std::stri
     handler->AddCompleted([raw, generation](const DownloadResult&) { OnHandlerEnded(*raw, generation); });
     handler->AddCompleted(std::move(completed));
     ++s_QueueFileNames[std::string(engine::content::FileNamePart(url))];
+    AddPath(localPath);
     if (ActiveCount() < s_MaxRequest) {
         s_ActiveRequests[url] = handler;
         handler->StartDownload();
@@ -126,11 +146,13 @@ void HttpWebRequestQueue::OnHandlerEnded(RemoteModuleDownloadHandler& handler, s
         for (auto it = s_Draining.begin(); it != s_Draining.end(); ++it)
             if (it->get() == &handler) {
                 s_Draining.erase(it);
+                ForgetPath(handler.FileLocalPath());
                 break;
             }
         return;
     }
     ForgetFileName(std::string(engine::content::FileNamePart(handler.FileUrl())));
+    ForgetPath(handler.FileLocalPath());
     if (auto it = s_QueuedRequests.find(handler.FileUrl()); it != s_QueuedRequests.end() && it->second.get() == &handler) {
         // A waiting download cancelled: its place in the order goes with it.
         s_QueuedRequests.erase(it);
@@ -201,6 +223,7 @@ void HttpWebRequestQueue::Reset() {
     s_ActiveRequests.clear();
     s_QueueFileNames.clear();
     s_Draining.clear();
+    s_InFlightPaths.clear();
     for (auto& h : all) h->Dispose();
     all.clear();  // joins their workers
     s_MaxRequest = kDefaultMaxRequest;

@@ -63,6 +63,12 @@ private:
     static void OnHandlerEnded(RemoteModuleDownloadHandler& handler, std::uint64_t generation);
     static void StartNext();
     static bool IsInFlight(const std::string& url, const std::filesystem::path& localPath);
+    // The key two equal paths share (paths compare element by element).
+    static std::string PathKey(const std::filesystem::path& path);
+    static void AddPath(const std::filesystem::path& path);
+    static void ForgetPath(const std::filesystem::path& path);
+    // Only the paths of the downloads still draining (after a clear).
+    static void RebuildPathsFromDraining();
     static void ForgetFileName(const std::string& fileName);
     static void RebuildWaitingOrder();
     // The pool of read buffers (s_HandlerBuffers); it outlives every worker.
@@ -81,6 +87,9 @@ private:
     static inline std::unordered_map<std::string, int> s_QueueFileNames;
     // Downloads that were running when the queue was cleared, kept until they report.
     static inline std::unordered_set<RemoteModuleDownloadHandlerPtr> s_Draining;
+    // Local paths of waiting, running and draining downloads, counted, so a refusal of a
+    // second download into one file is a lookup rather than a scan of the whole queue.
+    static inline std::unordered_map<std::string, int> s_InFlightPaths;
     static inline std::uint64_t s_Generation = 0;
 };
 

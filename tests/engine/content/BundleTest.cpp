@@ -180,6 +180,27 @@ TEST_F(BundleTest, OptionalFieldsOfNewerFilesAreSkipped) {
     EXPECT_EQ(bundle->Text("a"), "yz");
 }
 
+TEST_F(BundleTest, EntrySettingsAreKeptAndMalformedOnesComeEmpty) {
+    const std::string manifest = R"({"bundleName": "b", "assets": [
+        {"name": "a", "type": "sprite", "rect": [1, 2.5, 3, -4], "pixelsPerUnit": 50, "offset": 0, "size": 1},
+        {"name": "b", "type": "sprite", "rect": [1, "x"], "pivot": {"x": 1}, "border": true, "offset": 0, "size": 1}]})";
+    std::string error;
+    auto bundle = Bundle::FromMemory(RawBundle(manifest, "z"), "settings", error);
+    ASSERT_TRUE(bundle) << error;
+    const auto* a = bundle->Find("a");
+    ASSERT_TRUE(a->Numbers("rect"));
+    EXPECT_EQ(*a->Numbers("rect"), (std::vector<double>{1, 2.5, 3, -4}));
+    EXPECT_EQ(*a->Numbers("pixelsPerUnit"), (std::vector<double>{50}));
+    EXPECT_EQ(a->Numbers("pivot"), nullptr);
+    const auto* b = bundle->Find("b");
+    for (const char* key : {"rect", "pivot", "border"}) {
+        ASSERT_TRUE(b->Numbers(key)) << key;
+        EXPECT_TRUE(b->Numbers(key)->empty()) << key;
+    }
+    // The manifest as understood carries them on.
+    EXPECT_NE(bundle->ManifestJson().find(R"("pixelsPerUnit":50.0)"), std::string::npos) << bundle->ManifestJson();
+}
+
 TEST_F(BundleTest, MissingFileIsRefusedNamingIt) {
     std::string error;
     auto path = m_Dir / "none.bundle";

@@ -1,5 +1,5 @@
-#include "WorldRenderSupport.h"
-#include "render/SpriteAdvancedRendererLoader.h"
+#include "render/WorldRenderSupport.h"
+#include "startup/loaders/SpriteAdvancedRendererLoader.h"
 #include "support/LogCapture.h"
 
 namespace world_render_test {

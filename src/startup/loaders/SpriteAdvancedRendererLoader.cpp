@@ -1,4 +1,4 @@
-#include "render/SpriteAdvancedRendererLoader.h"
+#include "startup/loaders/SpriteAdvancedRendererLoader.h"
 
 #include "engine/lua/Binders.h"
 #include "engine/lua/Env.h"
