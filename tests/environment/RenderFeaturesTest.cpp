@@ -95,6 +95,7 @@ TEST_F(FeaturesTest, HotDistortDrawsMaskThenBlendsCameraColour) {
     EXPECT_EQ((*copy)["dest"], "_HotDistortColorSource");
     EXPECT_EQ((*back)["source"], "_HotDistortColorSource");
     EXPECT_EQ((*back)["dest"], (*copy)["source"]);
+    EXPECT_EQ((*copy)["source"], kCameraColorTexture);  // the blend reads the colour, so it is a texture
     EXPECT_EQ((*back)["pass"], 0);
     EXPECT_EQ(passes[2]["commands"][0], json({{"op", "DisableKeyword"}, {"keyword", "_BLEND_WITH_DEPTHTEX"}}));
 }

@@ -245,6 +245,10 @@ void ScriptableRenderer::RenderCamera(Camera& camera) {
     auto features = rec.features;
     for (const auto& f : features)
         if (f->isActive) f->AddRenderPasses(renderer, data);
+    // A pass that reads the camera colour needs it in a texture of its own.
+    for (const ScriptableRenderPass* pass : renderer.m_Queue)
+        if (pass->m_NeedsColor) renderer.m_ColorTarget = kCameraColorTexture;
+    data.colorTarget = renderer.m_ColorTarget;
     std::stable_sort(renderer.m_Queue.begin(), renderer.m_Queue.end(),
                      [](const ScriptableRenderPass* a, const ScriptableRenderPass* b) { return a->renderPassEvent < b->renderPassEvent; });
 
@@ -253,6 +257,7 @@ void ScriptableRenderer::RenderCamera(Camera& camera) {
     for (ScriptableRenderPass* pass : renderer.m_Queue) {
         pass->m_Target.clear();
         pass->m_ClearColor = pass->m_ClearDepth = false;
+        pass->m_CameraColor = renderer.m_ColorTarget;
         CommandList setup(pass->profilingName);
         pass->Configure(setup, data.targetDescriptor);
         PassRecord record;

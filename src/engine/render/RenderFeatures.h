@@ -151,6 +151,8 @@ public:
 
     const std::string& target() const { return m_Target; }
     bool needsColorInput() const { return m_NeedsColor; }
+    // The camera colour of the camera being rendered (set before Configure).
+    const std::string& cameraColorTarget() const { return m_CameraColor; }
 
 private:
     friend class ScriptableRenderer;
@@ -158,6 +160,7 @@ private:
     bool m_ClearColor = false, m_ClearDepth = false;
     Color m_Clear{0, 0, 0, 0};
     bool m_NeedsColor = false;
+    std::string m_CameraColor = kCameraTarget;
 };
 
 // A pass that draws objects by tags, queue kind and layers, optionally with an override material.

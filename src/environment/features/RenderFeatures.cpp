@@ -61,6 +61,8 @@ void HotDistortBlendPass::Configure(CommandList& cmd, const RenderTextureDescrip
     d.depthBufferBits = 0;
     d.msaaSamples = 1;
     cmd.GetTemporaryRT(m_HotDistortColorSource, d, engine::render::FilterMode::Point);
+    // Reading the colour moved the camera to its intermediate texture after the pass was queued.
+    source = cameraColorTarget();
     ConfigureTarget(source);
 }
 
