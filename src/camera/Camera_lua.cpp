@@ -1,8 +1,14 @@
 // The scripts' face of the strategy camera: its controller and the force-movable provider.
+#include "camera/CameraController.h"
 #include "camera/CameraController2.h"
+#include "camera/CameraUtilities.h"
 #include "camera/Camera_lua.h"
+#include "camera/BackCheckCtrl.h"
+#include "camera/VirtualCameraController.h"
 #include "camera/rts/CamrigRTSFreeLook.h"
 #include "camera/rts/CamrigRTSPickableProvider.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/lua/Binders.h"
 #include "engine/lua/Env.h"
 #include "engine/render/Camera.h"
@@ -18,6 +24,121 @@ using engine::Vector3;
 using Camrig::RTS::CamrigRTSForceMovableProvider;
 using Camrig::RTS::CamrigRTSFreeLook;
 using Callback = std::function<void()>;
+
+void BindPerspectiveController(engine::lua::Env& env) {
+    auto data = env.Class<CameraSettingData>("CV.CameraSettingData");
+    data.Field("planePosition", &CameraSettingData::planePosition)
+        .Field("cameraMaxLength", &CameraSettingData::cameraMaxLength)
+        .Field("cameraMinLength", &CameraSettingData::cameraMinLength)
+        .Field("cameraBeginLength", &CameraSettingData::cameraBeginLength)
+        .Field("zoomSpeedMouse", &CameraSettingData::zoomSpeedMouse)
+        .Field("damp", &CameraSettingData::damp)
+        .Field("ZoomSpeedTouch", &CameraSettingData::ZoomSpeedTouch)
+        .Field("maxAnglar", &CameraSettingData::maxAnglar)
+        .Field("minAnglar", &CameraSettingData::minAnglar)
+        .Field("ZoomIsCameraCenter", &CameraSettingData::ZoomIsCameraCenter)
+        .Field("CameraBeginRotationDistance", &CameraSettingData::CameraBeginRotationDistance)
+        .Method("Save", &CameraSettingData::Save)
+        .Method("Load", &CameraSettingData::Load);
+
+    using C = CameraController;
+    auto c = env.Class<C>("CV.CameraController");
+    if (env.Types().Of<engine::Behaviour>()) c.Base<engine::Behaviour>();
+    c.StaticProperty("Instance", [] { return C::Instance(); })
+        .StaticProperty("Enabled", [] { return C::Enabled; }, [](bool v) { C::Enabled = v; })
+        .Property("Camera", [](C& x) { return static_cast<engine::Component*>(x.Camera()); })
+        .Property("MoveStartLandPosition", [](C& x) { return x.MoveStartLandPosition(); })
+        .Property("CameraIsMove", &C::CameraIsMove)
+        .Property("CameraIsSlideing", &C::CameraIsSlideing)
+        .Property("MoveType", [](C& x) { return static_cast<int>(x.MoveType()); },
+                  [](C& x, int t) {
+                      if (t < 1 || t > 3) {
+                          engine::Debug::LogError("CameraController.MoveType: no move type " + std::to_string(t));
+                          return;
+                      }
+                      x.set_MoveType(static_cast<CameraMoveType>(t));
+                  })
+        .Property("IsMoved", &C::IsMoved)
+        .Property("IsCanMove", &C::IsCanMove)
+        .Property("SettingData", [](C& x) { return x.SettingData(); })
+        .Property("curSettingIndex", &C::curSettingIndex)
+        .Field("CurrLandPosition", &C::CurrLandPosition)
+        .Field("ScreenMarginValue", &C::ScreenMarginValue)
+        .Field("ScreenSpeedValue", &C::ScreenSpeedValue)
+        .Method("ResetCameraSpeed", &C::ResetCameraSpeed)
+        .Method("TryRefreshSetting", &C::TryRefreshSetting)
+        .Method("SetInitPosition", &C::SetInitPosition)
+        .Method("UpdateRay", &C::UpdateRay)
+        .Method("UpdateAndSaveLimitData", &C::UpdateAndSaveLimitData)
+        .Method("EnterFollowMode", [](C& x, const Vector3& p, const std::string& e) { x.EnterFollowMode(p, e); })
+        .Method("EnterFollowMode", [](C& x, engine::GameObject* go, const std::string& e) { x.EnterFollowMode(go, e); })
+        .Method("EnterFollowMode", [](C& x, const std::string& e) { x.EnterFollowMode(e); })
+        .Method("ExitFollowMode", &C::ExitFollowMode)
+        .Method("NormalMove", &C::NormalMove)
+        .Method("HandleTouch", &C::HandleTouch)
+        .Method("HandleMouse", &C::HandleMouse)
+        .Method("OnMouseDrag", &C::OnMouseDrag)
+        .Method("ScreenPositionToPlanePosition", &C::ScreenPositionToPlanePosition)
+        .Method("RotateAroundWithCenter", &C::RotateAroundWithCenter)
+        .Method("AddCameraRotationChangeFunc", [](C& x, Callback f) { x.AddCameraRotationChangeFunc(std::move(f)); })
+        .Method("AddCameraPosChangeFunc", [](C& x, Callback f) { x.AddCameraPosChangeFunc(std::move(f)); })
+        .Method("CheckAndMoveToTargetDistance", &C::CheckAndMoveToTargetDistance)
+        .Method("GetCameraForwardToLandDistance", &C::GetCameraForwardToLandDistance)
+        .Method("GetMouseInputPoistion", &C::GetMouseInputPoistion)
+        .Method("MoveCameraToTargetLength", &C::MoveCameraToTargetLength)
+        .Method("TweenToTargetAndLength", &C::TweenToTargetAndLength)
+        .Method("TweenToTarget", &C::TweenToTarget)
+        .Method("TweenToTargetPosAndRotationInitRotation", &C::TweenToTargetPosAndRotationInitRotation)
+        .Method("TweenToTargetPosAndRotation", &C::TweenToTargetPosAndRotation)
+        .Method("TweenToLength", [](C& x, float l, float d, Callback f) { x.TweenToLength(l, d, std::move(f)); })
+        .Method("TweenToLength", [](C& x, float l, float d) { x.TweenToLength(l, d, nullptr); })
+        .Method("TweenBack", &C::TweenBack)
+        .Method("ResetCameraHeight", &C::ResetCameraHeight)
+        .Method("MoveToTargetPos", [](C& x, const Vector3& p, bool a, Callback f) { x.MoveToTargetPos(p, a, std::move(f)); })
+        .Method("MoveToTargetPos", [](C& x, const Vector3& p, bool a) { x.MoveToTargetPos(p, a, nullptr); })
+        .Method("MoveToTargetVector3", &C::MoveToTargetVector3)
+        .Method("CheckIsNeedMarginMove", &C::CheckIsNeedMarginMove)
+        .Method("SetCameraNormalType", &C::SetCameraNormalType)
+        .Method("SetCameraScreenMarginDragType", &C::SetCameraScreenMarginDragType)
+        .Method("GetCameraIsMoved", &C::GetCameraIsMoved)
+        .Method("SetRotateAroundIsEnable", &C::SetRotateAroundIsEnable)
+        .Method("getRegistInitQuaternion", &C::getRegistInitQuaternion)
+        .Method("CheckCameraZoomDistance", &C::CheckCameraZoomDistance)
+        .Method("GetMarginLengthByIndex", &C::GetMarginLengthByIndex);
+}
+
+void BindOrthographicMover(engine::lua::Env& env) {
+    auto c = env.Class<VirtualCameraController>("CV.VirtualCameraController");
+    if (env.Types().Of<engine::Behaviour>()) c.Base<engine::Behaviour>();
+    auto m = env.Class<VirtualCameraMoveController>("CV.VirtualCameraMoveController");
+    if (env.Types().Of<engine::Behaviour>()) m.Base<engine::Behaviour>();
+    m.Method("MoveTo", &VirtualCameraMoveController::MoveTo)
+        .Property("Speed", &VirtualCameraMoveController::Speed, &VirtualCameraMoveController::set_Speed)
+        .Property("CameraController", [](VirtualCameraMoveController& x) { return x.CameraController(); })
+        .Property("Moving", [](VirtualCameraMoveController& x) { return x.Moving; });
+}
+
+void BindBackCheck(engine::lua::Env& env) {
+    using BackCheck::BackCheckCtrl;
+    auto c = env.Class<BackCheckCtrl>("BackCheck.BackCheckCtrl");
+    if (env.Types().Of<engine::Behaviour>()) c.Base<engine::Behaviour>();
+    c.Constructor([] { return engine::ObjRef<BackCheckCtrl>(engine::GameObject::Create("BackCheckCtrl")->AddComponent<BackCheckCtrl>()); })
+        .Method("Init", &BackCheckCtrl::Init)
+        .Method("IsPointInFrustum", &BackCheckCtrl::IsPointInFrustum)
+        .Method("IsPosOutOfView", &BackCheckCtrl::IsPosOutOfView);
+}
+
+// Added to the camera type whoever bound it first.
+void BindCameraExtensions(engine::lua::Env& env) {
+    using engine::render::Camera;
+    const auto* known = env.Types().Of<Camera>();
+    auto camera = env.Class<Camera>(known ? std::string_view(known->name) : std::string_view("engine.render.Camera"));
+    if (!known && env.Types().Of<engine::Behaviour>()) camera.Base<engine::Behaviour>();
+    camera.Method("FindController", [](Camera& c) { return CameraExtensions::FindController(&c); })
+        .Method("FindMoveController", [](Camera& c) { return CameraExtensions::FindMoveController(&c); })
+        .Method("RenderSkybox", [](Camera& c) { CameraExtensions::RenderSkybox(&c); })
+        .Method("RenderColor", [](Camera& c) { CameraExtensions::RenderColor(&c); });
+}
 
 void Bind(engine::lua::Env& env) {
     auto freeLook = env.Class<CamrigRTSFreeLook>("Camrig.RTS.CamrigRTSFreeLook");
@@ -84,6 +205,11 @@ void Bind(engine::lua::Env& env) {
         .Method("FollowToTargetTrans", &CameraController2::FollowToTargetTrans)
         .Method("CloseFollowToTargetTrans", &CameraController2::CloseFollowToTargetTrans)
         .Function("IsPointerOverUIDraggable", [](bool force) { return CameraController2::IsPointerOverUIDraggable(force); });
+
+    BindPerspectiveController(env);
+    BindOrthographicMover(env);
+    BindCameraExtensions(env);
+    BindBackCheck(env);
 }
 
 }  // namespace

@@ -13,6 +13,15 @@ void CullingMaskManager::set_LayerMask(std::int32_t value) {
     Apply();
 }
 
+void CullingMaskManager::UpdateCullingMask(const std::vector<int>& layerIds, bool isHide) {
+    std::uint32_t mask = static_cast<std::uint32_t>(m_LayerMask);
+    for (int id : layerIds) {
+        const std::uint32_t bit = 1u << (static_cast<unsigned>(id) & 31u);
+        mask = isHide ? (mask & ~bit) : (mask | bit);
+    }
+    set_LayerMask(static_cast<std::int32_t>(mask));
+}
+
 void CullingMaskManager::Apply() {
     auto* camera = GetComponent<engine::render::Camera>();
     if (!camera) return;

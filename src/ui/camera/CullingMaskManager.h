@@ -3,6 +3,7 @@
 // disabled with 0, so the camera draws nothing (the view stack turns the world off behind
 // an opaque panel this way).
 #include <cstdint>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,9 @@ public:
 
     std::int32_t LayerMask() const { return m_LayerMask; }
     void set_LayerMask(std::int32_t value);
+    void UpdateCullingMask() { Apply(); }
+    // Hides or shows several layers; an id counts modulo 32, negative ids too.
+    void UpdateCullingMask(const std::vector<int>& layerIds, bool isHide);
 
     void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
 
