@@ -47,6 +47,7 @@
 #include "startup/loaders/LoaderTypes.h"
 #include "camera/Camera_lua.h"
 #include "environment/EnvironmentTypes.h"
+#include "environment/features/RenderFeatures.h"
 #include "render/performance/PerformanceAdaptiveRenderer.h"
 #include "render/performance/PerformanceSuggestion.h"
 #include "render/character/CharacterPlayableController.h"
@@ -110,6 +111,7 @@ void RegisterAllTypes() {
     CV::UILuaEvents::RegisterUILuaEventLua();
     VorelRP::RegisterEnvironmentTypes();
     VorelRP::RegisterEnvironmentLua();  // after the scene types, so the environment's components are behaviours
+    VorelRP::RegisterRenderFeaturesLua();
     CV::Performance::RegisterPerformanceLua();
     CV::RegisterAnimationHelperTypes();
     CV::RegisterAnimationHelperLua();

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderFeatures.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
 
@@ -317,11 +318,13 @@ void RenderPipeline::Render() {
         }
         BuildDrawList(s, *camera, handlersRan);
         PipelineAccess::ListFrame(*camera) = s.frame;
+        ScriptableRenderer::RenderCamera(*camera);
         s.current = nullptr;
     }
     for (Item& item : s.items)
         if (!handlersRan || item.ref) PipelineAccess::SetVisible(*item.renderer, item.visible);
     s.requests.clear();
+    ScriptableRenderer::EndFrame();
     s.rendering = false;
 }
 
@@ -346,6 +349,7 @@ void RenderPipeline::Reset() {
     s.items.clear();
     s.current = nullptr;
     s.rendering = false;
+    ScriptableRenderer::Reset();
 }
 
 namespace {

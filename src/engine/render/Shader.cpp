@@ -63,6 +63,10 @@ std::string Shader::IdToName(int id) {
 
 Shader::Shader(std::string name, std::vector<int> properties) : m_Properties(std::move(properties)) { set_name(std::move(name)); }
 
+bool Shader::HasPass(const std::string& tag) const {
+    return std::find(m_PassTags.begin(), m_PassTags.end(), tag) != m_PassTags.end();
+}
+
 bool Shader::DeclaresProperty(int id) const { return std::find(m_Properties.begin(), m_Properties.end(), id) != m_Properties.end(); }
 
 void Shader::Register(const std::string& name, std::vector<std::string> properties) {

@@ -110,6 +110,19 @@ public:
     // Drops every global, keyword and log entry (a new player does this).
     static void ResetGlobals();
 
+    // The highest shader level of detail materials may use (unlimited by default); a new
+    // player starts unlimited again.
+    static int globalMaximumLOD();
+    static void set_globalMaximumLOD(int lod);
+
+    // The pass tags a shader's passes answer to; a shader without any has the default
+    // forward passes only.
+    const std::vector<std::string>& passTags() const { return m_PassTags; }
+    void set_passTags(std::vector<std::string> tags) { m_PassTags = std::move(tags); }
+    bool HasPass(const std::string& tag) const;
+    int renderQueue() const { return m_RenderQueue; }
+    void set_renderQueue(int queue) { m_RenderQueue = queue; }
+
     bool DeclaresProperty(int id) const;
     const std::vector<int>& properties() const { return m_Properties; }
     const char* GetTypeName() const override { return "engine.render.Shader"; }
@@ -118,6 +131,8 @@ public:
 
 private:
     std::vector<int> m_Properties;
+    std::vector<std::string> m_PassTags;
+    int m_RenderQueue = 2000;
 };
 
 }  // namespace engine::render

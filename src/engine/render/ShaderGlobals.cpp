@@ -178,6 +178,20 @@ std::vector<std::pair<std::string, bool>> Shader::globalKeywords() { return G().
 
 const std::vector<GlobalWrite>& Shader::frameLog() { return G().log; }
 const std::vector<GlobalWrite>& Shader::lastFrameLog() { return G().lastLog; }
-void Shader::ResetGlobals() { ResetAll(); }
+namespace {
+constexpr int kUnlimitedLOD = 2147483647;
+int& MaxLOD() {
+    static int lod = kUnlimitedLOD;
+    return lod;
+}
+}  // namespace
+
+int Shader::globalMaximumLOD() { return MaxLOD(); }
+void Shader::set_globalMaximumLOD(int lod) { MaxLOD() = lod; }
+
+void Shader::ResetGlobals() {
+    ResetAll();
+    MaxLOD() = kUnlimitedLOD;
+}
 
 }  // namespace engine::render

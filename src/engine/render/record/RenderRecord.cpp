@@ -10,6 +10,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
+#include "engine/render/RenderFeatures.h"
+#include "engine/render/Volume.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -105,6 +107,7 @@ Json CameraJson(Camera& c) {
     Json draws = Json::array();
     for (const DrawEntry& e : c.drawList()) draws.push_back(DrawJson(e));
     j["drawList"] = std::move(draws);
+    if (Json passes = ScriptableRenderer::PassesJson(c); !passes.empty()) j["passes"] = std::move(passes);
     return j;
 }
 
@@ -276,9 +279,18 @@ Json RenderRecord::FrameLine() {
     line["timeScale"] = Number(Time::timeScale());
     line["globals"] = GlobalsJson();
     line["keywords"] = KeywordsJson();
+    if (Shader::globalMaximumLOD() != 2147483647) line["shaderMaximumLOD"] = Shader::globalMaximumLOD();
     line["ambient"] = ColorJson(RenderSettings::ambientLight());
     line["fog"] = RenderSettings::fog();
     line["lights"] = LightsJson();
+    if (!Volume::allVolumes().empty()) {
+        Json volumes = Json::array();
+        for (const Volume* v : Volume::allVolumes())
+            volumes.push_back({{"name", v->gameObject() ? Json(v->gameObject()->name()) : Json()}, {"enabled", v->isActiveAndEnabled()},
+                               {"weight", RenderRecord::Number(v->weight())}, {"isGlobal", v->isGlobal},
+                               {"priority", RenderRecord::Number(v->priority)}, {"profile", v->profile}});
+        line["volumes"] = std::move(volumes);
+    }
     for (const Section& section : S().sections) {
         Json value;
         if (Guarded([&] { value = section.fn(); })) line[section.key] = std::move(value);
