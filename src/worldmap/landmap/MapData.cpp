@@ -77,8 +77,9 @@ bool ReadMapData(std::string_view bytes, MapData& out, std::string& error) {
     }
     try {
         if (!doc.IsObject()) Fail("MapData", "is not a JSON object");
-        if (auto type = doc.FindMember("$type");
-            type != doc.MemberEnd() && (!type->value.IsString() || std::string_view(type->value.GetString()) != MapData::kTypeName))
+        const Value& root = doc;  // const iterators: the mutable ones compare ambiguously in C++20
+        if (auto type = root.FindMember("$type");
+            type != root.MemberEnd() && (!type->value.IsString() || std::string_view(type->value.GetString()) != MapData::kTypeName))
             Fail("$type", "is not \"CV.LandMap.MapData\"");
         out.m_MapSize = ReadInt2(doc, "m_MapSize", 0);
         out.m_AOIGridSize = ReadInt2(doc, "m_AOIGridSize", 1);
