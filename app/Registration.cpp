@@ -101,6 +101,7 @@ void RegisterAllTypes() {
     CV::UISystem::RegisterInteractionLua();  // after the scene types and the director
     engine::localization::LocalizationSettingsAsset::RegisterType();
     CV::RegisterWorldmapLua();
+    CV::RegisterWorldmapTypes();  // after the scene types, so the map's components are behaviours
     CV::RegisterWorldRenderTypes();
     CV::RegisterWorldRenderLua();  // after the scene types, so the sorting components are behaviours
     CV::RegisterCameraTypes();
