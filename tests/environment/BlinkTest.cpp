@@ -69,6 +69,30 @@ TEST_F(BlinkTest, BackBufferCameraQueuesThePassButDrawsNothing) {
     EXPECT_TRUE(Ops(pass, "DrawMesh").empty());
 }
 
+// A handler running after the blink's own destroys it between queueing and rendering: the
+// queued pass is dropped instead of read after the component (and its materials) are gone.
+TEST_F(BlinkTest, OwnerDestroyedAfterQueueingDropsThePass) {
+    GameObject* go = Make("Cam");
+    auto* cam = go->AddComponent<Camera>();
+    go->AddComponent<CameraData>()->set_renderPostProcessing(true);
+    auto* blink = Add<Blink>("Blink");
+    engine::ObjRef<GameObject> owner(blink->gameObject());
+    bool queued = false;
+    using Handler = engine::Delegate<void(engine::render::ScriptableRenderContext&, Camera*)>;
+    Handler destroyer([&](engine::render::ScriptableRenderContext&, Camera*) {
+        if (GameObject* o = owner.Get()) {
+            queued = o->GetComponent<Blink>()->pass() != nullptr;
+            Object::DestroyImmediate(o);
+        }
+    });
+    RenderPipeline::beginCameraRendering().Add(destroyer);
+    Step();
+    RenderPipeline::beginCameraRendering().Remove(destroyer);
+    EXPECT_TRUE(queued);
+    EXPECT_FALSE(owner.Get());
+    EXPECT_TRUE(Pass(cam).is_null());
+}
+
 }  // namespace
 }  // namespace environment_test
 

@@ -13,6 +13,7 @@ using WaterSystem::WaterResources;
 using WaterSystem::WaterSettings;
 using WaterSystem::Rendering::WaterCaustics;
 using WaterSystem::Rendering::WaterCausticsPass;
+using nlohmann::json;
 
 class CausticsTest : public EnvFixture {
 protected:
@@ -22,20 +23,10 @@ protected:
         resources->defaultCausticsShader = Shader::Find("Vorel/Caustics");
         resources->defaultSurfaceMap = Own(Object::Create<Texture2D>(4, 4));
         settings = Own(Object::Create<WaterSettings>());
-        // Stands in for the pipeline: the feature adds the pass per camera, which then runs.
-        RenderPipeline::beginCameraRendering().Add(Handler());
+        ScriptableRenderer::Reset();
+        ScriptableRenderer::AddFeature(std::make_shared<WaterCaustics>());
     }
-    ~CausticsTest() override { RenderPipeline::beginCameraRendering().Remove(Handler()); }
-
-    Delegate<void(ScriptableRenderContext&, Camera*)> Handler() {
-        return Delegate<void(ScriptableRenderContext&, Camera*)>::Bind(this, &CausticsTest::OnCamera);
-    }
-    void OnCamera(ScriptableRenderContext&, Camera* camera) {
-        if (WaterCausticsPass* pass = feature.AddRenderPasses(camera)) {
-            passes.push_back(camera->gameObject()->name());
-            pass->Execute(camera);
-        }
-    }
+    ~CausticsTest() override { ScriptableRenderer::Reset(); }
 
     Ocean* MakeOcean(float y) {
         GameObject* go = Make("Ocean");
@@ -57,17 +48,21 @@ protected:
         return camera;
     }
 
-    static std::vector<const DrawEntry*> Quads(const Camera* camera) {
-        std::vector<const DrawEntry*> out;
-        for (const DrawEntry& e : camera->drawList())
-            if (e.kind == DrawEntry::Kind::DrawMesh && e.mesh.Get() == WaterCausticsPass::quad()) out.push_back(&e);
+    // The quads the caustics pass recorded for the camera in the last frame.
+    static std::vector<json> Quads(const Camera* camera) {
+        std::vector<json> out;
+        for (const json& p : ScriptableRenderer::PassesJson(*camera))
+            if (p["name"] == WaterCausticsPass::k_RenderWaterCausticsTag) {
+                EXPECT_EQ(p["event"], RenderPassEvent::AfterRenderingOpaques);
+                for (const json& c : p["commands"])
+                    if (c["op"] == "DrawMesh" && c["mesh"] == "CausticsQuad") out.push_back(c);
+            }
         return out;
     }
+    static Material* CausticsMaterial() { return Ocean::Instance()->causticsPass()->material(); }
 
     WaterResources* resources = nullptr;
     WaterSettings* settings = nullptr;
-    WaterCaustics feature;
-    std::vector<std::string> passes;
 };
 
 TEST_F(CausticsTest, OnlyDepthCamerasOfAnEnabledOceanGetThePass) {
@@ -77,15 +72,15 @@ TEST_F(CausticsTest, OnlyDepthCamerasOfAnEnabledOceanGetThePass) {
     Camera* plain = MakeCamera("Plain", {0, 10, 0}, false);
     plain->set_depth(1);
     Step();
-    EXPECT_EQ(passes, std::vector<std::string>{"Depth"});
+    EXPECT_EQ(WaterCaustics::PassFor(depth), ocean->causticsPass());
+    EXPECT_EQ(WaterCaustics::PassFor(plain), nullptr);
     EXPECT_EQ(Quads(depth).size(), 1u);
     EXPECT_TRUE(Quads(plain).empty());
 
-    passes.clear();
     ocean->set_enabled(false);
     ASSERT_EQ(Ocean::Instance(), ocean);
     Step();
-    EXPECT_TRUE(passes.empty());
+    EXPECT_EQ(WaterCaustics::PassFor(depth), nullptr);
     EXPECT_TRUE(Quads(depth).empty());
 }
 
@@ -96,11 +91,11 @@ TEST_F(CausticsTest, TheQuadFollowsTheCameraUnsnappedAtTheOceanHeight) {
     Step();
     auto quads = Quads(camera);
     ASSERT_EQ(quads.size(), 1u);
-    const Vector3 at = quads[0]->matrix.GetPosition();
-    EXPECT_FLOAT_EQ(at.x, 12.4f);
-    EXPECT_FLOAT_EQ(at.y, 3);
-    EXPECT_FLOAT_EQ(at.z, -3.7f);
-    EXPECT_FLOAT_EQ(quads[0]->material->GetFloat("_WaterLevel"), 3);
+    const json& at = quads[0]["position"];
+    EXPECT_FLOAT_EQ(at[0].get<float>(), 12.4f);
+    EXPECT_FLOAT_EQ(at[1].get<float>(), 3);
+    EXPECT_FLOAT_EQ(at[2].get<float>(), -3.7f);
+    EXPECT_FLOAT_EQ(CausticsMaterial()->GetFloat("_WaterLevel"), 3);
 
     const Mesh* quad = WaterCausticsPass::quad();
     const std::vector<Vector3> corners = {{-500, 0, -500}, {500, 0, -500}, {-500, 0, 500}, {500, 0, 500}};
@@ -115,7 +110,7 @@ TEST_F(CausticsTest, TheLightMatrixIsTheSunsOrAFixedRotation) {
     Camera* camera = MakeCamera("Depth", {0, 10, 0}, true);
     Step();
     ASSERT_EQ(Quads(camera).size(), 1u);
-    Material* material = Quads(camera)[0]->material.Get();
+    Material* material = CausticsMaterial();
     const Matrix4x4 fixed = Matrix4x4::TRS(Vector3::zero, Quaternion::Euler(-45, 45, 0), Vector3::one);
     EXPECT_EQ(material->GetMatrix("_MainLightDir"), fixed);
 

@@ -26,7 +26,7 @@ struct Records {
     long long frame = -1;
     std::unordered_map<std::int64_t, std::vector<PassRecord>> byCamera;
     std::vector<std::shared_ptr<ScriptableRendererFeature>> features;
-    std::unordered_map<std::int64_t, std::vector<ScriptableRenderPass*>> extra;
+    std::unordered_map<std::int64_t, std::vector<std::weak_ptr<ScriptableRenderPass>>> extra;
 };
 Records& R() {
     static Records r;
@@ -209,8 +209,8 @@ void ScriptableRenderer::EnqueuePass(ScriptableRenderPass* pass) {
     if (pass) m_Queue.push_back(pass);
 }
 
-void ScriptableRenderer::EnqueueForCamera(const Camera& camera, ScriptableRenderPass* pass) {
-    if (pass) R().extra[camera.GetInstanceID()].push_back(pass);
+void ScriptableRenderer::EnqueueForCamera(const Camera& camera, std::weak_ptr<ScriptableRenderPass> pass) {
+    if (!pass.expired()) R().extra[camera.GetInstanceID()].push_back(std::move(pass));
 }
 
 void ScriptableRenderer::RenderCamera(Camera& camera) {
@@ -221,12 +221,14 @@ void ScriptableRenderer::RenderCamera(Camera& camera) {
     }
     auto& passes = rec.byCamera[camera.GetInstanceID()];
     passes.clear();
-    std::vector<ScriptableRenderPass*> extra;
+    // Kept alive while this camera renders; passes whose owners are gone are dropped.
+    std::vector<std::shared_ptr<ScriptableRenderPass>> held;
     if (auto it = rec.extra.find(camera.GetInstanceID()); it != rec.extra.end()) {
-        extra = std::move(it->second);
+        for (const auto& weak : it->second)
+            if (auto pass = weak.lock()) held.push_back(std::move(pass));
         rec.extra.erase(it);
     }
-    if (rec.features.empty() && extra.empty()) return;
+    if (rec.features.empty() && held.empty()) return;
 
     CameraRenderData data;
     data.camera = &camera;
@@ -239,7 +241,7 @@ void ScriptableRenderer::RenderCamera(Camera& camera) {
 
     ScriptableRenderer renderer;
     renderer.m_ColorTarget = intermediate ? kCameraColorTexture : kCameraTarget;
-    renderer.m_Queue = std::move(extra);
+    for (const auto& pass : held) renderer.m_Queue.push_back(pass.get());
     data.colorTarget = renderer.m_ColorTarget;
     // Copies: a feature may be added while the passes run.
     auto features = rec.features;

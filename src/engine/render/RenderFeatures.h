@@ -202,7 +202,8 @@ public:
 
     void EnqueuePass(ScriptableRenderPass* pass);
     // Queues a pass on a camera's renderer for this frame (from its begin-rendering handler).
-    static void EnqueueForCamera(const Camera& camera, ScriptableRenderPass* pass);
+    // Held weakly: a pass whose owner is destroyed before the camera renders is skipped.
+    static void EnqueueForCamera(const Camera& camera, std::weak_ptr<ScriptableRenderPass> pass);
     // The camera colour: the back buffer unless the camera needs an intermediate texture.
     const std::string& cameraColorTarget() const { return m_ColorTarget; }
 

@@ -82,11 +82,11 @@ void Blink::BeginCameraRendering(ScriptableRenderContext&, Camera* camera) {
     if (!m_Material && m_Shader) m_Material = ObjRef<Material>(Object::Create<Material>(m_Shader));
     if (!m_BlurMaterial && m_BlurShader) m_BlurMaterial = ObjRef<Material>(Object::Create<Material>(m_BlurShader));
     if (!m_Material || !m_BlurMaterial) return;
-    if (!m_BlinkPass) m_BlinkPass = std::make_unique<BlinkPass>(m_Material.Get(), m_BlurMaterial.Get());
+    if (!m_BlinkPass) m_BlinkPass = std::make_shared<BlinkPass>(m_Material.Get(), m_BlurMaterial.Get());
     m_Material->SetVector("_Blink_Params1", Vector4(color.r, color.g, color.b, smoothness * 5));
     m_Material->SetVector("_Blink_Params2", Vector4(center.x, center.y, horizontalScale, verticalScale));
     m_BlinkPass->UpdateBlur(blur);
-    ScriptableRenderer::EnqueueForCamera(*camera, m_BlinkPass.get());
+    ScriptableRenderer::EnqueueForCamera(*camera, m_BlinkPass);
 }
 
 }  // namespace VorelRP

@@ -51,7 +51,7 @@ private:
     void BeginCameraRendering(engine::render::ScriptableRenderContext& context, engine::render::Camera* camera);
     engine::ObjRef<engine::render::Material> m_Material;
     engine::ObjRef<engine::render::Material> m_BlurMaterial;
-    std::unique_ptr<BlinkPass> m_BlinkPass;
+    std::shared_ptr<BlinkPass> m_BlinkPass;
     bool m_Subscribed = false;
 };
 

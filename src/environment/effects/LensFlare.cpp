@@ -122,11 +122,11 @@ void LensFlare::OnDisable() {
 
 void LensFlare::BeginCameraRendering(ScriptableRenderContext&, Camera* camera) {
     if (!camera || camera != Camera::main()) return;
-    if (!m_RenderPass) m_RenderPass = std::make_unique<RenderPass>(this);
+    if (!m_RenderPass) m_RenderPass = std::make_shared<RenderPass>(this);
     Light* l = light();
     // Without a light there is no sun to flare.
     if (!l || l->intensity() < m_DayNightThreshold) return;
-    ScriptableRenderer::EnqueueForCamera(*camera, m_RenderPass.get());
+    ScriptableRenderer::EnqueueForCamera(*camera, m_RenderPass);
 }
 
 }  // namespace CV

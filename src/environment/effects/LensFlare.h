@@ -50,7 +50,7 @@ public:
 private:
     void BeginCameraRendering(engine::render::ScriptableRenderContext& context, engine::render::Camera* camera);
     engine::ObjRef<engine::Light> m_Light;
-    std::unique_ptr<RenderPass> m_RenderPass;
+    std::shared_ptr<RenderPass> m_RenderPass;
     bool m_Subscribed = false;
 };
 

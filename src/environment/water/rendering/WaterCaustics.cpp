@@ -24,19 +24,25 @@ engine::render::Mesh* WaterCausticsPass::GenerateCausticsMesh(float size, bool f
     return mesh;
 }
 
+WaterCausticsPass::WaterCausticsPass() {
+    renderPassEvent = engine::render::RenderPassEvent::AfterRenderingOpaques;
+    profilingName = k_RenderWaterCausticsTag;
+}
+
 void WaterCausticsPass::ReleaseShared() {
     if (s_Quad) engine::Object::DestroyImmediate(s_Quad.Get());
     s_Quad = {};
 }
 
-bool WaterCausticsPass::Execute(engine::render::Camera* camera) {
+void WaterCausticsPass::Execute(engine::render::RenderContext& context, const engine::render::CameraRenderData& data) {
     using engine::render::CameraType;
-    if (!camera || camera->cameraType() == CameraType::Preview) return false;
+    engine::render::Camera* camera = data.camera;
+    if (!camera || camera->cameraType() == CameraType::Preview) return;
     engine::render::Material* material = m_Material.Get();
-    if (!material) return false;
-    if (camera->cameraType() != CameraType::Game && camera->cameraType() != CameraType::SceneView) return false;
+    if (!material) return;
+    if (camera->cameraType() != CameraType::Game && camera->cameraType() != CameraType::SceneView) return;
     Ocean* ocean = Ocean::Instance();
-    if (!ocean) return false;
+    if (!ocean) return;
 
     engine::Light* sun = engine::RenderSettings::SunOf(engine::SceneManager::GetActiveScene());
     const engine::Matrix4x4 light = sun ? sun->transform()->localToWorldMatrix()
@@ -48,10 +54,18 @@ bool WaterCausticsPass::Execute(engine::render::Camera* camera) {
     if (!s_Quad) s_Quad = GenerateCausticsMesh(kQuadSize, true);
     const Vector3 at = camera->transform()->position();
     const engine::Matrix4x4 matrix = engine::Matrix4x4::TRS(Vector3(at.x, level, at.z), Quaternion::identity, Vector3::one);
-    return engine::render::Graphics::DrawMesh(s_Quad.Get(), matrix, material, ocean->gameObject()->layer(), camera, 0);
+    engine::render::CommandList cmd(k_RenderWaterCausticsTag);
+    cmd.BeginSample(k_RenderWaterCausticsTag);
+    cmd.DrawMesh(s_Quad.Get(), matrix, material);
+    cmd.EndSample(k_RenderWaterCausticsTag);
+    context.ExecuteCommandList(cmd);
 }
 
-WaterCausticsPass* WaterCaustics::AddRenderPasses(const engine::render::Camera* camera) const {
+void WaterCaustics::AddRenderPasses(engine::render::ScriptableRenderer& renderer, const engine::render::CameraRenderData& data) {
+    if (WaterCausticsPass* pass = PassFor(data.camera)) renderer.EnqueuePass(pass);
+}
+
+WaterCausticsPass* WaterCaustics::PassFor(const engine::render::Camera* camera) {
     Ocean* ocean = Ocean::Instance();
     if (!camera || !ocean || !ocean->enabled()) return nullptr;
     const engine::render::CameraData* data = camera->pipelineData();

@@ -5,19 +5,19 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderFeatures.h"
 
 namespace WaterSystem::Rendering {
 
-class WaterCausticsPass {
+class WaterCausticsPass : public engine::render::ScriptableRenderPass {
 public:
     static constexpr const char* k_RenderWaterCausticsTag = "Render Water Caustics";
-    // The pipeline's default point for passes: after opaque geometry.
-    static constexpr int kRenderPassEvent = 300;
     static constexpr float kQuadSize = 1000;
-
-    int renderPassEvent() const { return kRenderPassEvent; }
     // The pass reads the camera's depth texture.
     static constexpr bool kRequiresDepthInput = true;
+
+    // After opaque geometry, the pipeline's default point for passes.
+    WaterCausticsPass();
 
     engine::render::Material* material() const { return m_Material.Get(); }
     void set_material(engine::render::Material* value) { m_Material = value; }
@@ -29,11 +29,10 @@ public:
     // Destroys the shared quad (teardown).
     static void ReleaseShared();
 
-    // Sets the light matrix and water level on the material and draws the quad for this camera
-    // at the camera's x and z (no snapping) and the ocean's height. Preview cameras, cameras
-    // that are neither game nor scene-view cameras, and a missing material draw nothing.
-    // Returns whether it drew.
-    bool Execute(engine::render::Camera* camera);
+    // Sets the light matrix and water level on the material and records the quad for this
+    // camera at the camera's x and z (no snapping) and the ocean's height. Preview cameras,
+    // cameras that are neither game nor scene-view cameras, and a missing material draw nothing.
+    void Execute(engine::render::RenderContext& context, const engine::render::CameraRenderData& data) override;
 
 private:
     engine::ObjRef<engine::render::Material> m_Material;
@@ -41,12 +40,14 @@ private:
 };
 
 // The renderer feature listed by the pipeline's settings: no settings, nothing to create.
-class WaterCaustics {
+class WaterCaustics : public engine::render::ScriptableRendererFeature {
 public:
-    void Create() {}
+    void Create() override {}
+    // Queues the ocean's pass for the camera (see PassFor).
+    void AddRenderPasses(engine::render::ScriptableRenderer& renderer, const engine::render::CameraRenderData& data) override;
     // The ocean's pass for a camera that asks for a depth texture while an ocean instance
     // exists and is enabled; null otherwise.
-    WaterCausticsPass* AddRenderPasses(const engine::render::Camera* camera) const;
+    static WaterCausticsPass* PassFor(const engine::render::Camera* camera);
 };
 
 }  // namespace WaterSystem::Rendering
