@@ -28,10 +28,7 @@ using Json = nlohmann::json;
 namespace serialized = engine::serialized;
 using namespace Camrig::RTS;
 
-void ReadEnabled(engine::Behaviour& b, const Json& j) {
-    bool enabled = b.enabled();
-    if (serialized::Read(j, "m_Enabled", enabled)) b.set_enabled(enabled);
-}
+using engine::content::ReadEnabled;
 
 template <typename T>
 void RegisterPlain(const char* name) {

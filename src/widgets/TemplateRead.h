@@ -9,13 +9,6 @@
 
 namespace CV::Widgets {
 
-template <typename T>
-void ReadRefs(const nlohmann::json& data, const char* field, const engine::content::TemplateResolver& resolver,
-              std::vector<engine::ObjRef<T>>& out) {
-    auto it = data.find(field);
-    if (it == data.end() || !it->is_array()) return;
-    out.clear();
-    for (const nlohmann::json& e : *it) out.push_back(resolver.Get<T>(e));
-}
+using engine::content::ReadRefs;
 
 }  // namespace CV::Widgets

@@ -20,23 +20,9 @@ using Json = nlohmann::json;
 namespace serialized = engine::serialized;
 using namespace CV::LandMap;
 
-void ReadEnabled(engine::Behaviour& b, const Json& j) {
-    bool enabled = b.enabled();
-    if (serialized::Read(j, "m_Enabled", enabled)) b.set_enabled(enabled);
-}
+using engine::content::ReadEnabled;
 
-// A list of references; anything but an array is refused whole and logged.
-template <typename T>
-void ReadRefs(const Json& j, const char* field, const TemplateResolver& r, std::vector<engine::ObjRef<T>>& out) {
-    auto it = j.find(field);
-    if (it == j.end() || it->is_null()) return;
-    if (!it->is_array()) {
-        serialized::ReportMismatch(field, *it);
-        return;
-    }
-    out.clear();
-    for (const Json& e : *it) out.push_back(r.Get<T>(e));
-}
+using engine::content::ReadRefs;
 
 template <typename T>
 std::vector<engine::ObjRef<T>> MapRefs(const std::vector<engine::ObjRef<T>>& refs, const CloneMap& map) {

@@ -8,10 +8,13 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/Serialized.h"
 #include "engine/content/Assets.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -125,5 +128,25 @@ public:
 private:
     static void Add(Info info);
 };
+
+// The field readers every component's template reader shares.
+inline void ReadEnabled(Behaviour& b, const nlohmann::json& data) {
+    bool enabled = b.enabled();
+    if (serialized::Read(data, "m_Enabled", enabled)) b.set_enabled(enabled);
+}
+
+// A list of references; anything but an array is refused whole and logged, a missing or null
+// field leaves the list unchanged.
+template <typename T>
+void ReadRefs(const nlohmann::json& data, const char* field, const TemplateResolver& resolver, std::vector<ObjRef<T>>& out) {
+    auto it = data.find(field);
+    if (it == data.end() || it->is_null()) return;
+    if (!it->is_array()) {
+        serialized::ReportMismatch(field, *it);
+        return;
+    }
+    out.clear();
+    for (const nlohmann::json& e : *it) out.push_back(resolver.Get<T>(e));
+}
 
 }  // namespace engine::content

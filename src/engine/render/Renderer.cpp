@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/Serialized.h"
+#include "engine/content/ComponentTypes.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 
@@ -36,10 +37,7 @@ Mesh* EnsureMesh(ObjRef<Mesh>& ref, const std::string& name) {
     return m;
 }
 
-void ReadEnabled(Behaviour& b, const nlohmann::json& j) {
-    bool enabled = b.enabled();
-    if (serialized::Read(j, "m_Enabled", enabled)) b.set_enabled(enabled);
-}
+using content::ReadEnabled;
 }  // namespace
 
 Renderer::~Renderer() {

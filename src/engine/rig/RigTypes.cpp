@@ -66,10 +66,7 @@ namespace {
 using content::ComponentTypes;
 using content::TemplateResolver;
 
-void ReadEnabled(Behaviour& b, const Json& j) {
-    bool enabled = b.enabled();
-    if (serialized::Read(j, "m_Enabled", enabled)) b.set_enabled(enabled);
-}
+using content::ReadEnabled;
 
 void ReadVcamBase(VirtualCameraBase& c, const Json& j, const TemplateResolver& resolver) {
     ReadEnabled(c, j);

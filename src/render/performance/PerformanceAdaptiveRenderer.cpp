@@ -26,14 +26,7 @@ std::vector<engine::skeleton::SkeletonGraphic*>& SkeletonScratch() {
     return s_List;
 }
 
-template <typename T>
-void ReadRefs(const nlohmann::json& data, const char* field, const engine::content::TemplateResolver& resolver,
-              std::vector<engine::ObjRef<T>>& out) {
-    auto it = data.find(field);
-    if (it == data.end() || !it->is_array()) return;
-    out.clear();
-    for (const auto& v : *it) out.push_back(resolver.Get<T>(v));
-}
+using engine::content::ReadRefs;
 }  // namespace
 
 bool PerformanceAdaptiveRenderer::Evaluate(AdaptiveOperation operation, PerformanceLevel level, PerformanceLevel tier) {

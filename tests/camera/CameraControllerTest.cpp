@@ -36,7 +36,7 @@ std::unique_ptr<CameraSettingData> MakeSetting(float begin) {
     return s;
 }
 
-class PerspectiveControllerTest : public UIFixture {
+class CameraControllerTest : public UIFixture {
 protected:
     void SetUp() override {
         Input::Reset();
@@ -75,7 +75,7 @@ protected:
     CameraController* controller = nullptr;
 };
 
-TEST_F(PerspectiveControllerTest, FirstRunAppliesOptionOneAndOptionIndexesOutsideTheListChangeNothing) {
+TEST_F(CameraControllerTest, FirstRunAppliesOptionOneAndOptionIndexesOutsideTheListChangeNothing) {
     EXPECT_EQ(CameraController::Instance(), controller);
     EXPECT_EQ(controller->SettingData(), options[1].get());
     EXPECT_NEAR(controller->GetCameraForwardToLandDistance(), 20, 1e-3f);
@@ -106,7 +106,7 @@ TEST_F(PerspectiveControllerTest, FirstRunAppliesOptionOneAndOptionIndexesOutsid
     EXPECT_EQ(CameraController::Instance(), lone) << "the destroyed one gave way";
 }
 
-TEST_F(PerspectiveControllerTest, GridPointCallbackAndEnabledSwitch) {
+TEST_F(CameraControllerTest, GridPointCallbackAndEnabledSwitch) {
     int calls = 0;
     controller->AddCameraPosChangeFunc([&] { ++calls; });
     controller->setTransPosition({3.1f, 10.9f, 0.4f}, false);
@@ -127,7 +127,7 @@ TEST_F(PerspectiveControllerTest, GridPointCallbackAndEnabledSwitch) {
     EXPECT_EQ(calls, 2);
 }
 
-TEST_F(PerspectiveControllerTest, WheelZoomPastTheMaximumStopsThereWithThePitchOfTheAskedDistance) {
+TEST_F(CameraControllerTest, WheelZoomPastTheMaximumStopsThereWithThePitchOfTheAskedDistance) {
     Input::SetScrollDelta({0, 10});
     Step();
     Input::SetScrollDelta({0, 0});
@@ -139,7 +139,7 @@ TEST_F(PerspectiveControllerTest, WheelZoomPastTheMaximumStopsThereWithThePitchO
     EXPECT_EQ(controller->CheckCameraZoomDistance(30), 0);
 }
 
-TEST_F(PerspectiveControllerTest, ABottomTouchNeitherPansNorStopsTheSlide) {
+TEST_F(CameraControllerTest, ABottomTouchNeitherPansNorStopsTheSlide) {
     Input::SetTouchSupported(true);
     Vector2 p(400, 300);
     Input::BeginTouch(0, p);
@@ -164,7 +164,7 @@ TEST_F(PerspectiveControllerTest, ABottomTouchNeitherPansNorStopsTheSlide) {
     EXPECT_GT((Position() - before).magnitude(), 0);
 }
 
-TEST_F(PerspectiveControllerTest, ATwistOfMoreThanFiveDegreesYawsByFive) {
+TEST_F(CameraControllerTest, ATwistOfMoreThanFiveDegreesYawsByFive) {
     Input::SetTouchSupported(true);
     const Vector2 a(300, 300);
     Input::BeginTouch(0, a);
@@ -178,7 +178,7 @@ TEST_F(PerspectiveControllerTest, ATwistOfMoreThanFiveDegreesYawsByFive) {
     EXPECT_NEAR(controller->GetCameraForwardToLandDistance(), 20, 1e-2f) << "the spread kept: no zoom";
 }
 
-TEST_F(PerspectiveControllerTest, AFrameWithoutTimeKeepsTheDragVelocity) {
+TEST_F(CameraControllerTest, AFrameWithoutTimeKeepsTheDragVelocity) {
     Input::SetMouseButton(0, true);
     Step();
     Input::SetMousePosition({400, 340});
@@ -192,7 +192,7 @@ TEST_F(PerspectiveControllerTest, AFrameWithoutTimeKeepsTheDragVelocity) {
     EXPECT_TRUE(std::isfinite(Position().x) && std::isfinite(Position().z));
 }
 
-TEST_F(PerspectiveControllerTest, TheLimitStepPullsTheViewCentreBackOntoThePolygon) {
+TEST_F(CameraControllerTest, TheLimitStepPullsTheViewCentreBackOntoThePolygon) {
     controller->setTransPosition(Position() + Vector3(500, 0, 0), false);
     Step();
     const Vector3 centre = controller->GetLandIntersectionByRay(controller->GetCameraForwardRay());
@@ -202,7 +202,7 @@ TEST_F(PerspectiveControllerTest, TheLimitStepPullsTheViewCentreBackOntoThePolyg
     EXPECT_EQ(controller->GetMarginLengthByIndex(-1), 0);
 }
 
-TEST_F(PerspectiveControllerTest, FollowModeAndItsExitEvent) {
+TEST_F(CameraControllerTest, FollowModeAndItsExitEvent) {
     controller->EnterFollowMode(Vector3(20, 0, 10), "exit.follow");
     controller->EnterFollowMode("exit.follow");
     Step();
@@ -223,7 +223,7 @@ TEST_F(PerspectiveControllerTest, FollowModeAndItsExitEvent) {
     EXPECT_EQ(CameraController::Instance(), nullptr);
 }
 
-TEST_F(PerspectiveControllerTest, SettingFileSaveAndLoadTakeWholeFilesOnly) {
+TEST_F(CameraControllerTest, SettingFileSaveAndLoadTakeWholeFilesOnly) {
     CameraSettingData& s = *options[1];
     s.damp = 7;
     s.Save();
@@ -244,7 +244,7 @@ TEST_F(PerspectiveControllerTest, SettingFileSaveAndLoadTakeWholeFilesOnly) {
     EXPECT_EQ(s.damp, 7);
 }
 
-TEST_F(PerspectiveControllerTest, ScriptsDriveTheInstance) {
+TEST_F(CameraControllerTest, ScriptsDriveTheInstance) {
     CV::RegisterCameraLua();
     engine::lua::Env env;
     engine::lua::BindMath(env);
