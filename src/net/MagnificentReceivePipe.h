@@ -11,6 +11,7 @@
 #include "net/BufferPool.h"
 #include "net/EventType.h"
 #include "net/RingQueue.h"
+#include "net/SpinLock.h"
 
 namespace Kestrune {
 
@@ -72,7 +73,7 @@ private:
     int Append(int connectionId, EventType eventType, std::span<const std::uint8_t> data, bool usePool);
     static Reached Compare(int count, const Limits& limits, std::size_t queuedBytes);
 
-    mutable std::mutex m_Lock;
+    mutable SpinMutex m_Lock;
     RingQueue<Entry> m_Queue;
     std::mutex m_ScratchLock;
     std::vector<Entry> m_Scratch;
