@@ -73,7 +73,7 @@ private:
     int Append(int connectionId, EventType eventType, std::span<const std::uint8_t> data, bool usePool);
     static Reached Compare(int count, const Limits& limits, std::size_t queuedBytes);
 
-    mutable SpinMutex m_Lock;
+    mutable std::mutex m_Lock;
     RingQueue<Entry> m_Queue;
     std::mutex m_ScratchLock;
     std::vector<Entry> m_Scratch;

@@ -5,7 +5,7 @@
 
 namespace Kestrune {
 
-// The pipes' critical sections are a few copies long. A caller that finds the lock taken
+// The send pipe's critical sections are a message's copy long. A caller that finds the lock taken
 // spins briefly, then yields, rather than sleeping in the kernel and paying for a wake-up on
 // every unlock; an uncontended lock and unlock cost one exchange and one plain store, where
 // a mutex pays two atomic read-modify-writes.
@@ -37,5 +37,17 @@ private:
 };
 
 inline std::unique_lock<SpinMutex> Acquire(SpinMutex& mutex) { return std::unique_lock<SpinMutex>(mutex); }
+
+// For a lock both sides hold for whole runs of entries: a caller that finds it taken tries a
+// while, then sleeps until the holder lets go.
+inline std::unique_lock<std::mutex> Acquire(std::mutex& mutex) {
+    for (int spin = 0; spin < 2048; ++spin) {
+        if (mutex.try_lock()) return std::unique_lock<std::mutex>(mutex, std::adopt_lock);
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    return std::unique_lock<std::mutex>(mutex);
+}
 
 }  // namespace Kestrune
