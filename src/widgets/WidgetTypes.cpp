@@ -8,6 +8,7 @@
 #include "widgets/layout/LayoutElements.h"
 #include "widgets/layout/RadialLayouts.h"
 #include "widgets/layout/SizeControllers.h"
+#include "widgets/mesh/MeshTypes.h"
 
 namespace CV::Widgets {
 
@@ -63,6 +64,7 @@ void RegisterWidgetTypes() {
     Component<SpriteRendererAutoWidthByText>();
     Component<AnimEventFunc>();
     Component<Corvane::AnimatorKeepStateOnDisable>();
+    RegisterMeshTypes();
 }
 
 }  // namespace CV::Widgets

@@ -9,6 +9,7 @@
 #include "engine/lua/Ref.h"
 #include "engine/lua/SceneBindings.h"
 #include "widgets/WidgetTypes.h"
+#include "widgets/mesh/MeshTypes.h"
 #include "widgets/misc/SmallWidgets.h"
 #include "widgets/sprite/SpriteWidgets.h"
 #include "widgets/toggles/Toggles.h"
@@ -102,6 +103,9 @@ void BindWidgets(Env& env) {
 
 }  // namespace
 
-void RegisterWidgetLua() { engine::lua::Binders::Add(&BindWidgets); }
+void RegisterWidgetLua() {
+    engine::lua::Binders::Add(&BindWidgets);
+    RegisterMeshLua();
+}
 
 }  // namespace CV::Widgets
