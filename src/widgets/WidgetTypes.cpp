@@ -8,6 +8,7 @@
 #include "widgets/layout/LayoutElements.h"
 #include "widgets/layout/RadialLayouts.h"
 #include "widgets/layout/SizeControllers.h"
+#include "widgets/effects/EffectTypes.h"
 #include "widgets/mesh/MeshTypes.h"
 
 namespace CV::Widgets {
@@ -64,6 +65,7 @@ void RegisterWidgetTypes() {
     Component<SpriteRendererAutoWidthByText>();
     Component<AnimEventFunc>();
     Component<Corvane::AnimatorKeepStateOnDisable>();
+    RegisterEffectTypes();
     RegisterMeshTypes();
 }
 
