@@ -9,6 +9,7 @@
 #include "engine/lua/Ref.h"
 #include "engine/lua/SceneBindings.h"
 #include "widgets/WidgetTypes.h"
+#include "widgets/effects/EffectTypes.h"
 #include "widgets/mesh/MeshTypes.h"
 #include "widgets/misc/SmallWidgets.h"
 #include "widgets/sprite/SpriteWidgets.h"
@@ -105,6 +106,7 @@ void BindWidgets(Env& env) {
 
 void RegisterWidgetLua() {
     engine::lua::Binders::Add(&BindWidgets);
+    RegisterEffectLua();
     RegisterMeshLua();
 }
 

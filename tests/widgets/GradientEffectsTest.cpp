@@ -7,11 +7,13 @@
 #include "engine/content/GameObjectTemplate.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Widgets.h"
 #include "engine/ui/UITestSupport.h"
 #include "engine/ui/UiComponentTypes.h"
 #include "widgets/WidgetTypes.h"
 #include "widgets/effects/GradientColor.h"
 #include "widgets/effects/UIGradient.h"
+#include "widgets/toggles/GradientColorToggle.h"
 
 namespace widgets_test {
 namespace {
@@ -264,6 +266,39 @@ TEST_F(GradientEffectsTest, TemplateFields) {
     GameObject* badGo = content::Instantiate(*bad);
     EXPECT_EQ(*badGo->GetComponent<GradientColor>()->color(), Gradient());
     EXPECT_TRUE(m_Player.log().Contains("m_Color"));
+}
+
+TEST_F(GradientEffectsTest, ToggleSwitchesTheEffectsGradientByName) {
+    std::string error;
+    auto source = content::GameObjectTemplate::Parse(R"({"name": "Tab", "components": [{"$type": "engine.ui.RectTransform"},
+        {"$type": "engine.ui.Image"}, {"$type": "Corvane.UI.Extensions.GradientColor"},
+        {"$type": "GradientColorToggle", "$id": 3,
+         "m_OnColor": {"m_ColorKeys": [[1, 0, 0, 0], [1, 0, 0, 1]]}, "m_OffColor": {"m_ColorKeys": [[0, 0, 1, 0], [0, 0, 1, 1]]}}],
+      "children": [{"name": "Switch", "components": [{"$type": "engine.ui.RectTransform"},
+          {"$type": "engine.ui.Toggle", "m_OnValueChanged": {"m_PersistentCalls": [
+            {"m_Target": {"$ref": 3}, "m_MethodName": "OnValueChanged"}]}}]}]})",
+                                                     "Tab", error);
+    ASSERT_TRUE(source) << error;
+    GameObject* go = content::Instantiate(*source);
+    go->transform()->SetParent(MakeCanvas()->transform(), false);
+    auto* toggle = go->transform()->GetChild(0)->gameObject()->GetComponent<Toggle>();
+    auto* handler = go->GetComponent<GradientColorToggle>();
+    auto* image = go->GetComponent<Image>();
+    ASSERT_TRUE(toggle && handler && image);
+    EXPECT_EQ(handler->gradientColor(), go->GetComponent<GradientColor>());
+    toggle->set_isOn(true);
+    EXPECT_EQ(handler->gradientColor()->color(), handler->m_OnColor);
+    Step();
+    EXPECT_EQ(Colors(*image).front(), kRed);
+    toggle->set_isOn(false);
+    Step();
+    EXPECT_EQ(Colors(*image).front(), kBlue);
+    // The gradient already shown is the same object: nothing is rebuilt.
+    const int version = image->canvasRenderer().meshVersion();
+    handler->OnValueChanged(false);
+    Step();
+    EXPECT_EQ(image->canvasRenderer().meshVersion(), version);
+    EXPECT_FALSE(m_Player.log().Contains("skipped"));
 }
 
 }  // namespace

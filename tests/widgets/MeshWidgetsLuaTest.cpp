@@ -3,6 +3,7 @@
 #include "ui/UiTestSupport.h"
 #include "widgets/WidgetTypes.h"
 #include "widgets/mesh/LineMeshModifier.h"
+#include "widgets/toggles/GradientColorToggle.h"
 
 namespace widgets_test {
 namespace {
@@ -47,6 +48,18 @@ TEST_F(MeshWidgetsLuaTest, LineMembers) {
     EXPECT_EQ(image->mesh().vertices.size(), 6u);
     m_Lua->DoString("line.Positions = {}", "probe", engine::lua::Table());
     EXPECT_FALSE(Run<bool>("return line:IsValid()"));
+}
+
+TEST_F(MeshWidgetsLuaTest, GradientToggleMembers) {
+    BootLua();
+    GameObject* go = GameObject::Create<engine::ui::RectTransform>("Tab");
+    auto* effect = go->AddComponent<Corvane::UI::Extensions::GradientColor>();
+    auto* toggle = go->AddComponent<GradientColorToggle>();
+    m_Lua->global().Set("toggle", toggle);
+    m_Lua->global().Set("effect", effect);
+    EXPECT_TRUE(Run<bool>("return toggle.gradientColor == effect"));
+    m_Lua->DoString("toggle:OnValueChanged(false)", "probe", engine::lua::Table());
+    EXPECT_EQ(effect->color(), toggle->m_OffColor);
 }
 
 }  // namespace
