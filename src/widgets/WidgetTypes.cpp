@@ -9,6 +9,8 @@
 #include "widgets/layout/LayoutElements.h"
 #include "widgets/layout/RadialLayouts.h"
 #include "widgets/layout/SizeControllers.h"
+#include "widgets/effects/EffectTypes.h"
+#include "widgets/mesh/MeshTypes.h"
 
 namespace CV::Widgets {
 
@@ -64,7 +66,12 @@ void RegisterWidgetTypes() {
     Component<SpriteRendererAutoWidthByText>();
     Component<AnimEventFunc>();
     Component<Corvane::AnimatorKeepStateOnDisable>();
+<<<<<<< HEAD
     RegisterColorAndHitTypes();
+=======
+    RegisterEffectTypes();
+    RegisterMeshTypes();
+>>>>>>> gradline
 }
 
 }  // namespace CV::Widgets

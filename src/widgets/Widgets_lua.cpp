@@ -10,6 +10,8 @@
 #include "engine/lua/SceneBindings.h"
 #include "widgets/WidgetTypes.h"
 #include "widgets/ColorAndHitTypes.h"
+#include "widgets/effects/EffectTypes.h"
+#include "widgets/mesh/MeshTypes.h"
 #include "widgets/misc/SmallWidgets.h"
 #include "widgets/sprite/SpriteWidgets.h"
 #include "widgets/toggles/Toggles.h"
@@ -106,6 +108,8 @@ void BindWidgets(Env& env) {
 void RegisterWidgetLua() {
     engine::lua::Binders::Add(&BindWidgets);
     RegisterColorAndHitLua();
+    RegisterEffectLua();
+    RegisterMeshLua();
 }
 
 }  // namespace CV::Widgets
