@@ -9,6 +9,7 @@
 #include "engine/lua/Ref.h"
 #include "engine/lua/SceneBindings.h"
 #include "widgets/WidgetTypes.h"
+#include "widgets/ColorAndHitTypes.h"
 #include "widgets/effects/EffectTypes.h"
 #include "widgets/mesh/MeshTypes.h"
 #include "widgets/misc/SmallWidgets.h"
@@ -106,6 +107,7 @@ void BindWidgets(Env& env) {
 
 void RegisterWidgetLua() {
     engine::lua::Binders::Add(&BindWidgets);
+    RegisterColorAndHitLua();
     RegisterEffectLua();
     RegisterMeshLua();
 }
