@@ -1,6 +1,7 @@
 #include "worldmap/grid/GridField.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/Debug.h"
 #include "worldmap/grid/CityGridManager.h"
@@ -75,7 +76,7 @@ void GridField::Build() {
     }
 }
 
-const std::vector<Vector2Int>* GridField::GetRoadGrids(int gridX, int gridY, int width, int length) {
+const std::vector<Vector2Int>* GridField::GetRoadGrids(long long gridX, long long gridY, long long width, long long length) {
     for (auto& [side, cells] : m_SideDic) cells.clear();
     m_Roads.clear();
     auto grid = m_Manager.lock();
@@ -163,20 +164,22 @@ void GridField::ShowDebugGrid() {
     // The labels are not drawn in this client.
 }
 
-Vector2Int GridField::GetJumpRoadGrid(Vector2Int target) const {
+Vector2Int GridField::GetJumpRoadGrid(long long x, long long y) const {
+    auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
     int best = MAX_FIELD_VALUE;
     int checks = 0;
-    Vector2Int current = target;
+    long long cx = x, cy = y;
     for (;;) {
         for (const auto& dir : m_Dirs) {
-            const Vector2Int next{current.x + dir.x, current.y + dir.y};
-            if (checks > MAX_CHECK_COUNT) return next;
+            const long long nx = cx + dir.x, ny = cy + dir.y;
+            if (checks > MAX_CHECK_COUNT) return {clamp(nx), clamp(ny)};
             ++checks;
-            if (!Inside(next.x, next.y)) continue;
-            const int v = At(next.x, next.y);
+            if (!Inside(nx, ny)) continue;
+            const int v = At(static_cast<int>(nx), static_cast<int>(ny));
             if (v >= 0 && v < best) {
-                if (v == 0) return next;
-                current = next;
+                if (v == 0) return {static_cast<int>(nx), static_cast<int>(ny)};
+                cx = nx;
+                cy = ny;
                 best = v;
                 break;
             }

@@ -1,5 +1,6 @@
 #include "worldmap/pathfinding/AStarPathFinding.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <stdexcept>
@@ -11,9 +12,16 @@ namespace CV::PathFinding {
 
 using engine::Vector2Int;
 
+namespace {
+// Above any G a grid of the largest size can reach, so F = G + H stays inside int.
+constexpr long long kMaxH = 1LL << 30;
+}  // namespace
+
 AStarPathFinding::~AStarPathFinding() { WaitForTasks(); }
 
 void AStarPathFinding::Initialize() {
+    // A script may run it again while a search holds the heaps.
+    std::lock_guard lock(s_SearchLock);
     m_MazeArray = Grid::CityGridManager::GetHomeSceneInstance();
     const int cells = m_MazeArray ? m_MazeArray->SquareSize() * m_MazeArray->SquareSize() : 0;
     CloseList = BinaryHeap(cells);
@@ -49,14 +57,14 @@ void AStarPathFinding::FillNeighbours(const Grid::CityGridManager* grid, const P
 }
 
 std::vector<Point> AStarPathFinding::GetSurrroundPoints(const Point& point, bool) {
-    std::lock_guard lock(m_Lock);
+    std::lock_guard lock(s_SearchLock);
     auto grid = Grid::CityGridManager::GetHomeSceneInstance();
     FillNeighbours(grid.get(), point);
     return surroundPoints;
 }
 
 bool AStarPathFinding::CanArrive(const Point& start, int x, int y, bool) {
-    std::lock_guard lock(m_Lock);
+    std::lock_guard lock(s_SearchLock);
     auto grid = Grid::CityGridManager::GetHomeSceneInstance();
     return Passable(grid.get(), start, x, y);
 }
@@ -84,7 +92,7 @@ Point AStarPathFinding::FindPath(Vector2Int startGrid, Vector2Int endGrid, bool,
 
 Point AStarPathFinding::FindPath(const std::shared_ptr<Grid::CityGridManager>& grid, Vector2Int startGrid, Vector2Int endGrid,
                                  int threadId) {
-    std::lock_guard lock(m_Lock);
+    std::lock_guard lock(s_SearchLock);
     auto& store = PointManager::Instance();
     OpenList.Clear();
     CloseList.Clear();
@@ -118,7 +126,8 @@ Point AStarPathFinding::FindPath(const std::shared_ptr<Grid::CityGridManager>& g
                 p.mParentSlot = slot;
                 p.SetParentPoint(current.mId);
                 p.G = current.G + STEP;
-                p.H = static_cast<int>(10 * (std::llabs(p.X - endX) + std::llabs(p.Y - endY)));
+                // An end far off the grid must not overflow F.
+                p.H = static_cast<int>(std::min(kMaxH, 10 * (std::llabs(p.X - endX) + std::llabs(p.Y - endY))));
                 p.CalcF();
                 OpenList.Enqueue(next, p.F);
             }

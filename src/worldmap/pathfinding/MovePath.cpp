@@ -26,7 +26,7 @@ Vector3 MovePoint::GetNowPosition(double nowTime) const {
 
 MovePath::MovePath(const Point& linkStartPoint, double speed, double startTime) : Speed(speed), StartTime(startTime) {
     {
-        std::lock_guard lock(AStarPathFinding::Instance().Lock());
+        std::lock_guard lock(AStarPathFinding::Lock());
         auto& store = PointManager::Instance();
         Point current = linkStartPoint;
         double t = StartTime;
