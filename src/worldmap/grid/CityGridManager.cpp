@@ -195,10 +195,8 @@ void CityGridManager::GetATargetSideRoad(int gridX, int gridY, int width, int le
 
 Vector2Int CityGridManager::GetJumpRoadGrid(int gridx, int gridy) const {
     if (!GridFiledIns) return {gridx, gridy};
-    const Vector2Int local = GridFiledIns->GetJumpRoadGrid(static_cast<long long>(gridx) + Half(), static_cast<long long>(gridy) + Half());
-    int x = 0, y = 0;
-    LocalGridPosToGridPos(local.x, local.y, x, y);
-    return {x, y};
+    const auto [i, j] = GridFiledIns->JumpRoadGrid(static_cast<long long>(gridx) + Half(), static_cast<long long>(gridy) + Half());
+    return {ClampToInt(i - Half()), ClampToInt(j - Half())};
 }
 
 Vector2Int CityGridManager::GetRandomLinkRoad(int bottomLeftX, int bottomLeftY, int topRightX, int topRightY,

@@ -164,20 +164,24 @@ void GridField::ShowDebugGrid() {
     // The labels are not drawn in this client.
 }
 
-Vector2Int GridField::GetJumpRoadGrid(long long x, long long y) const {
-    auto clamp = [](long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); };
+Vector2Int GridField::GetJumpRoadGrid(Vector2Int target) const {
+    const auto [x, y] = JumpRoadGrid(target.x, target.y);
+    return {static_cast<int>(std::clamp<long long>(x, INT_MIN, INT_MAX)), static_cast<int>(std::clamp<long long>(y, INT_MIN, INT_MAX))};
+}
+
+std::array<long long, 2> GridField::JumpRoadGrid(long long x, long long y) const {
     int best = MAX_FIELD_VALUE;
     int checks = 0;
     long long cx = x, cy = y;
     for (;;) {
         for (const auto& dir : m_Dirs) {
             const long long nx = cx + dir.x, ny = cy + dir.y;
-            if (checks > MAX_CHECK_COUNT) return {clamp(nx), clamp(ny)};
+            if (checks > MAX_CHECK_COUNT) return {nx, ny};
             ++checks;
             if (!Inside(nx, ny)) continue;
             const int v = At(static_cast<int>(nx), static_cast<int>(ny));
             if (v >= 0 && v < best) {
-                if (v == 0) return {static_cast<int>(nx), static_cast<int>(ny)};
+                if (v == 0) return {nx, ny};
                 cx = nx;
                 cy = ny;
                 best = v;

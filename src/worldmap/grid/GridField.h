@@ -28,10 +28,10 @@ public:
     const std::vector<engine::Vector2Int>* GetRoadGrids(long long gridX, long long gridY, long long width, long long length);
     void Build();
     void ShowDebugGrid();
-    engine::Vector2Int GetJumpRoadGrid(engine::Vector2Int target) const { return GetJumpRoadGrid(target.x, target.y); }
-    // The same from a cell that may lie far outside the grid; an answer past the int range
-    // is clamped to it.
-    engine::Vector2Int GetJumpRoadGrid(long long x, long long y) const;
+    // An answer past the int range is clamped to it.
+    engine::Vector2Int GetJumpRoadGrid(engine::Vector2Int target) const;
+    // The same from a cell that may lie far outside the grid.
+    std::array<long long, 2> JumpRoadGrid(long long x, long long y) const;
 
     int minRows() const { return m_MinRows; }
     int maxRows() const { return m_MaxRows; }
