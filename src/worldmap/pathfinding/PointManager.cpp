@@ -10,7 +10,9 @@ namespace CV::PathFinding {
 
 std::optional<Point> Point::ParentPoint() const {
     if (!HasParent()) return std::nullopt;
-    return PointManager::Instance().At(mParentSlot);
+    const Point* parent = PointManager::Instance().Live(mParentSlot);
+    if (!parent) return std::nullopt;
+    return *parent;
 }
 
 float Point::Distance(const Point& point) const {
@@ -63,6 +65,12 @@ const Point* PointManager::Find(int x, int y) const {
     for (const auto& p : m_Outside)
         if (p.X == x && p.Y == y) return &p;
     return nullptr;
+}
+
+const Point* PointManager::Live(int slot) const {
+    if (slot < 0 || slot >= SlotCount()) return nullptr;
+    if (slot >= m_Cells) return &m_Outside[static_cast<std::size_t>(slot - m_Cells)];
+    return m_Stamps[static_cast<std::size_t>(slot)] == m_Stamp ? &m_Nodes[static_cast<std::size_t>(slot)] : nullptr;
 }
 
 const Point* PointManager::GetPoint(int id) const {

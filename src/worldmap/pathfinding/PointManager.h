@@ -20,6 +20,11 @@ public:
     int SlotOf(int x, int y);
     Point& At(int slot) { return slot < m_Cells ? m_Nodes[static_cast<std::size_t>(slot)] : m_Outside[static_cast<std::size_t>(slot - m_Cells)]; }
     const Point* Find(int x, int y) const;
+    // The node in a slot when the slot holds one of this search, else null; a node kept from
+    // an earlier search may point at a slot that no longer does.
+    const Point* Live(int slot) const;
+    // Slots of this search: no parent chain of it is longer.
+    int SlotCount() const { return m_Cells + static_cast<int>(m_Outside.size()); }
     // The node of a local cell of the grid, created empty when this search has none.
     Point& Touch(int cell, int x, int y) {
         const auto c = static_cast<std::size_t>(cell);
