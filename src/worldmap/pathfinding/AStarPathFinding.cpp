@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -36,9 +37,9 @@ void AStarPathFinding::Clear() { throw std::logic_error("AStarPathFinding.Clear 
 bool AStarPathFinding::Passable(const Grid::CityGridManager* grid, const Point& start, int x, int y) {
     if (std::abs(static_cast<long long>(x) - start.X) + std::abs(static_cast<long long>(y) - start.Y) > 1) return false;
     if (!grid || !grid->IsRoad(x, y)) return false;
-    const Point* node = PointManager::Instance().Find(x, y);
-    if (!node) return true;
-    return !CloseList.Exists(PointManager::Instance().SlotOf(x, y));
+    auto& store = PointManager::Instance();
+    if (!store.Find(x, y)) return true;
+    return !CloseList.Exists(store.SlotOf(x, y));
 }
 
 void AStarPathFinding::FillNeighbours(const Grid::CityGridManager* grid, const Point& point) {
@@ -77,11 +78,11 @@ bool AStarPathFinding::IsObstacleGrid(int x, int y) const {
 std::vector<AStarPathFinding::ResultPoint> AStarPathFinding::PathOf(const Point& node) {
     auto& store = PointManager::Instance();
     std::vector<ResultPoint> path;
-    const Point* current = &node;
+    Point current = node;
     for (;;) {
-        path.emplace_back(current->X, current->Y);
-        if (!current->HasParent()) break;
-        current = &store.At(current->mParentSlot);
+        path.emplace_back(current.X, current.Y);
+        if (!current.HasParent()) break;
+        current = store.At(current.mParentSlot);
     }
     return path;
 }
@@ -106,6 +107,7 @@ Point AStarPathFinding::FindPath(const std::shared_ptr<Grid::CityGridManager>& g
         const Grid::CityGridManager& cells = *grid;
         const long long size = cells.SquareSize(), half = size / 2;
         const long long endX = endGrid.x, endY = endGrid.y;
+        const std::uint32_t stamp = store.Stamp();
         OpenList.Enqueue(startSlot, 0);
         while (OpenList.Count() > 0) {
             const int slot = OpenList.Dequeue();
@@ -121,15 +123,15 @@ Point AStarPathFinding::FindPath(const std::shared_ptr<Grid::CityGridManager>& g
                 const int v = cells.GetGridValue(static_cast<int>(i), static_cast<int>(j));
                 if (v != 2 && v != 3) continue;
                 const int next = static_cast<int>(i * size + j);
-                if (CloseList.Exists(next) || OpenList.Exists(next)) continue;
-                Point& p = store.Touch(next, static_cast<int>(nx[k]), static_cast<int>(ny[k]));
-                p.mParentSlot = slot;
-                p.SetParentPoint(current.mId);
-                p.G = current.G + STEP;
+                auto& record = store.RecordOf(next);
+                // A cell no node of this search holds is in neither list.
+                if (record.stamp == stamp && (CloseList.Exists(next) || OpenList.Exists(next))) continue;
+                record.stamp = stamp;
+                record.parent = slot;
+                record.G = current.G + STEP;
                 // An end far off the grid must not overflow F.
-                p.H = static_cast<int>(std::min(kMaxH, 10 * (std::llabs(p.X - endX) + std::llabs(p.Y - endY))));
-                p.CalcF();
-                OpenList.Enqueue(next, p.F);
+                record.F = record.G + static_cast<int>(std::min(kMaxH, 10 * (std::llabs(nx[k] - endX) + std::llabs(ny[k] - endY))));
+                OpenList.Enqueue(next, record.F);
             }
             if (OpenList.Exists(endSlot)) break;
         }

@@ -33,7 +33,7 @@ MovePath::MovePath(const Point& linkStartPoint, double speed, double startTime) 
         // A node of an earlier search may lead into the nodes of a later one: the chain stops
         // at a slot this search does not hold, and at the store's size.
         for (int steps = store.SlotCount(); current.HasParent() && steps > 0; --steps) {
-            const Point* live = store.Live(current.mParentSlot);
+            const auto live = store.Live(current.mParentSlot);
             if (!live) break;
             const Point parent = *live;
             PointList.emplace_back(current, parent, Speed, t);
