@@ -107,7 +107,6 @@ Point AStarPathFinding::FindPath(const std::shared_ptr<Grid::CityGridManager>& g
         const Grid::CityGridManager& cells = *grid;
         const long long size = cells.SquareSize(), half = size / 2;
         const long long endX = endGrid.x, endY = endGrid.y;
-        const std::uint32_t stamp = store.Stamp();
         OpenList.Enqueue(startSlot, 0);
         while (OpenList.Count() > 0) {
             const int slot = OpenList.Dequeue();
@@ -123,10 +122,9 @@ Point AStarPathFinding::FindPath(const std::shared_ptr<Grid::CityGridManager>& g
                 const int v = cells.GetGridValue(static_cast<int>(i), static_cast<int>(j));
                 if (v != 2 && v != 3) continue;
                 const int next = static_cast<int>(i * size + j);
-                auto& record = store.RecordOf(next);
                 // A cell no node of this search holds is in neither list.
-                if (record.stamp == stamp && (CloseList.Exists(next) || OpenList.Exists(next))) continue;
-                record.stamp = stamp;
+                if (store.Holds(next) && (CloseList.Exists(next) || OpenList.Exists(next))) continue;
+                auto& record = store.Take(next);
                 record.parent = slot;
                 record.G = current.G + STEP;
                 // An end far off the grid must not overflow F.

@@ -25,10 +25,11 @@ void PointManager::Begin(int squareSize) {
     m_Cells = m_SquareSize * m_SquareSize;
     if (m_Records.size() != static_cast<std::size_t>(m_Cells)) {
         m_Records.assign(static_cast<std::size_t>(m_Cells), Record{});
+        m_Stamps.assign(static_cast<std::size_t>(m_Cells), 0);
         m_Stamp = 0;
     }
     if (++m_Stamp == 0) {
-        for (auto& r : m_Records) r.stamp = 0;
+        std::fill(m_Stamps.begin(), m_Stamps.end(), 0);
         m_Stamp = 1;
     }
     m_Outside.clear();
@@ -44,8 +45,7 @@ int PointManager::LocalCell(int x, int y) const {
 int PointManager::SlotOf(int x, int y) {
     const int cell = LocalCell(x, y);
     if (cell >= 0) {
-        Record& r = RecordOf(cell);
-        if (r.stamp != m_Stamp) r = Record{m_Stamp, -1, 0, 0};
+        if (!Holds(cell)) Take(cell) = Record{};
         return cell;
     }
     for (std::size_t k = 0; k < m_Outside.size(); ++k)
@@ -56,15 +56,15 @@ int PointManager::SlotOf(int x, int y) {
 
 bool PointManager::IsLive(int slot) const {
     if (slot < 0 || slot >= SlotCount()) return false;
-    return slot >= m_Cells || m_Records[static_cast<std::size_t>(slot)].stamp == m_Stamp;
+    return slot >= m_Cells || Holds(slot);
 }
 
 Point PointManager::At(int slot) const {
     if (slot >= m_Cells) return m_Outside[static_cast<std::size_t>(slot - m_Cells)];
     const int h = m_SquareSize / 2;
     Point p(slot / m_SquareSize - h, slot % m_SquareSize - h);
+    if (!Holds(slot)) return p;
     const Record& r = m_Records[static_cast<std::size_t>(slot)];
-    if (r.stamp != m_Stamp) return p;
     p.G = r.G;
     p.F = r.F;
     p.H = static_cast<int>(static_cast<long long>(r.F) - r.G);
@@ -101,7 +101,7 @@ void PointManager::CachePoint(const Point& point) {
         m_Outside[static_cast<std::size_t>(slot - m_Cells)] = point;
         return;
     }
-    Record& r = RecordOf(slot);
+    Record& r = m_Records[static_cast<std::size_t>(slot)];
     r.parent = IsLive(point.mParentSlot) ? point.mParentSlot : -1;
     r.G = point.G;
     r.F = point.F;

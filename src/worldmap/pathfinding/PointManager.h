@@ -15,7 +15,6 @@ namespace CV::PathFinding {
 class PointManager : public Common::Singleton<PointManager> {
 public:
     struct Record {
-        std::uint32_t stamp = 0;
         int parent = -1;  // slot of the parent, -1 when none
         int G = 0;
         int F = 0;
@@ -32,8 +31,14 @@ public:
 
     // Slot of a cell, created empty when it does not hold a node of this search.
     int SlotOf(int x, int y);
-    // The record of a local cell; its stamp tells whether it belongs to this search.
-    Record& RecordOf(int cell) { return m_Records[static_cast<std::size_t>(cell)]; }
+    // Whether a local cell holds a node of this search; the stamps lie apart from the records
+    // so the test reads a small array.
+    bool Holds(int cell) const { return m_Stamps[static_cast<std::size_t>(cell)] == m_Stamp; }
+    // The record of a local cell, taken for this search.
+    Record& Take(int cell) {
+        m_Stamps[static_cast<std::size_t>(cell)] = m_Stamp;
+        return m_Records[static_cast<std::size_t>(cell)];
+    }
     // The node in a slot of this search.
     Point At(int slot) const;
     // The node in a slot when the slot holds one of this search; a node kept from an
@@ -59,6 +64,7 @@ private:
     int m_SquareSize = 0;
     int m_Cells = 0;
     std::uint32_t m_Stamp = 0;
+    std::vector<std::uint32_t> m_Stamps;
     std::vector<Record> m_Records;
     std::vector<Point> m_Outside;
 };
