@@ -112,6 +112,28 @@ TEST_F(PathFinding, AsyncSearchesWhileTheMainThreadWritesCells) {
     }
 }
 
+// A second finder shares the node store, and a script may initialise the finder again while
+// searches run: both wait for the one search lock.
+TEST_F(PathFinding, SecondFindersAndReinitialisingWaitForRunningSearches) {
+    grid->SetOneGridAreaType(GT::FreeRoad, -10, -10, 20, 20);
+    auto other = AStarPathFinding::Create();
+    other->Initialize();
+    std::vector<int> ids;
+    for (int k = 0; k < 6; ++k) {
+        ids.push_back(finder().GoToTargetPosAsync(9, 9, -10, -10));
+        ids.push_back(other->GoToTargetPosAsync(-10, 9, 9, -10));
+        finder().Initialize();
+    }
+    finder().WaitForTasks();
+    other->WaitForTasks();
+    for (int id : ids) {
+        bool valid = false;
+        auto r = AStarPathFinding::GetResult(id, valid);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->size(), 39u);
+    }
+}
+
 TEST(SearchIds, StartAtOneAndWrapToOne) {
     AStarPathFinding::SetCurrentThreadId(0);
     EXPECT_EQ(AStarPathFinding::GetThreadId(), 1);
