@@ -119,17 +119,13 @@ TEST(CityGrid, FieldDistancesAndRoadQuestions) {
 TEST(CityGrid, PlacementSearches) {
     auto g = Grid100();
     EXPECT_EQ(g->GetBuildableGrid(2, 2), Vector2Int(-50, 48));
-    // Free place diagonally next to the start: the corner of ring 1.
-    g->SetOneGridAreaType(GT::Building, 0, 0, 2, 1);
-    g->SetOneGridAreaType(GT::Building, -1, 1, 1, 2);
-    g->SetOneGridAreaType(GT::Building, 1, -1, 1, 1);
-    g->SetOneGridAreaType(GT::Building, 0, -1, 1, 1);
-    g->SetOneGridAreaType(GT::Building, 1, 1, 1, 2);
-    g->SetOneGridAreaType(GT::Building, -1, -1, 1, 2);
+    // Free place diagonally next to the start: the corner of ring 1 that comes last.
+    g->SetOneGridAreaType(GT::Building, -1, -1, 3, 2);
+    g->SetOneGridAreaType(GT::Building, -1, 1, 2, 1);
     int x = 0, y = 0;
     LogCapture log;
     EXPECT_TRUE(g->FindNearValidAreaGrid(0, 0, 1, 1, x, y));
-    EXPECT_EQ(Vector2Int(x, y), Vector2Int(0, 1));
+    EXPECT_EQ(Vector2Int(x, y), Vector2Int(1, 1));
     EXPECT_TRUE(log.Contains("FindNearValidAreaGrid cost: "));
 
     auto full = CityGridManager::Make(10, 4, {});
