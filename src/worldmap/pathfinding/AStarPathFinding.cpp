@@ -46,9 +46,12 @@ void AStarPathFinding::FillNeighbours(const Grid::CityGridManager* grid, const P
     auto& store = PointManager::Instance();
     surroundPoints.clear();
     m_SurroundSlots.clear();
-    const int cx = point.X, cy = point.Y;
-    for (int x = cx - 1; x <= cx + 1; ++x) {
-        for (int y = cy - 1; y <= cy + 1; ++y) {
+    const long long cx = point.X, cy = point.Y;
+    for (long long lx = cx - 1; lx <= cx + 1; ++lx) {
+        for (long long ly = cy - 1; ly <= cy + 1; ++ly) {
+            // A node at the edge of the int range has no neighbour past it.
+            if (lx < INT_MIN || lx > INT_MAX || ly < INT_MIN || ly > INT_MAX) continue;
+            const int x = static_cast<int>(lx), y = static_cast<int>(ly);
             if (!Passable(grid, point, x, y)) continue;
             const int slot = store.SlotOf(x, y);
             m_SurroundSlots.push_back(slot);
