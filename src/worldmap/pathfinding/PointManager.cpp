@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <stdexcept>
 
+#include "worldmap/pathfinding/AStarPathFinding.h"
 #include "worldmap/pathfinding/AstarUtility.h"
 
 namespace CV::PathFinding {
 
 std::optional<Point> Point::ParentPoint() const {
     if (!HasParent()) return std::nullopt;
+    // A search on a worker may be rewriting the store.
+    std::lock_guard lock(AStarPathFinding::Lock());
     return PointManager::Instance().Live(mParentSlot);
 }
 
