@@ -168,8 +168,10 @@ int AStarPathFinding::GoToTargetPosAsync(int targetX, int targetY, int startX, i
         m_ThreadDict.insert_or_assign(id, ThreadResult(false));
     }
     std::erase_if(m_Tasks, [](const engine::jobs::TaskHandle& task) { return task.IsDone(); });
-    // The grid is taken here, so the worker never reads the registry.
+    // The grid is taken and the node store made here, so the worker never reads the
+    // registry nor creates a single instance.
     auto grid = Grid::CityGridManager::GetHomeSceneInstance();
+    PointManager::Instance();
     m_Tasks.push_back(engine::jobs::Run([this, grid, target = Vector2Int(targetX, targetY), start = Vector2Int(startX, startY), id] {
         FindPath(grid, target, start, id);
     }));
@@ -184,6 +186,7 @@ std::vector<AStarPathFinding::ResultPoint> AStarPathFinding::GoToTargetPosSync(i
         m_ThreadDict.insert_or_assign(id, ThreadResult(false));
     }
     auto grid = Grid::CityGridManager::GetHomeSceneInstance();
+    PointManager::Instance();
     engine::jobs::Run([this, grid, target = Vector2Int(targetX, targetY), start = Vector2Int(beloneGridPosX, beloneGridPosY), id] {
         FindPath(grid, target, start, id);
     }).Wait();
