@@ -3,6 +3,7 @@
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/PersistentMethods.h"
 #include "widgets/misc/SmallWidgets.h"
+#include "widgets/scroll/ScrollTypes.h"
 #include "widgets/sprite/SpriteWidgets.h"
 #include "widgets/toggles/Toggles.h"
 #include "widgets/layout/LayoutElements.h"
@@ -63,6 +64,7 @@ void RegisterWidgetTypes() {
     Component<SpriteRendererAutoWidthByText>();
     Component<AnimEventFunc>();
     Component<Corvane::AnimatorKeepStateOnDisable>();
+    RegisterScrollTypes();
 }
 
 }  // namespace CV::Widgets

@@ -10,6 +10,7 @@
 #include "engine/lua/SceneBindings.h"
 #include "widgets/WidgetTypes.h"
 #include "widgets/misc/SmallWidgets.h"
+#include "widgets/scroll/ScrollTypes.h"
 #include "widgets/sprite/SpriteWidgets.h"
 #include "widgets/toggles/Toggles.h"
 
@@ -102,6 +103,9 @@ void BindWidgets(Env& env) {
 
 }  // namespace
 
-void RegisterWidgetLua() { engine::lua::Binders::Add(&BindWidgets); }
+void RegisterWidgetLua() {
+    engine::lua::Binders::Add(&BindWidgets);
+    RegisterScrollLua();
+}
 
 }  // namespace CV::Widgets
