@@ -4,6 +4,7 @@
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "widgets/scroll/LoopSnapToCenter.h"
 #include "widgets/scroll/PageSwiper.h"
+#include "widgets/scroll/ScrollViewExtra.h"
 #include "ScrollTestSupport.h"
 
 namespace scroll_test {
@@ -261,6 +262,33 @@ TEST_F(PagerTest, NoPageWidthSpringsBackAndNoEasingEndsTheGlideAtOnce) {
     EXPECT_FALSE(pager->isMoving());
     EXPECT_NEAR(X(pager), rest - 770, 1e-3);
     EXPECT_TRUE(std::isfinite(X(pager)));
+}
+
+class NavigationTest : public ScrollFixture {};
+
+TEST_F(NavigationTest, NavigatingGlidesTheItemToTheMiddleAndLeavesACentredOneAlone) {
+    // A 400 x 400 view; its content is 1200 wide and as high as the view.
+    GameObject* go = MakeRect("Scroll", m_Canvas, {0, 0}, {0, 0}, {300, 300}, {400, 400});
+    GameObject* viewport = MakeRect("Viewport", go, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    GameObject* content = MakeRect("Content", viewport, {0, 1}, {0, 1}, {0, 0}, {1200, 400}, {0, 1});
+    GameObject* item = MakeRect("Item", content, {0, 1}, {0, 1}, {600, -200}, {100, 100});
+    auto* view = go->AddComponent<engine::ui::ScrollRect>();
+    view->set_content(Rect(content));
+    view->set_viewport(Rect(viewport));
+    auto* nav = go->AddComponent<ScrollViewNevigation>();
+    Step();
+    ASSERT_EQ(nav->content.Get(), Rect(content)) << "found by path at the start";
+    ASSERT_EQ(nav->viewport.Get(), Rect(viewport));
+    const float y = view->normalizedPosition().y;
+    EXPECT_NEAR(view->normalizedPosition().x, 0, 1e-5);
+    nav->Nevigate(Rect(item));
+    Step(60);
+    EXPECT_NEAR(view->normalizedPosition().x, 0.5f, 1e-4);
+    EXPECT_EQ(view->normalizedPosition().y, y) << "the axis without room keeps its value";
+    const Vector2 centred = ContentPos(view);
+    nav->Nevigate(Rect(item));
+    Step(60);
+    EXPECT_NEAR(ContentPos(view).x, centred.x, 1e-3);
 }
 
 }  // namespace
