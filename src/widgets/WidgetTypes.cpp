@@ -2,6 +2,7 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/PersistentMethods.h"
+#include "widgets/ColorAndHitTypes.h"
 #include "widgets/misc/SmallWidgets.h"
 #include "widgets/scroll/ScrollTypes.h"
 #include "widgets/sprite/SpriteWidgets.h"
@@ -9,6 +10,8 @@
 #include "widgets/layout/LayoutElements.h"
 #include "widgets/layout/RadialLayouts.h"
 #include "widgets/layout/SizeControllers.h"
+#include "widgets/effects/EffectTypes.h"
+#include "widgets/mesh/MeshTypes.h"
 
 namespace CV::Widgets {
 
@@ -64,6 +67,9 @@ void RegisterWidgetTypes() {
     Component<SpriteRendererAutoWidthByText>();
     Component<AnimEventFunc>();
     Component<Corvane::AnimatorKeepStateOnDisable>();
+    RegisterColorAndHitTypes();
+    RegisterEffectTypes();
+    RegisterMeshTypes();
     RegisterScrollTypes();
 }
 

@@ -9,6 +9,9 @@
 #include "engine/lua/Ref.h"
 #include "engine/lua/SceneBindings.h"
 #include "widgets/WidgetTypes.h"
+#include "widgets/ColorAndHitTypes.h"
+#include "widgets/effects/EffectTypes.h"
+#include "widgets/mesh/MeshTypes.h"
 #include "widgets/misc/SmallWidgets.h"
 #include "widgets/scroll/ScrollTypes.h"
 #include "widgets/sprite/SpriteWidgets.h"
@@ -105,6 +108,9 @@ void BindWidgets(Env& env) {
 
 void RegisterWidgetLua() {
     engine::lua::Binders::Add(&BindWidgets);
+    RegisterColorAndHitLua();
+    RegisterEffectLua();
+    RegisterMeshLua();
     RegisterScrollLua();
 }
 

@@ -6,7 +6,6 @@
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "environment/Serialized.h"
 #include "widgets/TemplateRead.h"
 
 namespace UIExtension {
@@ -154,7 +153,7 @@ void LoopSnapToCenter::Deserialize(const nlohmann::json& data, const engine::con
     }
     Read(data, "m_CellSize", m_CellSize);
     Read(data, "m_Spacing", m_Spacing);
-    VorelRP::serialized::ReadCurveKeys(data, "m_Curve", m_Curve);
+    Read(data, "m_Curve", m_Curve);
     Read(data, "m_CurIdx", m_CurIdx);
     Read(data, "m_Threshold", m_Threshold);
     Read(data, "m_Angle", m_Angle);
