@@ -171,6 +171,35 @@ TEST_F(ScrollLuaTest, ClickingAnItemGlidesItToTheCentreAndMarkersAreNoTargets) {
     EXPECT_EQ(m_Content->anchoredPosition().x, 0);
 }
 
+TEST_F(ScrollLuaTest, EquallyNearCardsGoToTheEarlierAndTheCentredCardGrows) {
+    ASSERT_TRUE(Boot("", kCard));
+    Extra* extra = MakeCards();
+    extra->onClickItem(1, false);  // prepares without moving
+    ASSERT_TRUE(extra->prepared());
+    // At -60 the centre lies midway between rows 1 (270) and 2 (480).
+    m_Content->set_anchoredPosition({-60, 0});
+    m_Player.Step();
+    ClearCalls();
+    extra->startSnap();
+    ASSERT_TRUE(Settle(extra));
+    EXPECT_EQ(Count("end 2"), 1) << Calls();
+    EXPECT_EQ(m_Content->anchoredPosition().x, 0) << "row 1 wanted +45, held at the content's start";
+
+    Run("extra:onClickItem(3, true)");
+    ASSERT_TRUE(Settle(extra));
+    m_Player.Step();
+    for (int i = 0; i < m_Content->childCount(); ++i) {
+        auto* card = m_Content->GetChild(i)->gameObject()->GetComponent<CV::Lua::LuaTableWrapItem>();
+        if (!card || !card->gameObject()->activeSelf()) continue;
+        // Within 250 of the centre a card grows up to 0.2 more.
+        const float d = std::abs(120.0f + 210.0f * static_cast<float>(card->Index()) - 540.0f);
+        const float expected = d < 250 ? (1 - d / 250) * 0.2f + 1 : 1.0f;
+        EXPECT_NEAR(card->transform()->localScale().x, expected, 1e-4) << "row " << card->Index();
+    }
+    extra->ResetData();
+    for (int i = 0; i < m_Content->childCount(); ++i) EXPECT_EQ(m_Content->GetChild(i)->localScale(), engine::Vector3::one);
+}
+
 TEST_F(ScrollLuaTest, AViewWithoutItsListLayoutSaysSoOnceAndNeverSnaps) {
     ASSERT_TRUE(Boot("", kCard));
     MakeEventSystem();
