@@ -203,6 +203,8 @@ TEST(ScrollDragPageTest, SnapPagesStayWithinThePagesAndAZeroWidthHasOnePage) {
     EXPECT_EQ(ScrollDrag::SnapPage(10, 200, 800, false), 0);
     EXPECT_EQ(ScrollDrag::SnapPage(-390, 200, 900, true), 2) << "4.5 pages round to 4";
     EXPECT_EQ(ScrollDrag::SnapPage(-1000, 200, 100, true), 0) << "at least one page";
+    EXPECT_EQ(ScrollDrag::SnapPage(-1000, 0, 800, true), 0);
+    EXPECT_EQ(ScrollDrag::SnapPage(-1e30f, 1e-30f, 1e30f, true), 1000000000 - 1);
 }
 
 TEST_F(NestedScrollTest, FitDisableDragTurnsOnOnlyTheAxesWhereTheContentIsLarger) {

@@ -104,10 +104,12 @@ void ChildScrollRect2::Deserialize(const nlohmann::json& data, const engine::con
 // ---- ScrollDrag
 
 int ScrollDrag::SnapPage(float oldPosX, float pageWidth, float contentWidth, bool toLeft) {
-    const int pages = std::max(1, static_cast<int>(std::nearbyint(contentWidth / pageWidth)));
-    const float at = -oldPosX / pageWidth;
-    const float page = toLeft ? std::floor(at) + 1 : std::ceil(at) - 1;
-    return static_cast<int>(std::clamp(page, 0.0f, static_cast<float>(pages - 1)));
+    if (!(pageWidth > 0) || !std::isfinite(oldPosX) || !std::isfinite(contentWidth)) return 0;
+    // Counted in double and bounded, so no page number leaves the int range.
+    const double pages = std::clamp(std::nearbyint(static_cast<double>(contentWidth) / pageWidth), 1.0, 1e9);
+    const double at = -static_cast<double>(oldPosX) / pageWidth;
+    const double page = toLeft ? std::floor(at) + 1 : std::ceil(at) - 1;
+    return static_cast<int>(std::clamp(page, 0.0, pages - 1));
 }
 
 float ScrollDrag::PageWidth() const {
