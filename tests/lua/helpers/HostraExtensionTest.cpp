@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/anim/AnimTypes.h"
+#include "engine/anim/Animation.h"
 #include "engine/anim/ControlClip.h"
 #include "engine/anim/PlayableDirector.h"
 #include "engine/core/Application.h"
@@ -29,6 +30,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMeshDropdown.h"
+#include "engine/ui/TextMeshUI.h"
+#include "engine/ui/Image.h"
 #include "lua/helpers/HostraExtension.h"
 #include "lua/helpers/HostraExtension_lua.h"
 #include "support/TestPlayer.h"
@@ -156,6 +159,45 @@ TEST_F(HostraExtensionTest, SizesAndTextMeasuresInLayoutUnits) {
     EXPECT_FLOAT_EQ(Eval<float>("CV.HostraExtension.CalcTextPreferredWidth(label, 'abcd')"), width) << "the scale cancels out";
     EXPECT_FLOAT_EQ(Eval<float>("CV.HostraExtension.CalcTextPreferredHeight(label, 'abcd abcd')"), height);
     EXPECT_GT(height, label->lineHeight() * 1.5f) << "wrapped at the rectangle's width";
+}
+
+TEST_F(HostraExtensionTest, AlphaGradientAndReplay) {
+    GameObject* canvasGo = GameObject::Create<engine::ui::RectTransform>("Canvas");
+    canvasGo->AddComponent<engine::ui::Canvas>();
+    auto* image = GameObject::Create<engine::ui::RectTransform>("Image")->AddComponent<engine::ui::Image>();
+    auto* text = GameObject::Create<engine::ui::RectTransform>("Text")->AddComponent<engine::text::TextMeshUI>();
+    image->set_color(engine::Color(0.2f, 0.4f, 0.6f, 1));
+    text->set_color(engine::Color(1, 0, 0, 1));
+    env.Global().Set("image", image);
+    env.Global().Set("text", text);
+    env.DoString(R"(
+        image:SetAlpha(0.25)
+        text:SetAlpha(0.5)
+        local C = engine.Color
+        text:SetGLXGradientColor(C(1, 0, 0, 1), C(0, 1, 0, 1), C(0, 0, 1, 1), C(1, 1, 1, 1))
+    )");
+    EXPECT_EQ(image->color(), engine::Color(0.2f, 0.4f, 0.6f, 0.25f));
+    EXPECT_EQ(text->color(), engine::Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(text->vertexGradient().topRight, engine::Color(0, 1, 0, 1));
+    EXPECT_EQ(text->vertexGradient().bottomLeft, engine::Color(0, 0, 1, 1));
+
+    auto* animation = GameObject::Create("Anim")->AddComponent<engine::Animation>();
+    auto* idle = engine::Object::Create<engine::AnimationClip>();
+    auto* wave = engine::Object::Create<engine::AnimationClip>();
+    idle->set_name("idle");
+    wave->set_name("wave");
+    animation->AddClip(idle, "idle");
+    animation->AddClip(wave, "wave");
+    animation->set_clip(idle);
+    env.Global().Set("animation", animation);
+    env.DoString("animation:Replay('wave')");
+    EXPECT_TRUE(animation->IsPlaying("wave"));
+    env.DoString("animation:Replay()");
+    EXPECT_TRUE(animation->IsPlaying("idle"));
+    EXPECT_FALSE(animation->IsPlaying("wave"));
+    engine::Object::DestroyImmediate(animation->gameObject());
+    engine::Object::DestroyImmediate(idle);
+    engine::Object::DestroyImmediate(wave);
 }
 
 // ---- Physics and camera ----
