@@ -200,6 +200,20 @@ TEST_F(HostraExtensionTest, AlphaGradientAndReplay) {
     engine::Object::DestroyImmediate(wave);
 }
 
+TEST_F(HostraExtensionTest, LoadAssetFailureIsNoneNamingTheAddressAndComponentsAreAddedOnce) {
+    HostraExtension::s_LoadAssetTimeoutSeconds = 0.05;
+    EXPECT_EQ(HostraExtension::LoadAsset<engine::anim::TimelineAsset>("Missing/Cutscene"), nullptr);
+    HostraExtension::s_LoadAssetTimeoutSeconds = 30;
+    bool named = false;
+    for (const auto& line : player.log().lines()) named = named || line.text.find("Missing/Cutscene") != std::string::npos;
+    EXPECT_TRUE(named);
+
+    GameObject* go = GameObject::Create("Holder");
+    auto* first = HostraExtension::GetComponentOrAdd<engine::BoxCollider>(go);
+    EXPECT_EQ(HostraExtension::GetComponentOrAdd<engine::BoxCollider>(go), first);
+    EXPECT_EQ(go->GetComponents<engine::BoxCollider>().size(), 1u);
+}
+
 // ---- Physics and camera ----
 
 TEST_F(HostraExtensionTest, PhysicsRaycastSkipsTheIgnoreRaycastLayer) {
