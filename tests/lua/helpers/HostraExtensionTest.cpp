@@ -9,6 +9,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/ControlClip.h"
 #include "engine/anim/PlayableDirector.h"
+#include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/math/Quaternion.h"
@@ -375,6 +376,30 @@ TEST_F(DirectorTest, TheShotCameraIsLiveOverPriorityWhileItsClipPlays) {
     director->Stop();
     player.Step();
     EXPECT_EQ(brain->ActiveVirtualCamera(), wide) << "no graph: priority";
+}
+
+TEST_F(DirectorTest, TimelineAssetsNameControlClipsAndCameraShots) {
+    player.WriteBuiltin("Timelines/Show.json", R"({
+        "$type": "engine.anim.TimelineAsset", "m_Duration": 4,
+        "m_Tracks": [
+            {"$type": "engine.anim.TrackAsset", "m_Name": "Ship",
+             "m_Clips": [{"m_Start": 0, "m_Duration": 1,
+                          "m_Asset": {"$type": "engine.anim.ControlClip", "sourceGameObject": {"exposedName": "ship"}}}]},
+            {"$type": "engine.rig.CameraTrack", "m_Name": "Cameras",
+             "m_Clips": [{"m_Start": 0, "m_Duration": 2, "m_DisplayName": "Close",
+                          "m_Asset": {"$type": "engine.rig.CameraShotClip", "VirtualCamera": {"exposedName": "close"}}}]}
+        ]})");
+    auto* loaded = engine::Resources::Load<engine::anim::TimelineAsset>("Timelines/Show");
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->outputTrackCount(), 2);
+    auto* control = dynamic_cast<engine::anim::ControlClip*>(loaded->GetOutputTrack(0)->GetClips()[0].asset());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->sourceGameObject.exposedName, "ship");
+    EXPECT_NE(dynamic_cast<engine::rig::CameraTrack*>(loaded->GetOutputTrack(1)), nullptr);
+    auto* shot = dynamic_cast<engine::rig::CameraShotClip*>(loaded->GetOutputTrack(1)->GetClips()[0].asset());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->VirtualCamera.exposedName, "close");
+    EXPECT_FALSE(player.log().Contains("left out"));
 }
 
 TEST_F(HostraExtensionTest, TimelineHelpersIgnoreADirectorWithoutATimeline) {
