@@ -58,14 +58,14 @@ private:
 Playable CameraShotClip::CreatePlayable(anim::PlayableGraph graph, GameObject*) {
     auto shot = std::make_shared<ShotPlayable>();
     const auto* table = dynamic_cast<const anim::IExposedPropertyTable*>(graph.GetResolver());
-    shot->camera = ObjRef<VirtualCameraBase>(VirtualCamera.Resolve(table));
+    shot->camera = ObjRef<VirtualCameraBase>(virtualCamera.Resolve(table));
     return Playable::Create(graph, std::move(shot));
 }
 
 void CameraShotClip::Deserialize(const nlohmann::json& data) {
     PlayableAsset::Deserialize(data);
-    if (auto it = data.find("VirtualCamera"); it != data.end() && it->is_object())
-        serialized::Read(*it, "exposedName", VirtualCamera.exposedName);
+    if (auto it = data.find("virtualCamera"); it != data.end() && it->is_object())
+        serialized::Read(*it, "exposedName", virtualCamera.exposedName);
 }
 
 Playable CameraTrack::CreateTrackMixer(anim::PlayableGraph graph, GameObject*, int inputCount) {

@@ -5,7 +5,7 @@
 // once the graph is gone, the choice goes back to priority.
 //   {"$type": "engine.rig.CameraTrack", "m_Name": "Cameras",
 //    "m_Clips": [{"m_Start": 0, "m_Duration": 2, "m_DisplayName": "Close",
-//                 "m_Asset": {"$type": "engine.rig.CameraShotClip", "VirtualCamera": {"exposedName": "close"}}}]}
+//                 "m_Asset": {"$type": "engine.rig.CameraShotClip", "virtualCamera": {"exposedName": "close"}}}]}
 #include "engine/anim/ExposedReference.h"
 #include "engine/anim/Timeline.h"
 
@@ -17,7 +17,7 @@ class CameraShotClip : public anim::PlayableAsset {
 public:
     ENGINE_TYPE_NAME("engine.rig.CameraShotClip")
 
-    anim::ExposedReference<VirtualCameraBase> VirtualCamera;
+    anim::ExposedReference<VirtualCameraBase> virtualCamera;
 
     anim::Playable CreatePlayable(anim::PlayableGraph graph, GameObject* owner) override;
     void Deserialize(const nlohmann::json& data) override;

@@ -370,7 +370,7 @@ void HostraExtension::SetVirtualCamera(engine::anim::PlayableDirector* director,
         for (engine::anim::TimelineClip& clip : track->clips()) {
             auto* shot = dynamic_cast<engine::rig::CameraShotClip*>(clip.asset());
             if (!shot || clip.displayName() != clipName) continue;
-            director->SetReferenceValue(shot->VirtualCamera.exposedName, camera);
+            director->SetReferenceValue(shot->virtualCamera.exposedName, camera);
             director->RebuildGraph();
         }
     }

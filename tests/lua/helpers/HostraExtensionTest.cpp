@@ -349,10 +349,10 @@ TEST_F(DirectorTest, TheShotCameraIsLiveOverPriorityWhileItsClipPlays) {
     auto* close = make("Close", 1);
     auto* track = timeline->CreateTrack<engine::rig::CameraTrack>("Cameras");
     auto* shot = engine::Object::Create<engine::rig::CameraShotClip>();
-    shot->VirtualCamera.exposedName = "closeShot";
+    shot->virtualCamera.exposedName = "closeShot";
     track->CreateClip(shot, 0, 2).set_displayName("Close");
     auto* other = engine::Object::Create<engine::rig::CameraShotClip>();
-    other->VirtualCamera.exposedName = "otherShot";
+    other->virtualCamera.exposedName = "otherShot";
     track->CreateClip(other, 2, 2).set_displayName("Other");
     timeline->set_fixedDuration(10);
     director->SetGenericBinding(track, brain);
@@ -387,7 +387,7 @@ TEST_F(DirectorTest, TimelineAssetsNameControlClipsAndCameraShots) {
                           "m_Asset": {"$type": "engine.anim.ControlClip", "sourceGameObject": {"exposedName": "ship"}}}]},
             {"$type": "engine.rig.CameraTrack", "m_Name": "Cameras",
              "m_Clips": [{"m_Start": 0, "m_Duration": 2, "m_DisplayName": "Close",
-                          "m_Asset": {"$type": "engine.rig.CameraShotClip", "VirtualCamera": {"exposedName": "close"}}}]}
+                          "m_Asset": {"$type": "engine.rig.CameraShotClip", "virtualCamera": {"exposedName": "close"}}}]}
         ]})");
     auto* loaded = engine::Resources::Load<engine::anim::TimelineAsset>("Timelines/Show");
     ASSERT_NE(loaded, nullptr);
@@ -398,7 +398,7 @@ TEST_F(DirectorTest, TimelineAssetsNameControlClipsAndCameraShots) {
     EXPECT_NE(dynamic_cast<engine::rig::CameraTrack*>(loaded->GetOutputTrack(1)), nullptr);
     auto* shot = dynamic_cast<engine::rig::CameraShotClip*>(loaded->GetOutputTrack(1)->GetClips()[0].asset());
     ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(shot->VirtualCamera.exposedName, "close");
+    EXPECT_EQ(shot->virtualCamera.exposedName, "close");
     EXPECT_FALSE(player.log().Contains("left out"));
 }
 
