@@ -1,7 +1,7 @@
 #include "lua/helpers/HostraExtension.h"
 
 #include <cfloat>
-#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/anim/Animation.h"
@@ -106,9 +106,9 @@ HostraHandlerKind HostraExtension::KindFromNumber(int number) {
 // ---- Click-through ----
 
 engine::GameObject* HostraExtension::SecondHit(Pointer& eventData, int index) {
+    if (index < 0) return nullptr;
     Hits hits(eventData);
     GameObject* current = eventData.pointerCurrentRaycast.gameObject.Get();
-    if (index < 0) return nullptr;
     for (std::size_t i = static_cast<std::size_t>(index); i < hits.list().size(); ++i) {
         GameObject* go = hits.list()[i].gameObject.Get();
         if (go && go != current) return go;
