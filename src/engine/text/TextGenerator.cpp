@@ -21,6 +21,8 @@ bool SameSettings(const TextGenerationSettings& a, const TextGenerationSettings&
            a.generateOutOfBounds == b.generateOutOfBounds && a.rightToLeft == b.rightToLeft && a.textMeshTags == b.textMeshTags;
 }
 
+float PixelScale(const TextGenerationSettings& s) { return s.scaleFactor > 0 ? s.scaleFactor : 1.0f; }
+
 float WrapWidth(const TextGenerationSettings& s) {
     return s.horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(0.0f, s.generationExtents.x) : 0.0f;
 }
@@ -194,6 +196,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         const float x = s.rightToLeft ? lineX[li] + layout.lines[li].width - p.x - p.advance : lineX[li] + p.x;
         m_Chars.push_back(UICharInfo{Vector2(x, lineTop[li]), p.advance, e.link});
         if (!e.IsShown() || p.advance <= 0) continue;
+        m_Chars.back().isVisible = true;
         const LayoutLine& line = layout.lines[li];
         const float baseline = lineTop[li] - line.maxSize;
         const float glyphTop = baseline + e.size;
@@ -239,7 +242,7 @@ float TextGenerator::GetPreferredWidth(std::string_view text, const TextGenerati
     const int size = EffectiveSize(s);
     if (size <= 0) return 0;
     const auto elements = ParseForSettings(DecodeUtf8(text), s, size);
-    return TextLayout::Build(elements, *s.font, static_cast<float>(size), 0, s.lineSpacing).width;
+    return TextLayout::Build(elements, *s.font, static_cast<float>(size), 0, s.lineSpacing).width * PixelScale(s);
 }
 
 float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerationSettings& s) {
@@ -248,7 +251,7 @@ float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerat
     if (size <= 0) return 0;
     const auto elements = ParseForSettings(DecodeUtf8(text), s, size);
     if (elements.empty()) return 0;
-    return TextLayout::Build(elements, *s.font, static_cast<float>(size), WrapWidth(s), s.lineSpacing).height;
+    return TextLayout::Build(elements, *s.font, static_cast<float>(size), WrapWidth(s), s.lineSpacing).height * PixelScale(s);
 }
 
 }  // namespace engine::text
