@@ -35,19 +35,6 @@ Records& R() {
 
 }  // namespace
 
-const char* RenderTextureFormatName(RenderTextureFormat f) {
-    switch (f) {
-        case RenderTextureFormat::ARGB32: return "ARGB32";
-        case RenderTextureFormat::Depth: return "Depth";
-        case RenderTextureFormat::ARGBHalf: return "ARGBHalf";
-        case RenderTextureFormat::RGB565: return "RGB565";
-        case RenderTextureFormat::ARGBFloat: return "ARGBFloat";
-        case RenderTextureFormat::RFloat: return "RFloat";
-        case RenderTextureFormat::R8: return "R8";
-    }
-    return "ARGB32";
-}
-
 bool SupportsRenderTextureFormat(RenderTextureFormat f) {
     const auto& u = Unsupported();
     return std::find(u.begin(), u.end(), f) == u.end();

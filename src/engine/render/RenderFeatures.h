@@ -12,25 +12,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawEntry.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
 namespace engine::render {
 
-enum class RenderTextureFormat { ARGB32 = 0, Depth = 1, ARGBHalf = 2, RGB565 = 4, ARGBFloat = 11, RFloat = 14, R8 = 16 };
-const char* RenderTextureFormatName(RenderTextureFormat f);
 // What the recording device can render to (every format but the ones turned off for tests).
 bool SupportsRenderTextureFormat(RenderTextureFormat f);
 void SetRenderTextureFormatSupported(RenderTextureFormat f, bool supported);
 
 
-struct RenderTextureDescriptor {
-    int width = 0;
-    int height = 0;
-    RenderTextureFormat colorFormat = RenderTextureFormat::ARGB32;
-    int depthBufferBits = 0;
-    int msaaSamples = 1;
-    bool sRGB = false;
-};
 
 // Pass events: where a pass runs in a camera's frame.
 namespace RenderPassEvent {

@@ -89,8 +89,21 @@ public:
     static void Reset();
 };
 
+class RenderTexture;
+
 class Graphics {
 public:
+    // Makes the render texture (null: the back buffer) the active target at a mip level and,
+    // for a cube, a face; for a 2D array, depthSlice picks the slice. A level the texture does
+    // not have, or a slice out of range, is refused with a log line.
+    static void SetRenderTarget(RenderTexture* target, int mipLevel = 0, CubemapFace face = CubemapFace::PositiveX,
+                                int depthSlice = 0);
+    // Copies one element (a cube face, an array slice, or 0 for a 2D texture) of level 0 into
+    // another texture's element of the same size; false (logged) for other sizes, levels or
+    // elements, or a source without pixels.
+    static bool CopyTexture(const Texture* source, int sourceElement, int sourceMip, Texture* destination, int destinationElement,
+                            int destinationMip);
+
     // A mesh drawn for one frame. With a camera, only that camera draws it; without one, the
     // camera whose notification is running, or every camera of the frame when called
     // outside a notification. The block is copied. Layer culling applies. A sub-mesh out of

@@ -12,6 +12,7 @@
 #include "engine/core/Guard.h"
 #include "engine/render/RenderFeatures.h"
 #include "engine/render/Volume.h"
+#include "engine/render/ComputeShader.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -290,6 +291,12 @@ Json RenderRecord::FrameLine() {
                                {"weight", RenderRecord::Number(v->weight())}, {"isGlobal", v->isGlobal},
                                {"priority", RenderRecord::Number(v->priority)}, {"profile", v->profile}});
         line["volumes"] = std::move(volumes);
+    }
+    if (auto dispatches = ComputeShader::dispatchesThisFrame(); !dispatches.empty()) {
+        Json list = Json::array();
+        for (const ComputeDispatch& d : dispatches)
+            list.push_back({{"shader", d.shader}, {"kernel", d.kernel}, {"groups", {d.x, d.y, d.z}}});
+        line["dispatches"] = std::move(list);
     }
     for (const Section& section : S().sections) {
         Json value;
