@@ -5,6 +5,9 @@
 #include "engine/core/StartupHooks.h"
 #include "engine/render/RenderTypes.h"
 #include "environment/clouds/CloudManager.h"
+#include "environment/effects/Blink.h"
+#include "environment/effects/LensFlare.h"
+#include "environment/effects/VolumeModifier.h"
 #include "environment/fogofwar/FogManager.h"
 #include "environment/lighting/CharacterCustomLightingScene.h"
 #include "environment/lighting/DayNightSystem.h"
@@ -55,6 +58,9 @@ void RegisterEnvironmentTypes() {
     Component<CV::CloudManager>();
     Component<WhaleStateController>();
     Component<Corvane::RenderPipeline::RenderPipelineModifier>();
+    Component<CV::LensFlare>();
+    Component<Blink>();
+    Component<Corvane::Volume::VolumeModifier>();
     Asset<WaterSystem::WaterResources>();
     Asset<WaterSystem::WaterSettings>();
     engine::StartupHooks::AfterFirstSceneLoad("CharacterCustomLightingScene.TimeHook", &CharacterCustomLightingScene::InstallTimeHook);

@@ -12,11 +12,14 @@ namespace CV {
 
 using engine::render::Shader;
 
-CloudManager* CloudManager::Instance() { return s_Instance.Get(); }
+CloudManager* CloudManager::Instance() {
+    if (!s_Instance) s_Instance = engine::Object::FindObjectOfType<CloudManager>();
+    return s_Instance.Get();
+}
 
-void CloudManager::set_renderTexture(CloudMask* value) {
-    if (value == m_RenderTexture) return;
-    m_RenderTexture = value;
+void CloudManager::set_renderTexture(engine::render::UpdatableRenderTexture* value) {
+    if (value == m_RenderTexture.Get()) return;
+    m_RenderTexture = engine::ObjRef<engine::render::UpdatableRenderTexture>(value);
     Initialize();
 }
 
@@ -36,7 +39,6 @@ engine::render::Renderer* CloudManager::meshRenderer() {
 }
 
 void CloudManager::OnEnable() {
-    if (!s_Instance) s_Instance = this;
     if (engine::Player* player = engine::Player::Current(); player && !player->HasStep(m_Step))
         m_Step = player->AddStep(engine::PlayerPhase::EndOfFrame, "CloudManager", [ref = engine::ObjRef<CloudManager>(this)] {
             if (CloudManager* self = ref.Get()) self->EndOfFrame();
@@ -66,7 +68,7 @@ void CloudManager::Initialize() {
     engine::render::Renderer* renderer = meshRenderer();
     engine::render::Material* material = renderer ? renderer->sharedMaterial() : nullptr;
     if (!material) return;
-    material->SetTexture("_LastMaskMap", m_RenderTexture->texture());
+    material->SetTexture("_LastMaskMap", m_RenderTexture.Get());
     material->SetTexture("_MaskMap", m_RenderTexture->GetDoubleBufferRenderTexture());
     const Shadow& s = m_Shadow;
     Shader::SetGlobalTexture("_G_CloudShadowmask", m_RenderTexture->GetDoubleBufferRenderTexture());
@@ -124,7 +126,7 @@ void CloudManager::Stamp(std::vector<Fog>& list) {
         const engine::Rect r = sprite->rect();
         const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
         m_UVRects[slot] = engine::Vector4(r.xMin() / tw, r.yMin() / th, r.width() / tw, r.height() / th);
-        m_Zones.push_back(CloudMaskZone{fog.bounds.center(), fog.bounds.size(), 0, 0, true});
+        m_Zones.push_back(engine::render::UpdateZone{fog.bounds.center(), fog.bounds.size(), 0, 0, true});
         ++slot;
     }
     list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(n));

@@ -143,4 +143,29 @@ void BlinkMixerBehaviour::ProcessFrame(engine::anim::Playable playable, const en
     m_AssignedBlur = blink->blur = blur + rest * m_DefaultBlur;
 }
 
+namespace {
+void ReadShader(const nlohmann::json& data, const char* field, Shader*& out) {
+    std::string name;
+    if (!engine::serialized::Read(data, field, name)) return;
+    Shader* shader = Shader::Find(name);
+    if (!shader) {
+        engine::Debug::LogFormat(engine::LogType::Error, "Blink.{0}: no shader named {1}.", field, name);
+        return;
+    }
+    out = shader;
+}
+}  // namespace
+
+void Blink::Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver&) {
+    engine::content::ReadEnabled(*this, data);
+    engine::serialized::Read(data, "color", color);
+    engine::serialized::Read(data, "center", center);
+    engine::serialized::Read(data, "horizontalScale", horizontalScale);
+    engine::serialized::Read(data, "verticalScale", verticalScale);
+    engine::serialized::Read(data, "smoothness", smoothness);
+    engine::serialized::Read(data, "blur", blur);
+    ReadShader(data, "m_Shader", m_Shader);
+    ReadShader(data, "m_BlurShader", m_BlurShader);
+}
+
 }  // namespace VorelRP

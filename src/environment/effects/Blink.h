@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/anim/Playable.h"
+#include "engine/content/ComponentTypes.h"
 #include "engine/core/Component.h"
 #include "engine/render/RenderFeatures.h"
 #include "engine/render/RenderPipeline.h"
@@ -45,6 +46,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     BlinkPass* pass() const { return m_BlinkPass.get(); }
+    // The shaders are named; an unknown name leaves the built-in one to be looked up.
+    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
     engine::render::Material* material() const { return m_Material.Get(); }
 
 private:

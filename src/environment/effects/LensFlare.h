@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/content/ComponentTypes.h"
 #include "engine/core/Component.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderFeatures.h"
@@ -46,6 +47,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
 
 private:
     void BeginCameraRendering(engine::render::ScriptableRenderContext& context, engine::render::Camera* camera);

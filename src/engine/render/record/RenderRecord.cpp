@@ -13,6 +13,7 @@
 #include "engine/render/RenderFeatures.h"
 #include "engine/render/Volume.h"
 #include "engine/render/ComputeShader.h"
+#include "engine/render/UpdatableRenderTexture.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -298,6 +299,7 @@ Json RenderRecord::FrameLine() {
             list.push_back({{"shader", d.shader}, {"kernel", d.kernel}, {"groups", {d.x, d.y, d.z}}});
         line["dispatches"] = std::move(list);
     }
+    if (Json textures = UpdatableRenderTexture::FrameJson(); !textures.empty()) line["renderTextures"] = std::move(textures);
     for (const Section& section : S().sections) {
         Json value;
         if (Guarded([&] { value = section.fn(); })) line[section.key] = std::move(value);
