@@ -1,5 +1,7 @@
 #include "environment/clouds/CloudManager.h"
 
+#include "environment/Serialized.h"
+
 #include <algorithm>
 
 #include "engine/core/Debug.h"
@@ -175,6 +177,41 @@ void CloudManager::EndOfFrame() {
         if (engine::render::Material* material = renderer ? renderer->sharedMaterial() : nullptr)
             material->SetFloat("_AnimDuration", m_AnimCurve.Evaluate(r));
     }
+}
+
+void CloudManager::Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver) {
+    namespace ser = engine::serialized;
+    using VorelRP::serialized::ReadRange;
+    engine::content::ReadEnabled(*this, data);
+    if (auto shadow = data.find("m_Shadow"); shadow != data.end() && shadow->is_object()) {
+        Shadow& s = m_Shadow;
+        ReadRange(*shadow, "offset1", s.offset1, 0.0f, 0.3f);
+        ReadRange(*shadow, "offset2", s.offset2, 0.0f, 0.3f);
+        ReadRange(*shadow, "intensityByWater", s.intensityByWater, 0.0f, 1.0f);
+        ReadRange(*shadow, "intensityBy3D", s.intensityBy3D, 0.0f, 1.0f);
+        ReadRange(*shadow, "intensityBy2D", s.intensityBy2D, 0.0f, 1.0f);
+        ser::Read(*shadow, "edgeMin", s.edgeMin);
+        ser::Read(*shadow, "edgeMax", s.edgeMax);
+        ser::Read(*shadow, "origin", s.origin);
+        ser::Read(*shadow, "width", s.width);
+        ser::Read(*shadow, "height", s.height);
+    } else if (shadow != data.end() && !shadow->is_null()) {
+        ser::ReportMismatch("m_Shadow", *shadow);
+    }
+    engine::render::UpdatableRenderTexture* texture = nullptr;
+    if (resolver.ReadAsset(data, "m_RenderTexture", texture)) m_RenderTexture = engine::ObjRef<engine::render::UpdatableRenderTexture>(texture);
+    VorelRP::serialized::ReadCurveKeys(data, "m_AnimCurve", m_AnimCurve);
+    ser::Read(data, "m_InitializeIds", m_InitializeIds);
+    VorelRP::serialized::ReadList(data, "m_Fogs", m_Fogs, [&](const nlohmann::json& e, Fog& fog) {
+        ser::Read(e, "id", fog.id);
+        if (auto b = e.find("bounds"); b != e.end() && b->is_object()) {
+            engine::Vector3 center, extents;
+            ser::Read(*b, "center", center);
+            ser::Read(*b, "extents", extents);
+            fog.bounds = engine::Bounds(center, extents * 2.0f);
+        }
+        if (auto s = e.find("sprite"); s != e.end()) fog.sprite = VorelRP::serialized::ObjectValue<engine::render::Sprite>(resolver, *s, "sprite");
+    });
 }
 
 }  // namespace CV

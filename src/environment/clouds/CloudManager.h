@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/ScriptableObject.h"
+#include "engine/content/ComponentTypes.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/math/Bounds.h"
 #include "engine/render/Renderer.h"
@@ -50,6 +51,9 @@ public:
     const std::vector<int>& initializeIds() const { return m_InitializeIds; }
     void set_initializeIds(std::vector<int> value);
     engine::render::Renderer* meshRenderer();
+
+    // Fields as written; the component initialises when enabled.
+    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
 
     void Initialize();
     void Unlock(int id, bool immediately);
