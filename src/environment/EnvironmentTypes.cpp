@@ -7,6 +7,7 @@
 #include "environment/clouds/CloudManager.h"
 #include "environment/effects/Blink.h"
 #include "environment/effects/LensFlare.h"
+#include "environment/effects/TimeScale.h"
 #include "environment/effects/VolumeModifier.h"
 #include "environment/fogofwar/FogManager.h"
 #include "environment/lighting/CharacterCustomLightingScene.h"
@@ -39,6 +40,11 @@ template <typename T>
 void Asset() {
     if (!engine::AssetTypes::IsKnown(T::kTypeName)) engine::AssetTypes::Register<T, engine::ScriptableObject>();
 }
+
+template <typename T, typename Base>
+void Timeline() {
+    if (!engine::AssetTypes::IsKnown(T::kTypeName)) engine::AssetTypes::Register<T, Base>();
+}
 }  // namespace
 
 void RegisterEnvironmentTypes() {
@@ -62,6 +68,10 @@ void RegisterEnvironmentTypes() {
     Component<Blink>();
     Component<Corvane::Volume::VolumeModifier>();
     Asset<WaterSystem::WaterResources>();
+    Timeline<BlinkTrack, engine::anim::TrackAsset>();
+    Timeline<BlinkClip, engine::anim::PlayableAsset>();
+    Timeline<TimeScaleTrack, engine::anim::TrackAsset>();
+    Timeline<TimeScaleClip, engine::anim::PlayableAsset>();
     Asset<WaterSystem::WaterSettings>();
     engine::StartupHooks::AfterFirstSceneLoad("CharacterCustomLightingScene.TimeHook", &CharacterCustomLightingScene::InstallTimeHook);
     engine::StartupHooks::AfterFirstSceneLoad("RenderPipelineModifier.Init", &Corvane::RenderPipeline::RenderPipelineModifier::Init);

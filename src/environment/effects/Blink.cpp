@@ -168,4 +168,17 @@ void Blink::Deserialize(const nlohmann::json& data, const engine::content::Templ
     ReadShader(data, "m_BlurShader", m_BlurShader);
 }
 
+void BlinkClip::Deserialize(const nlohmann::json& data) {
+    PlayableAsset::Deserialize(data);
+    auto t = data.find("template");
+    if (t == data.end() || !t->is_object()) return;
+    BlinkBehaviour& b = templateBehaviour;
+    engine::serialized::Read(*t, "color", b.color);
+    engine::serialized::Read(*t, "center", b.center);
+    engine::serialized::Read(*t, "horizontalScale", b.horizontalScale);
+    engine::serialized::Read(*t, "verticalScale", b.verticalScale);
+    engine::serialized::Read(*t, "smoothness", b.smoothness);
+    engine::serialized::Read(*t, "blur", b.blur);
+}
+
 }  // namespace VorelRP

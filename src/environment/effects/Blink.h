@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/anim/Playable.h"
+#include "engine/anim/Timeline.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/Component.h"
 #include "engine/render/RenderFeatures.h"
@@ -86,20 +87,25 @@ public:
     float m_DefaultBlur = 0, m_AssignedBlur = 0;
 };
 
-class BlinkClip {
+// "template": {"color", "center", "horizontalScale", "verticalScale", "smoothness", "blur"}
+class BlinkClip : public engine::anim::PlayableAsset {
 public:
-    static constexpr int kClipCapsBlending = 16;
+    ENGINE_TYPE_NAME("VorelRP.BlinkClip")
+    static constexpr int kClipCapsBlending = engine::anim::ClipCaps::Blending;
     BlinkClip() { templateBehaviour.color = engine::Color(0, 0, 0, 1); }
     BlinkBehaviour templateBehaviour;
-    int clipCaps() const { return kClipCapsBlending; }
-    engine::anim::Playable CreatePlayable(engine::anim::PlayableGraph graph) const {
+    int clipCaps() const override { return kClipCapsBlending; }
+    engine::anim::Playable CreatePlayable(engine::anim::PlayableGraph graph, engine::GameObject* owner = nullptr) override {
+        (void)owner;
         return engine::anim::Playable::Create(graph, std::make_shared<BlinkBehaviour>(templateBehaviour));
     }
+    void Deserialize(const nlohmann::json& data) override;
 };
 
-class BlinkTrack {
+class BlinkTrack : public engine::anim::TrackAsset {
 public:
-    engine::anim::Playable CreateTrackMixer(engine::anim::PlayableGraph graph, engine::Object* owner, int inputCount) const {
+    ENGINE_TYPE_NAME("VorelRP.BlinkTrack")
+    engine::anim::Playable CreateTrackMixer(engine::anim::PlayableGraph graph, engine::GameObject* owner, int inputCount) override {
         (void)owner;
         return engine::anim::Playable::Create(graph, std::make_shared<BlinkMixerBehaviour>(), inputCount);
     }
