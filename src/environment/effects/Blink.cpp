@@ -29,6 +29,9 @@ void BlinkPass::Configure(CommandList& cmd, const RenderTextureDescriptor& camer
 void BlinkPass::Execute(RenderContext& context, const CameraRenderData& data) {
     m_Source = data.colorTarget;
     if (m_Source == kCameraTarget || !data.camera) return;  // straight to the screen: nothing to read
+    Material* blink = m_Material.Get();
+    Material* blur = m_BlurMaterial.Get();
+    if (!blink || !blur) return;
     CommandList cmd("Blink");
     cmd.BeginSample("Blink");
     cmd.SetViewProjectionMatrices(Matrix4x4::identity, Matrix4x4::identity);
@@ -37,13 +40,13 @@ void BlinkPass::Execute(RenderContext& context, const CameraRenderData& data) {
         const std::string& target;
         Material* material;
         Vector4 offset;
-    } steps[] = {{m_Source, m_ColorHandle, m_BlurMaterial, {m_Blur, 0, 0, 0}},
-                 {m_ColorHandle, m_BlurHandle, m_BlurMaterial, {0, m_Blur, 0, 0}},
-                 {m_BlurHandle, m_Source, m_Material, {}}};
+    } steps[] = {{m_Source, m_ColorHandle, blur, {m_Blur, 0, 0, 0}},
+                 {m_ColorHandle, m_BlurHandle, blur, {0, m_Blur, 0, 0}},
+                 {m_BlurHandle, m_Source, blink, {}}};
     for (const Step& s : steps) {
         nlohmann::json set = {{"op", "SetGlobalTexture"}, {"name", "_SourceTex"}, {"value", s.source}};
         cmd.Append(set);
-        if (s.material == m_BlurMaterial) cmd.Append({{"op", "SetGlobalVector"}, {"name", "_Blur_Offset"}, {"value", {s.offset.x, s.offset.y, 0, 0}}});
+        if (s.material == blur) cmd.Append({{"op", "SetGlobalVector"}, {"name", "_Blur_Offset"}, {"value", {s.offset.x, s.offset.y, 0, 0}}});
         cmd.SetRenderTarget(s.target, "DontCare", "Store");
         cmd.DrawMesh(CommandList::fullscreenMesh(), Matrix4x4::identity, s.material, 0, 0);
     }

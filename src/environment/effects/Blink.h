@@ -21,8 +21,9 @@ public:
     void OnCameraCleanup(engine::render::CommandList& cmd) override;
 
     float m_Blur = 0;
-    engine::render::Material* m_Material;
-    engine::render::Material* m_BlurMaterial;
+    // Handles: the component that owns the materials may go while the pass is queued.
+    engine::ObjRef<engine::render::Material> m_Material;
+    engine::ObjRef<engine::render::Material> m_BlurMaterial;
     std::string m_ColorHandle = "_BlinkTexture";
     std::string m_BlurHandle = "_BlurTexture";
     std::string m_Source;  // the camera colour of the camera being rendered

@@ -46,7 +46,7 @@ Mesh* LensFlare::RenderPass::s_Mesh() {
 }
 
 void LensFlare::RenderPass::Execute(RenderContext& context, const CameraRenderData& data) {
-    LensFlare* f = m_Flare;
+    LensFlare* f = m_Flare.Get();
     Light* light = f ? f->light() : nullptr;
     Camera* camera = data.camera;
     if (!light || !camera) return;

@@ -28,7 +28,8 @@ public:
         explicit RenderPass(LensFlare* flare);
         void Execute(engine::render::RenderContext& context, const engine::render::CameraRenderData& data) override;
         static engine::render::Mesh* s_Mesh();
-        LensFlare* m_Flare;
+        // A handle: the flare may be destroyed while its pass is queued.
+        engine::ObjRef<LensFlare> m_Flare;
     };
 
     ~LensFlare() override;
