@@ -9,6 +9,7 @@
 #include "environment/effects/LensFlare.h"
 #include "environment/effects/TimeScale.h"
 #include "environment/effects/VolumeModifier.h"
+#include "environment/features/RenderFeatures.h"
 #include "environment/fogofwar/FogManager.h"
 #include "environment/lighting/CharacterCustomLightingScene.h"
 #include "environment/lighting/DayNightSystem.h"
@@ -68,6 +69,9 @@ void RegisterEnvironmentTypes() {
     Component<Blink>();
     Component<Corvane::Volume::VolumeModifier>();
     Asset<WaterSystem::WaterResources>();
+    engine::render::ScriptableRendererFeature::RegisterType<HotDistort>(HotDistort::kTypeName);
+    engine::render::ScriptableRendererFeature::RegisterType<ScreenSpaceOutline>(ScreenSpaceOutline::kTypeName);
+    engine::render::ScriptableRendererFeature::RegisterType<WaterSystem::Rendering::WaterCaustics>(WaterSystem::Rendering::WaterCaustics::kTypeName);
     Timeline<BlinkTrack, engine::anim::TrackAsset>();
     Timeline<BlinkClip, engine::anim::PlayableAsset>();
     Timeline<TimeScaleTrack, engine::anim::TrackAsset>();

@@ -218,5 +218,38 @@ TEST_F(CloudCoverTest, ScriptsUnlockAndLockByTheirMembers) {
     EXPECT_FALSE(clouds->meshRenderer()->enabled());
 }
 
+TEST_F(CloudCoverTest, ScriptsReadTheRegionsCurveAndMaskTheManagerHandsOver) {
+    CloudManager* clouds = MakeClouds(2);
+    mask->set_name("CloudMask");
+    VorelRP::RegisterEnvironmentLua();
+    lua::Env env;
+    lua::BindMath(env);
+    lua::Binders::ApplyAll(env);
+    auto read = env.DoString(R"(
+        local c = CV.CloudManager.Instance
+        local fogs = c.fogs
+        local count, secondId = #fogs, fogs[2].id
+        local fade = c.animCurve:Evaluate(2)
+        local maskName = c.renderTexture.name
+        local f = CV.CloudManager.Fog()
+        f.id = 9
+        c.fogs = {fogs[1], f}
+        c:Unlock(9, true)
+        local curve = engine.AnimationCurve.Linear(0, 0, 4, 1)
+        c.animCurve = curve
+        return count, secondId, fade, maskName
+    )",
+                             "probe");
+    ASSERT_EQ(read.size(), 4u);
+    EXPECT_EQ(read[0].As<int>(), 2);
+    EXPECT_EQ(read[1].As<int>(), 2);
+    EXPECT_FLOAT_EQ(read[2].As<float>(), 1);
+    EXPECT_EQ(read[3].As<std::string>(), "CloudMask");
+    ASSERT_EQ(clouds->fogs().size(), 2u);
+    EXPECT_EQ(clouds->fogs()[1].id, 9);
+    EXPECT_TRUE(clouds->IsUnlocked(9));
+    EXPECT_FLOAT_EQ(clouds->m_AnimCurve.endTime(), 4);
+}
+
 }  // namespace
 }  // namespace environment_test

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/ScriptableObject.h"
 #include "engine/core/math/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawEntry.h"
@@ -172,8 +173,35 @@ public:
     virtual ~ScriptableRendererFeature() = default;
     virtual void Create() = 0;
     virtual void AddRenderPasses(ScriptableRenderer& renderer, const CameraRenderData& data) = 0;
+    // Its settings from the renderer data: "m_Name", "m_Active", then the feature's own.
+    virtual void Deserialize(const nlohmann::json& data);
     bool isActive = true;
     std::string name;
+
+    // Feature classes the renderer data may name in "$type".
+    using Factory = std::shared_ptr<ScriptableRendererFeature> (*)();
+    static void RegisterType(const std::string& typeName, Factory factory);
+    template <typename T>
+    static void RegisterType(const std::string& typeName) {
+        RegisterType(typeName, [] { return std::shared_ptr<ScriptableRendererFeature>(std::make_shared<T>()); });
+    }
+    // Null for a name never registered.
+    static std::shared_ptr<ScriptableRendererFeature> CreateByType(const std::string& typeName);
+};
+
+// A renderer's data asset: the features it runs for every camera, each created once when read.
+//   {"$type": "engine.render.RendererData",
+//    "m_RendererFeatures": [{"$type": "my.Feature", "m_Name": "Glow", "m_Active": true, ...}]}
+class RendererData : public ScriptableObject {
+public:
+    ENGINE_TYPE_NAME("engine.render.RendererData")
+    ~RendererData() override;
+    const std::vector<std::shared_ptr<ScriptableRendererFeature>>& rendererFeatures() const { return m_Features; }
+    void AddFeature(std::shared_ptr<ScriptableRendererFeature> feature);
+    void Deserialize(const nlohmann::json& data) override;
+
+private:
+    std::vector<std::shared_ptr<ScriptableRendererFeature>> m_Features;
 };
 
 // One camera's passes of a frame: name, event, the commands recorded and the clear.
@@ -186,7 +214,8 @@ struct PassRecord {
 
 class ScriptableRenderer {
 public:
-    // The renderer's features, created when added; the pipeline runs them for every camera.
+    // Features added in code, created when added; the pipeline runs them, then those of the
+    // pipeline asset's renderer data, for every camera.
     static void AddFeature(std::shared_ptr<ScriptableRendererFeature> feature);
     static void ClearFeatures();
     static const std::vector<std::shared_ptr<ScriptableRendererFeature>>& features();

@@ -19,6 +19,7 @@
 namespace engine::render {
 
 class Renderer;
+class RendererData;
 
 // What a begin-rendering handler is given besides the camera.
 class ScriptableRenderContext {
@@ -48,7 +49,11 @@ public:
     void set_supportsHDR(bool v) { m_SupportsHDR = v; }
     int msaaSampleCount() const { return m_MsaaSampleCount; }
     void set_msaaSampleCount(int v) { m_MsaaSampleCount = v; }
-    // {"$type": "engine.render.RenderPipelineAsset", "m_RenderScale": 1, "m_SkinWeights": "FourBones"}
+    // The renderer's data (its features), by built-in asset path; null when none.
+    RendererData* rendererData() const;
+    void set_rendererData(RendererData* data);
+    // {"$type": "engine.render.RenderPipelineAsset", "m_RenderScale": 1, "m_SkinWeights": "FourBones",
+    //  "m_RendererData": "Rendering/ForwardRenderer"}
     void Deserialize(const nlohmann::json& data) override;
 
 private:
@@ -56,6 +61,7 @@ private:
     SkinWeights m_SkinWeights = SkinWeights::FourBones;
     bool m_SupportsHDR = true;
     int m_MsaaSampleCount = 1;
+    ObjRef<ScriptableObject> m_RendererData;
 };
 
 class RenderPipeline {

@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshAsset.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderFeatures.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
@@ -126,6 +127,7 @@ void RegisterRenderTypes() {
     if (!AssetTypes::IsKnown(MeshAsset::kTypeName)) AssetTypes::Register<MeshAsset, ScriptableObject>();
     if (!AssetTypes::IsKnown(SortingLayerSettings::kTypeName)) AssetTypes::Register<SortingLayerSettings, ScriptableObject>();
     if (!AssetTypes::IsKnown(RenderPipelineAsset::kTypeName)) AssetTypes::Register<RenderPipelineAsset, ScriptableObject>();
+    if (!AssetTypes::IsKnown(RendererData::kTypeName)) AssetTypes::Register<RendererData, ScriptableObject>();
 }
 
 }  // namespace engine::render
