@@ -39,10 +39,12 @@ std::vector<WaterSystem::Wave> TenWaves() {
 struct Sea {
     Player player;
     std::vector<Transform*> floats;
+    WaterSystem::WaterResources* resources = nullptr;
+    WaterSystem::WaterSettings* settings = nullptr;
     Sea() {
         VorelRP::RegisterEnvironmentTypes();
-        auto* resources = Object::Create<WaterSystem::WaterResources>();
-        auto* settings = Object::Create<WaterSystem::WaterSettings>();
+        resources = Object::Create<WaterSystem::WaterResources>();
+        settings = Object::Create<WaterSystem::WaterSettings>();
         settings->customWaves = true;
         settings->waves = TenWaves();
         GameObject* oceanObject = GameObject::Create("Ocean");
@@ -63,6 +65,8 @@ struct Sea {
     ~Sea() {
         GerstnerWavesJobs::Reset();
         player.Shutdown();
+        Object::DestroyImmediate(settings);
+        Object::DestroyImmediate(resources);
     }
 };
 
@@ -85,7 +89,10 @@ void BM_BuoyancyPlainLoop(benchmark::State& state) {
     Sea sea;
     const std::vector<WaterSystem::Wave> waves = TenWaves();
     const Vector3 centre(0, 0.25f, 0);
+    std::size_t allocations = 0;
+    long long frames = 0;
     for (auto _ : state) {
+        const std::size_t before = bench::AllocationCount();
         for (Transform* t : sea.floats) {
             const Vector3 world = t->localToWorldMatrix().MultiplyPoint3x4(centre);
             const float h = GerstnerWavesJobs::WaveHeight(waves.data(), static_cast<int>(waves.size()), world.x, world.z, 0);
@@ -93,7 +100,10 @@ void BM_BuoyancyPlainLoop(benchmark::State& state) {
             t->set_position({p.x, h - centre.y, p.z});
         }
         benchmark::ClobberMemory();
+        allocations += bench::AllocationCount() - before;
+        ++frames;
     }
+    state.counters["allocations per frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
 }
 
 // A fog of 50 x 50 locked cells below two game cameras that see all of it.
@@ -120,7 +130,11 @@ struct Fog {
         }
         player.RunFrame(1.0 / 30);
     }
-    ~Fog() { player.Shutdown(); }
+    ~Fog() {
+        render::Material* material = fog->m_Material.Get();
+        player.Shutdown();
+        Object::DestroyImmediate(material);
+    }
 };
 
 void BM_FogDraw(benchmark::State& state) {
