@@ -129,7 +129,10 @@ struct Fog {
             cameras.push_back(camera);
         }
         player.RunFrame(1.0 / 30);
+        for (const render::DrawEntry& e : cameras[0]->drawList())
+            if (e.kind == render::DrawEntry::Kind::DrawMeshInstanced) instances += e.instanceCount;
     }
+    int instances = 0;  // drawn for one camera in a whole frame
     ~Fog() {
         render::Material* material = fog->m_Material.Get();
         player.Shutdown();
@@ -152,6 +155,7 @@ void BM_FogDraw(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["allocations per frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0;
+    state.counters["cells per camera"] = fog.instances;
 }
 
 void BM_FogPlainLoop(benchmark::State& state) {
