@@ -4,6 +4,7 @@
 #include "engine/core/PersistentMethods.h"
 #include "widgets/ColorAndHitTypes.h"
 #include "widgets/misc/SmallWidgets.h"
+#include "widgets/scroll/ScrollTypes.h"
 #include "widgets/sprite/SpriteWidgets.h"
 #include "widgets/toggles/Toggles.h"
 #include "widgets/layout/LayoutElements.h"
@@ -69,6 +70,7 @@ void RegisterWidgetTypes() {
     RegisterColorAndHitTypes();
     RegisterEffectTypes();
     RegisterMeshTypes();
+    RegisterScrollTypes();
 }
 
 }  // namespace CV::Widgets
