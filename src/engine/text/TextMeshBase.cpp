@@ -55,6 +55,23 @@ void TextMeshBase::set_isRightToLeftText(bool v) {
     OnTextLayoutChanged();
 }
 
+HorizontalAlignmentOptions TextMeshBase::horizontalAlignment() const {
+    if (m_Justified) return HorizontalAlignmentOptions::Justified;
+    return static_cast<HorizontalAlignmentOptions>(static_cast<int>(m_Alignment) % 3);
+}
+
+void TextMeshBase::set_horizontalAlignment(HorizontalAlignmentOptions v) {
+    const int value = static_cast<int>(v);
+    if (value < 0 || value > 3) return;
+    const bool justified = v == HorizontalAlignmentOptions::Justified;
+    const int row = static_cast<int>(m_Alignment) / 3;
+    const auto anchor = static_cast<TextAnchor>(row * 3 + (justified ? 0 : value));
+    if (justified == m_Justified && anchor == m_Alignment) return;
+    m_Justified = justified;
+    m_Alignment = anchor;
+    MarkParseDirty();
+}
+
 void TextMeshBase::set_textPreprocessor(ITextPreprocessor* p) {
     if (m_Preprocessor == p) return;
     m_Preprocessor = p;
@@ -130,7 +147,8 @@ void TextMeshBase::CopyTextSettings(const TextMeshBase& other) {
     m_UseVertexGradient = other.m_UseVertexGradient;
     m_VertexGradient = other.m_VertexGradient;
     m_RightToLeft = other.m_RightToLeft;
-    m_HorizontalAlignment = other.m_HorizontalAlignment;
+    m_Justified = other.m_Justified;
+    m_Margin = other.m_Margin;
     MarkParseDirty();
 }
 
@@ -150,19 +168,22 @@ TextGenerationSettings TextMeshBase::Settings(bool wrap) const {
     s.pivot = layoutPivot();
     s.rightToLeft = m_RightToLeft;
     s.textMeshTags = true;
+    s.margin = m_Margin;
+    s.justified = m_Justified;
     return s;
 }
 
+// Preferred sizes hold the margins around the text.
 float TextMeshBase::preferredWidth() const {
     TextGenerator g;
     const std::string& t = parsedText();
-    return g.GetPreferredWidth(t, Settings(false));
+    return g.GetPreferredWidth(t, Settings(false)) + m_Margin.x + m_Margin.z;
 }
 
 float TextMeshBase::preferredHeight() const {
     TextGenerator g;
     const std::string& t = parsedText();
-    return g.GetPreferredHeight(t, Settings(true));
+    return g.GetPreferredHeight(t, Settings(true)) + m_Margin.y + m_Margin.w;
 }
 
 const TextGenerator& TextMeshBase::textInfo() const {

@@ -69,8 +69,13 @@ public:
     // parse and schedules no other.
     bool isRightToLeftText() const { return m_RightToLeft; }
     void set_isRightToLeftText(bool v);
-    HorizontalAlignmentOptions horizontalAlignment() const { return m_HorizontalAlignment; }
-    void set_horizontalAlignment(HorizontalAlignmentOptions v) { SetLayout(m_HorizontalAlignment, v); }
+    // The column of `alignment` (its row is kept when set), or Justified: wrapped lines spread
+    // their spaces to the width and the last line of each paragraph stands left.
+    HorizontalAlignmentOptions horizontalAlignment() const;
+    void set_horizontalAlignment(HorizontalAlignmentOptions v);
+    // Space kept free inside the rectangle: left, top, right, bottom.
+    const Vector4& margin() const { return m_Margin; }
+    void set_margin(const Vector4& v) { SetLayout(m_Margin, v); }
     // Called with the raw text at every parse, before any tag is read (not owned).
     ITextPreprocessor* textPreprocessor() const { return m_Preprocessor; }
     void set_textPreprocessor(ITextPreprocessor* p);
@@ -163,7 +168,8 @@ private:
     bool m_UseVertexGradient = false;
     VertexGradient m_VertexGradient;
     bool m_RightToLeft = false;
-    HorizontalAlignmentOptions m_HorizontalAlignment = HorizontalAlignmentOptions::Left;
+    bool m_Justified = false;
+    Vector4 m_Margin{0, 0, 0, 0};
     ITextPreprocessor* m_Preprocessor = nullptr;
     mutable std::string m_ParsedText;
     mutable bool m_ParseDirty = true;

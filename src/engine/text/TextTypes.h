@@ -51,6 +51,10 @@ struct TextGenerationSettings {
     bool rightToLeft = false;
     // The text-mesh tag set (see RichTextStyle::textMeshTags).
     bool textMeshTags = false;
+    // Space kept free inside the extents: left, top, right, bottom.
+    Vector4 margin{0, 0, 0, 0};
+    // Wrapped lines (all but a paragraph's last) spread their spaces to fill the width.
+    bool justified = false;
 };
 
 // One laid-out character (tags removed): its cursor position and advance.
