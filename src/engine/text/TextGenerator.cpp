@@ -108,6 +108,7 @@ void TextGenerator::Invalidate() {
 bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings& s, std::string_view context) {
     if (m_Valid && m_LastText == text && SameSettings(m_LastSettings, s) && s.font && s.font->rebuildCount() == m_LastRebuild)
         return true;
+    ++m_Generation;
     m_Verts.clear();
     m_Lines.clear();
     m_Chars.clear();
@@ -225,10 +226,12 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         const float lineWidth = extra > 0 ? width : layout.lines[li].width;
         if (extra > 0 && e.IsSpace() && p.advance > 0) ++spacesBefore;
         const float x = s.rightToLeft ? lineX[li] + lineWidth - px - p.advance : lineX[li] + px;
-        m_Chars.push_back(UICharInfo{Vector2(x, lineTop[li]), p.advance, e.link});
-        if (!e.IsShown() || p.advance <= 0) continue;
         const LayoutLine& line = layout.lines[li];
         const float baseline = lineTop[li] - line.maxSize;
+        const bool drawn = e.IsShown() && p.advance > 0;
+        m_Chars.push_back(UICharInfo{Vector2(x, lineTop[li]), p.advance, e.link, e.kind == TextElement::Kind::Character ? e.ch : 0,
+                                     drawn ? static_cast<int>(m_Verts.size()) : -1, baseline});
+        if (!drawn) continue;
         const float glyphTop = baseline + e.size;
         Rect uv = noUv;
         CharacterInfo ci;
@@ -252,7 +255,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     Vector2 cursor(xMin, top);
     if (!m_Chars.empty()) cursor = Vector2(m_Chars.back().cursorPos.x + m_Chars.back().charWidth, m_Chars.back().cursorPos.y);
     else if (shown > 0) cursor = Vector2(lineX[0], lineTop[0]);
-    m_Chars.push_back(UICharInfo{cursor, 0});
+    m_Chars.push_back(UICharInfo{cursor, 0, -1, 0, -1, cursor.y});
     for (int v = 0; v < 4; ++v) {
         ui::UIVertex end;
         end.position = Vector3(cursor.x, cursor.y, 0);

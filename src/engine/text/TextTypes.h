@@ -62,6 +62,9 @@ struct UICharInfo {
     Vector2 cursorPos;
     float charWidth = 0;
     int link = -1;  // index into the generator's links
+    char32_t character = 0;
+    int vertexIndex = -1;  // first of its quad's four vertices; -1 when it draws nothing
+    float baseLine = 0;
 };
 
 struct UILineInfo {
