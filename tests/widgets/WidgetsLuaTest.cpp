@@ -138,12 +138,12 @@ TEST_F(WidgetsLuaTest, EscapeRaisesTheButtonRelayThenItsOwnClick) {
 namespace widgets_test {
 namespace {
 
-// Records each message with its link id and the text's object.
+// Records each message with its link id and whether the text is the label's.
 const char* kLinkRecorder = R"(
 seen = {}
 LoopManager = { update = function() end }
 Event = { dispatch = function(name, id, text)
-    seen[#seen + 1] = name .. ":" .. tostring(id) .. ":" .. (text and text.gameObject.name or "nil")
+    seen[#seen + 1] = name .. ":" .. tostring(id) .. ":" .. (text == labelText and "Label" or "another")
 end }
 )";
 
@@ -167,6 +167,7 @@ TEST_F(WidgetsLuaTest, LinkClicksReachTheScriptsAndOtherClicksTheButtonBelow) {
     text->set_fontSize(10);
     text->set_text("<link=\"shop\">abc</link> def");
     auto* handler = label->AddComponent<GLX_LinkHandler>();
+    m_Lua->global().Set("labelText", text);
     Step();
 
     // Screen points of the middle of character i (the canvas fills the screen).
