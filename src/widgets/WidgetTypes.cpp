@@ -5,11 +5,14 @@
 #include "widgets/ColorAndHitTypes.h"
 #include "widgets/misc/LinkHandler.h"
 #include "widgets/misc/SmallWidgets.h"
+#include "widgets/scroll/ScrollTypes.h"
 #include "widgets/sprite/SpriteWidgets.h"
 #include "widgets/toggles/Toggles.h"
 #include "widgets/layout/LayoutElements.h"
 #include "widgets/layout/RadialLayouts.h"
 #include "widgets/layout/SizeControllers.h"
+#include "widgets/effects/EffectTypes.h"
+#include "widgets/mesh/MeshTypes.h"
 
 namespace CV::Widgets {
 
@@ -67,6 +70,9 @@ void RegisterWidgetTypes() {
     Component<AnimEventFunc>();
     Component<Corvane::AnimatorKeepStateOnDisable>();
     RegisterColorAndHitTypes();
+    RegisterEffectTypes();
+    RegisterMeshTypes();
+    RegisterScrollTypes();
 }
 
 }  // namespace CV::Widgets

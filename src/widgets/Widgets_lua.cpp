@@ -10,8 +10,11 @@
 #include "engine/lua/SceneBindings.h"
 #include "widgets/WidgetTypes.h"
 #include "widgets/ColorAndHitTypes.h"
+#include "widgets/effects/EffectTypes.h"
+#include "widgets/mesh/MeshTypes.h"
 #include "widgets/misc/LinkHandler.h"
 #include "widgets/misc/SmallWidgets.h"
+#include "widgets/scroll/ScrollTypes.h"
 #include "widgets/sprite/SpriteWidgets.h"
 #include "widgets/toggles/Toggles.h"
 
@@ -110,6 +113,9 @@ void BindWidgets(Env& env) {
 void RegisterWidgetLua() {
     engine::lua::Binders::Add(&BindWidgets);
     RegisterColorAndHitLua();
+    RegisterEffectLua();
+    RegisterMeshLua();
+    RegisterScrollLua();
 }
 
 }  // namespace CV::Widgets

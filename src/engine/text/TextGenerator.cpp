@@ -230,7 +230,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         const float baseline = lineTop[li] - line.maxSize;
         const bool drawn = e.IsShown() && p.advance > 0;
         m_Chars.push_back(UICharInfo{Vector2(x, lineTop[li]), p.advance, e.link, e.kind == TextElement::Kind::Character ? e.ch : 0,
-                                     drawn ? static_cast<int>(m_Verts.size()) : -1, baseline});
+                                     drawn ? static_cast<int>(m_Verts.size()) : -1, baseline, drawn});
         if (!drawn) continue;
         const float glyphTop = baseline + e.size;
         Rect uv = noUv;

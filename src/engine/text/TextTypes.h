@@ -65,6 +65,7 @@ struct UICharInfo {
     char32_t character = 0;
     int vertexIndex = -1;  // first of its quad's four vertices; -1 when it draws nothing
     float baseLine = 0;
+    bool isVisible = false;  // drew a quad (the next four of the generator's vertices)
 };
 
 struct UILineInfo {
