@@ -180,7 +180,7 @@ std::vector<TextElement> ParseRichText(std::u32string_view text, bool richText, 
                     if (!openLinks.empty()) openLinks.pop_back();
                     taken = true;
                 } else if (n == "font") {
-                    const Font* f = base.findFont ? base.findFont(tag.value) : nullptr;
+                    const Font* f = base.findFont && !tag.value.empty() ? base.findFont(tag.value) : nullptr;
                     fonts.push_back(f ? f : fonts.empty() ? nullptr : fonts.back());
                     taken = true;
                 } else if (n == "/font") {

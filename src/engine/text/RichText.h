@@ -40,8 +40,8 @@ struct RichTextStyle {
     float size = 14;
     FontStyle style = FontStyle::Normal;
     bool allowSize = true;  // <size> is read but changes nothing when false (fixed-size fonts)
-    // The text-mesh tag set: its names are removed from the shown text, <alpha=#AA> and
-    // <link=ID> take effect.
+    // The text-mesh tag set: its names are removed from the shown text, <alpha=#AA>,
+    // <link=ID> and <font=NAME> take effect.
     bool textMeshTags = false;
     std::vector<std::string>* links = nullptr;  // receives the link ids in opening order
     // Finds the font a <font=NAME> tag names (text-mesh tags); nullptr keeps the font around it.

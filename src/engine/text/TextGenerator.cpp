@@ -54,8 +54,10 @@ std::size_t ShownLines(const TextLayout& layout, const TextGenerationSettings& s
 // A <font> tag's font by name; an unknown name is reported once and keeps the font around it.
 const Font* FindTagFont(std::string_view name) {
     if (Font* f = Font::Find(name)) return f;
+    // Names come from text content: the memory of warned names is bounded.
+    constexpr std::size_t kMaxWarned = 256;
     static std::set<std::string, std::less<>> s_Warned;
-    if (s_Warned.insert(std::string(name)).second)
+    if (s_Warned.size() < kMaxWarned && s_Warned.insert(std::string(name)).second)
         Debug::LogFormat(LogType::Warning, "Font \"{0}\" of a <font> tag is not loaded; the text's own font is used.", name);
     return nullptr;
 }

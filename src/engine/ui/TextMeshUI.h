@@ -2,6 +2,7 @@
 // The canvas form of the text-mesh text: a maskable graphic laid out inside its rectangle by
 // the base it shares with the world TextMesh (one rich-text parse and line layout), drawn
 // with the font's material or its own, with the vertex gradient multiplied into each glyph.
+// Glyphs of another font (<font> tags) draw in hidden sub-mesh children, one per material.
 // It sits in the UI library because it is a graphic; its name belongs to the text module.
 #include <vector>
 

@@ -50,6 +50,7 @@ TEST_F(FontTagTest, RunsOfAnotherFontGoToTheirOwnMaterial) {
         {"ab<font=\"FontTagWide\">wxy</font>c", {3, 3}, {0, 0, 1, 1, 1, 0}},
         {"<font=FontTagWide>a<font=FontTagOwn>b</font>c</font>d", {2, 2}, {1, 0, 1, 0}},
         {"a</font>b", {2}, {0, 0}},
+        {"<font>a</font>b", {2}, {0, 0}},
         {"<font=FontTagWide>a b", {0, 2}, {1, 1, 1}},
         {"<font=\"FontTagOwn\">ab</font>", {2}, {0, 0}},
     };
