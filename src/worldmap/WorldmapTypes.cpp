@@ -9,6 +9,7 @@
 #include "worldmap/landmap/MapController.h"
 #include "worldmap/landmap/MapInteractableController.h"
 #include "worldmap/landmap/MapNamePlates.h"
+#include "worldmap/outline/Outline.h"
 
 namespace CV {
 
@@ -210,6 +211,7 @@ void CopyNameAdaptive(const MapNameAutoAdaptive& s, MapNameAutoAdaptive& t, cons
 }  // namespace
 
 void RegisterWorldmapTypes() {
+    LandMap::RegisterOutlineTypes();
     ComponentTypes::Register<MapController>(MapController::kTypeName, &ReadMapController, &CopyMapController);
     ComponentTypes::Register<MapInteractableController>(MapInteractableController::kTypeName, &ReadInteractable,
                                                         &CopyInteractable);

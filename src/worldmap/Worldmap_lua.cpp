@@ -13,6 +13,7 @@
 #include "worldmap/landmap/MapData.h"
 #include "worldmap/landmap/MapHelper.h"
 #include "worldmap/landmap/MapNamePlates.h"
+#include "worldmap/outline/Outline.h"
 #include "worldmap/pathfinding/AStarPathFinding.h"
 
 namespace CV {
@@ -314,6 +315,7 @@ void BindWorldmap(Env& env) {
 void RegisterWorldmapLua() {
     LandMap::RegisterMapDataType();
     engine::lua::Binders::Add(&BindWorldmap);
+    LandMap::RegisterOutlineLua();
 }
 
 }  // namespace CV
