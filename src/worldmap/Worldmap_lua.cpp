@@ -228,6 +228,13 @@ void BindLandMap(Env& env) {
 void BindMapController(Env& env) {
     using LandMap::MapController;
     using M = MapController;
+    using LandMap::AOIGridIdList;
+    env.Class<AOIGridIdList>("CV.LandMap.AOIGridIdList")
+        .Property("Count", &AOIGridIdList::Count)
+        .Method("Get", &AOIGridIdList::Get)
+        .Method("Contains", &AOIGridIdList::Contains)
+        .Meta("__len", [](const AOIGridIdList& list) { return list.Count(); })
+        .ListShape("Count", "Get");
     env.Class<M>("CV.LandMap.MapController")
         .StaticProperty("Instance", [] { return M::Instance(); }, [](M* c) { M::SetInstance(c); })
         .Property("MapTileRange", [](M& c) { return c.MapTileRange; }, [](M& c, const engine::Vector4& v) { c.MapTileRange = v; })
