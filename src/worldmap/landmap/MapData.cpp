@@ -145,6 +145,11 @@ void MapData::Deserialize(const nlohmann::json& data) {
     if (!ReadMapData(data.dump(), *this, error)) throw std::runtime_error(error);
 }
 
-void RegisterMapDataType() { engine::AssetTypes::Register<MapData, engine::ScriptableObject>(); }
+bool MapData::ReadText(std::string_view text, std::string& error) { return ReadMapData(text, *this, error); }
+
+void RegisterMapDataType() {
+    engine::AssetTypes::Register<MapData, engine::ScriptableObject>();
+    engine::AssetTypes::SetFlag(MapData::kTypeName, engine::ScriptableObject::kReadsOwnText, true);
+}
 
 }  // namespace CV::LandMap
