@@ -167,6 +167,8 @@ public:
         m_Controller.Update();
         m_Player.RunFrame(1.0 / 60);
     }
+    void Update() { m_Controller.Update(); }
+    void RunFrame() { m_Player.RunFrame(1.0 / 60); }
     int Spawned() const { return m_ContentRoot->transform()->childCount(); }
 
 private:
@@ -191,17 +193,26 @@ void BM_StreamingFrame(benchmark::State& state) {
         if (moving) world.Look(i % 2 ? x : x + 20, y);
         world.Frame();
     }
-    const std::size_t allocations = bench::AllocationCount();
+    // Allocations of the map's own step (window move and streaming step) apart from those of
+    // the rest of the frame (template completions, spawns, the engine's frame).
+    std::size_t mapAllocations = 0, frameAllocations = 0;
     double ns = 0;
     long frames = 0;
     for (auto _ : state) {
         const double t0 = CpuNs();
+        const std::size_t a0 = bench::AllocationCount();
         if (moving) world.Look(frames % 2 ? x : x + 20, y);
-        world.Frame();
+        world.Update();
+        const std::size_t a1 = bench::AllocationCount();
+        world.RunFrame();
+        const std::size_t a2 = bench::AllocationCount();
         ns += CpuNs() - t0;
+        mapAllocations += a1 - a0;
+        frameAllocations += a2 - a1;
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::AllocationCount() - allocations) / static_cast<double>(frames);
+    state.counters["map_allocs_per_frame"] = static_cast<double>(mapAllocations) / static_cast<double>(frames);
+    state.counters["other_allocs_per_frame"] = static_cast<double>(frameAllocations) / static_cast<double>(frames);
     state.counters["us_per_frame"] = ns / static_cast<double>(frames) / 1e3;
     state.counters["decorations"] = world.Spawned();
 }

@@ -26,7 +26,16 @@ void SetSpawnedActive(int instanceId, bool active) {
 }  // namespace
 
 void TileRenderer::UpdateRenderer(const MapTileData& tileData) {
-    m_TileData = tileData;
+    // Pooled renderers keep their list's capacity, so steady streaming copies without allocating.
+    m_TileData.Id = tileData.Id;
+    m_TileData.Type = tileData.Type;
+    if (!tileData.InstanceIds) {
+        if (m_TileData.InstanceIds) m_TileData.InstanceIds->clear();
+    } else if (m_TileData.InstanceIds) {
+        m_TileData.InstanceIds->assign(tileData.InstanceIds->begin(), tileData.InstanceIds->end());
+    } else {
+        m_TileData.InstanceIds = tileData.InstanceIds;
+    }
     if (m_TileData.InstanceIds)
         for (int id : *m_TileData.InstanceIds) ProcessTileInstanceData(id, 1);
 }
@@ -37,8 +46,20 @@ void TileRenderer::Release() {
 }
 
 void TileRenderer::ProcessTileInstanceData(int instanceId, int factor) {
-    auto [it, added] = s_InstanceUpdateCount.try_emplace(instanceId, factor);
-    if (!added) it->second += factor;
+    if (auto it = s_InstanceUpdateCount.find(instanceId); it != s_InstanceUpdateCount.end()) {
+        it->second += factor;
+        return;
+    }
+    // Entries come and go every frame the window moves: their nodes are recycled.
+    if (!s_FreeUpdateNodes.empty()) {
+        auto node = std::move(s_FreeUpdateNodes.back());
+        s_FreeUpdateNodes.pop_back();
+        node.key() = instanceId;
+        node.mapped() = factor;
+        s_InstanceUpdateCount.insert(std::move(node));
+        return;
+    }
+    s_InstanceUpdateCount.emplace(instanceId, factor);
 }
 
 void TileRenderer::Show(const std::unordered_map<int, InstanceData>& instanceDatas, engine::Transform* parent) {
@@ -86,7 +107,10 @@ void TileRenderer::Show(const std::unordered_map<int, InstanceData>& instanceDat
         }
         if (loads >= PER_FRAME_LOAD_COUNT && unloads >= PER_FRAME_UNLOAD_COUNT) break;
     }
-    for (int key : s_FrameRemoveKeys) s_InstanceUpdateCount.erase(key);
+    for (int key : s_FrameRemoveKeys) {
+        auto node = s_InstanceUpdateCount.extract(key);
+        if (node && s_FreeUpdateNodes.size() < s_FreeUpdateNodes.capacity()) s_FreeUpdateNodes.push_back(std::move(node));
+    }
 }
 
 void TileRenderer::ReduceGuidReferenceCount(const std::string& guid) {
