@@ -280,25 +280,7 @@ void LineAdvancedRenderer::Deserialize(const nlohmann::json& data, const content
             if (serialized::Convert(p, v)) m_Positions.push_back(v);
         }
     }
-    if (auto it = data.find("m_ColorGradient"); it != data.end() && it->is_object()) {
-        std::vector<GradientColorKey> colors;
-        std::vector<GradientAlphaKey> alphas;
-        if (auto c = it->find("m_ColorKeys"); c != it->end() && c->is_array())
-            for (const auto& k : *c) {
-                GradientColorKey key;
-                serialized::Read(k, "color", key.color);
-                serialized::Read(k, "time", key.time);
-                colors.push_back(key);
-            }
-        if (auto a = it->find("m_AlphaKeys"); a != it->end() && a->is_array())
-            for (const auto& k : *a) {
-                GradientAlphaKey key;
-                serialized::Read(k, "alpha", key.alpha);
-                serialized::Read(k, "time", key.time);
-                alphas.push_back(key);
-            }
-        m_ColorGradient.SetKeys(std::move(colors), std::move(alphas));
-    }
+    serialized::Read(data, "m_ColorGradient", m_ColorGradient);
 }
 
 }  // namespace CV

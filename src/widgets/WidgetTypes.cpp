@@ -2,12 +2,15 @@
 
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/PersistentMethods.h"
+#include "widgets/ColorAndHitTypes.h"
 #include "widgets/misc/SmallWidgets.h"
 #include "widgets/sprite/SpriteWidgets.h"
 #include "widgets/toggles/Toggles.h"
 #include "widgets/layout/LayoutElements.h"
 #include "widgets/layout/RadialLayouts.h"
 #include "widgets/layout/SizeControllers.h"
+#include "widgets/effects/EffectTypes.h"
+#include "widgets/mesh/MeshTypes.h"
 
 namespace CV::Widgets {
 
@@ -63,6 +66,12 @@ void RegisterWidgetTypes() {
     Component<SpriteRendererAutoWidthByText>();
     Component<AnimEventFunc>();
     Component<Corvane::AnimatorKeepStateOnDisable>();
+<<<<<<< HEAD
+    RegisterColorAndHitTypes();
+=======
+    RegisterEffectTypes();
+    RegisterMeshTypes();
+>>>>>>> gradline
 }
 
 }  // namespace CV::Widgets

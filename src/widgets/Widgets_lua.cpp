@@ -9,6 +9,9 @@
 #include "engine/lua/Ref.h"
 #include "engine/lua/SceneBindings.h"
 #include "widgets/WidgetTypes.h"
+#include "widgets/ColorAndHitTypes.h"
+#include "widgets/effects/EffectTypes.h"
+#include "widgets/mesh/MeshTypes.h"
 #include "widgets/misc/SmallWidgets.h"
 #include "widgets/sprite/SpriteWidgets.h"
 #include "widgets/toggles/Toggles.h"
@@ -102,6 +105,11 @@ void BindWidgets(Env& env) {
 
 }  // namespace
 
-void RegisterWidgetLua() { engine::lua::Binders::Add(&BindWidgets); }
+void RegisterWidgetLua() {
+    engine::lua::Binders::Add(&BindWidgets);
+    RegisterColorAndHitLua();
+    RegisterEffectLua();
+    RegisterMeshLua();
+}
 
 }  // namespace CV::Widgets

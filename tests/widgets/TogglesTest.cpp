@@ -12,6 +12,7 @@
 #include "widgets/layout/RadialLayouts.h"
 #include "widgets/layout/SizeControllers.h"
 #include "widgets/toggles/Toggles.h"
+#include "widgets/WidgetTemplateFixture.h"
 
 namespace widgets_test {
 namespace {
@@ -20,20 +21,7 @@ using namespace ui_test;
 using engine::render::Sprite;
 using engine::render::Texture2D;
 
-class TogglesTest : public UIFixture {
-protected:
-    static void SetUpTestSuite() {
-        RegisterUiComponentTypes();
-        engine::render::RegisterRenderTypes();
-        CV::Widgets::RegisterWidgetTypes();
-    }
-    GameObject* Build(const char* json) {
-        std::string error;
-        auto source = content::GameObjectTemplate::Parse(json, "Panel", error);
-        EXPECT_TRUE(source) << error;
-        return source ? content::Instantiate(*source) : nullptr;
-    }
-};
+class TogglesTest : public WidgetTemplateFixture {};
 
 TEST_F(TogglesTest, ValueChangedInATemplateReachesEveryHandlerByName) {
     GameObject* root = Build(R"({"name": "Panel", "components": [{"$type": "engine.ui.RectTransform"},

@@ -1,5 +1,7 @@
 #include "engine/assets/Serialized.h"
 
+#include "engine/core/math/Gradient.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -124,6 +126,62 @@ bool Convert(const Json& j, Rect& out) {
     float v[4];
     if (!Floats(j, v, {"x", "y", "width", "height"})) return false;
     out = Rect(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+namespace {
+bool ConvertKey(const Json& j, GradientColorKey& out) {
+    if (j.is_array()) {
+        float v[4];
+        if (!Floats(j, v, {"r", "g", "b", "time"})) return false;
+        out = {Color(v[0], v[1], v[2], 1), v[3]};
+        return true;
+    }
+    if (!j.is_object()) return false;
+    auto c = j.find("color");
+    auto t = j.find("time");
+    return c != j.end() && t != j.end() && Convert(*c, out.color) && Convert(*t, out.time);
+}
+
+// [a, t] or {"alpha": a, "time": t}.
+bool ConvertKey(const Json& j, GradientAlphaKey& out) {
+    float v[2];
+    if (!Floats(j, v, {"alpha", "time"})) return false;
+    out = {v[0], v[1]};
+    return true;
+}
+
+template <typename Key>
+bool ConvertKeys(const Json& data, const char* field, std::vector<Key>& out, bool& present) {
+    auto it = data.find(field);
+    present = it != data.end() && !it->is_null();
+    if (!present) return true;
+    if (!it->is_array()) return false;
+    out.clear();
+    for (const Json& k : *it) {
+        Key key;
+        if (!ConvertKey(k, key)) return false;
+        out.push_back(key);
+    }
+    return true;
+}
+}  // namespace
+
+bool Convert(const Json& j, Gradient& out) {
+    if (!j.is_object()) return false;
+    std::vector<GradientColorKey> colors = out.colorKeys();
+    std::vector<GradientAlphaKey> alphas = out.alphaKeys();
+    bool hasColors = false, hasAlphas = false;
+    if (!ConvertKeys(j, "m_ColorKeys", colors, hasColors) || !ConvertKeys(j, "m_AlphaKeys", alphas, hasAlphas)) return false;
+    GradientMode mode = out.mode();
+    if (auto m = j.find("m_Mode"); m != j.end() && !m->is_null()) {
+        if (m->is_string() && m->get_ref<const std::string&>() == "Blend") mode = GradientMode::Blend;
+        else if (m->is_string() && m->get_ref<const std::string&>() == "Fixed") mode = GradientMode::Fixed;
+        else if (m->is_number_integer() && (m->get<long long>() == 0 || m->get<long long>() == 1)) mode = static_cast<GradientMode>(m->get<long long>());
+        else return false;
+    }
+    out.SetKeys(std::move(colors), std::move(alphas));
+    out.set_mode(mode);
     return true;
 }
 

@@ -13,6 +13,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/math/Math.h"
 
+namespace engine {
+class Gradient;
+}
+
 namespace engine::serialized {
 
 using Json = nlohmann::json;
@@ -32,6 +36,10 @@ bool Convert(const Json& j, Vector4& out);
 bool Convert(const Json& j, Quaternion& out);
 bool Convert(const Json& j, Color& out);
 bool Convert(const Json& j, Rect& out);
+// {"m_ColorKeys": [[r, g, b, t], ...], "m_AlphaKeys": [[a, t], ...], "m_Mode": "Blend"}; a key
+// may also be {"color": ..., "time": t} or {"alpha": a, "time": t}. A missing list keeps the
+// gradient's keys.
+bool Convert(const Json& j, Gradient& out);
 
 template <NamedEnum E>
 bool Convert(const Json& j, E& out) {

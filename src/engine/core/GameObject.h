@@ -77,6 +77,12 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // The same into a list the caller keeps (cleared first), so a per-frame scan allocates nothing.
+    template <typename T>
+    void GetComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+        out.clear();
+        AppendComponentsInChildren(includeInactive, out);
+    }
 
     const std::vector<Component*>& components() const { return m_Components; }
 
@@ -98,6 +104,13 @@ protected:
     void DestroyInternal() override;
 
 private:
+    template <typename T>
+    void AppendComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+        if (!includeInactive && !m_ActiveInHierarchy) return;
+        for (Component* c : m_Components)
+            if (auto* t = dynamic_cast<T*>(c); t && !c->IsDestroying()) out.push_back(t);
+        for (Transform* child : m_Transform->children()) child->gameObject()->AppendComponentsInChildren(includeInactive, out);
+    }
     template <typename... R>
     void AddCompanions(RequireComponent<R...>) {
         (AddCompanion<R>(), ...);

@@ -194,6 +194,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         const float x = s.rightToLeft ? lineX[li] + layout.lines[li].width - p.x - p.advance : lineX[li] + p.x;
         m_Chars.push_back(UICharInfo{Vector2(x, lineTop[li]), p.advance, e.link});
         if (!e.IsShown() || p.advance <= 0) continue;
+        m_Chars.back().isVisible = true;
         const LayoutLine& line = layout.lines[li];
         const float baseline = lineTop[li] - line.maxSize;
         const float glyphTop = baseline + e.size;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Object.h"
 #include "engine/core/math/Math.h"
 #include "engine/render/Material.h"
@@ -173,3 +174,5 @@ private:
 };
 
 }  // namespace engine::text
+
+ENGINE_ENUM_NAMES(engine::text::HorizontalAlignmentOptions, {"Left", 0}, {"Center", 1}, {"Right", 2}, {"Justified", 3});

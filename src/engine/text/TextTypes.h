@@ -58,6 +58,7 @@ struct UICharInfo {
     Vector2 cursorPos;
     float charWidth = 0;
     int link = -1;  // index into the generator's links
+    bool isVisible = false;  // drew a quad (the next four of the generator's vertices)
 };
 
 struct UILineInfo {

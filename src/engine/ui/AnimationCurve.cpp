@@ -1,5 +1,7 @@
 #include "engine/ui/AnimationCurve.h"
 
+#include "engine/assets/Serialized.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,6 +48,35 @@ float AnimationCurve::Evaluate(float time) const {
     const float t2 = t * t, t3 = t2 * t;
     const float m0 = k0.outTangent * dt, m1 = k1.inTangent * dt;
     return (2 * t3 - 3 * t2 + 1) * k0.value + (t3 - 2 * t2 + t) * m0 + (-2 * t3 + 3 * t2) * k1.value + (t3 - t2) * m1;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool Convert(const nlohmann::json& j, AnimationCurve& out) {
+    if (!j.is_array()) return false;
+    std::vector<Keyframe> keys;
+    for (const nlohmann::json& k : j) {
+        Keyframe key;
+        if (k.is_array()) {
+            std::vector<float> v;
+            if (!serialized::Convert(k, v) || (v.size() != 2 && v.size() != 4)) return false;
+            key = v.size() == 2 ? Keyframe(v[0], v[1]) : Keyframe(v[0], v[1], v[2], v[3]);
+        } else if (k.is_object()) {
+            auto time = k.find("time");
+            auto value = k.find("value");
+            if (time == k.end() || value == k.end() || !serialized::Convert(*time, key.time) || !serialized::Convert(*value, key.value))
+                return false;
+            if (auto in = k.find("inTangent"); in != k.end() && !serialized::Convert(*in, key.inTangent)) return false;
+            if (auto o = k.find("outTangent"); o != k.end() && !serialized::Convert(*o, key.outTangent)) return false;
+        } else {
+            return false;
+        }
+        keys.push_back(key);
+    }
+    out = AnimationCurve(std::move(keys));
+    return true;
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 // Keyed float curves (cubic Hermite between keys, held outside them).
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine {
 
 struct Keyframe {
@@ -34,5 +36,10 @@ public:
 private:
     std::vector<Keyframe> m_Keys;
 };
+
+// A template's curve: a list of keys, each [time, value], [time, value, inTangent, outTangent]
+// or {"time", "value", "inTangent", "outTangent"} (tangents default to 0). False, and the
+// curve untouched, for anything else.
+bool Convert(const nlohmann::json& j, AnimationCurve& out);
 
 }  // namespace engine

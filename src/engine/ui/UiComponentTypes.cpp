@@ -24,6 +24,7 @@
 #include "engine/ui/TextMeshDropdown.h"
 #include "engine/ui/TextMeshInputField.h"
 #include "engine/ui/TextMeshUI.h"
+#include "engine/ui/UIParticle.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine::ui {
@@ -148,6 +149,13 @@ void ReadRawImage(RawImage& i, const Json& data, const TemplateResolver& resolve
     render::Texture2D* texture = nullptr;
     if (resolver.ReadAsset(data, "m_Texture", texture)) i.set_texture(texture);
     Set<Rect>(data, "m_UVRect", i, &RawImage::set_uvRect);
+}
+
+void ReadUIParticle(UIParticle& p, const Json& data, const TemplateResolver& resolver) {
+    ReadMaskable(p, data);
+    std::vector<ObjRef<render::ParticleSystem>> list = p.particles();
+    content::ReadRefs(data, "m_Particles", resolver, list);
+    p.set_particles(std::move(list));
 }
 
 void ReadText(Text& t, const Json& data, const TemplateResolver&) {
@@ -466,6 +474,7 @@ void RegisterUiComponentTypes() {
     Add<GraphicRaycaster>("engine.ui.GraphicRaycaster", &ReadRaycaster, &CopyRaycaster);
     Add<Image>("engine.ui.Image", &ReadImage, &CopyImage);
     Add<RawImage>("engine.ui.RawImage", &ReadRawImage);
+    Add<UIParticle>(UIParticle::kTypeName, &ReadUIParticle);
     Add<Text>("engine.ui.Text", &ReadText, &CopyText);
     Add<Button>("engine.ui.Button", &ReadButton, &CopyButton);
     Add<Slider>("engine.ui.Slider", &ReadSlider);
