@@ -66,12 +66,9 @@ void RegisterWidgetTypes() {
     Component<SpriteRendererAutoWidthByText>();
     Component<AnimEventFunc>();
     Component<Corvane::AnimatorKeepStateOnDisable>();
-<<<<<<< HEAD
     RegisterColorAndHitTypes();
-=======
     RegisterEffectTypes();
     RegisterMeshTypes();
->>>>>>> gradline
 }
 
 }  // namespace CV::Widgets
