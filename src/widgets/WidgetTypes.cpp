@@ -3,6 +3,7 @@
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/PersistentMethods.h"
 #include "widgets/ColorAndHitTypes.h"
+#include "widgets/camera/CameraViewportUIController.h"
 #include "widgets/misc/SmallWidgets.h"
 #include "widgets/sprite/SpriteWidgets.h"
 #include "widgets/toggles/Toggles.h"
@@ -22,6 +23,7 @@ void Component() {
 }  // namespace
 
 void RegisterWidgetTypes() {
+    Component<CameraViewportUIController>();
     Component<ContentSizeConstraint>();
     Component<UIContentSizeFitter>();
     Component<RectSizeLimiter>();

@@ -42,12 +42,6 @@ public:
     static inline std::unordered_map<std::string, InstanceReference> s_Guid2References =
         std::unordered_map<std::string, InstanceReference>(200);
     static inline std::unordered_map<int, int> s_InstanceUpdateCount = std::unordered_map<int, int>(DictionaryCapacity);
-    // Spare nodes of s_InstanceUpdateCount, at most DictionaryCapacity of them.
-    static inline std::vector<std::unordered_map<int, int>::node_type> s_FreeUpdateNodes = [] {
-        std::vector<std::unordered_map<int, int>::node_type> v;
-        v.reserve(DictionaryCapacity);
-        return v;
-    }();
     static inline std::vector<int> s_FrameRemoveKeys = [] {
         std::vector<int> v;
         v.reserve(10);
