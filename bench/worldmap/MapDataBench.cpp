@@ -28,6 +28,7 @@
 #include "worldmap/landmap/AOIController.h"
 #include "worldmap/landmap/MapData.h"
 #include "worldmap/landmap/MapHelper.h"
+#include "worldmap/landmap/TileRenderer.h"
 
 using namespace CV::LandMap;
 
@@ -181,9 +182,10 @@ private:
     AOIController m_Controller;
 };
 
-// range(0): 0 keeps the window still, 1 moves it one grid over and back every frame.
+// range(0): 0 keeps the window still, 1 moves it one grid over and back every frame, 2 does
+// the same with no load or unload budget, which leaves the window's own bookkeeping.
 void BM_StreamingFrame(benchmark::State& state) {
-    const bool moving = state.range(0) == 1;
+    const bool moving = state.range(0) >= 1;
     StreamingWorld world;
     const int x = 600, y = 600;
     world.Look(x, y);
@@ -195,6 +197,8 @@ void BM_StreamingFrame(benchmark::State& state) {
         if (moving) world.Look(i % 2 ? x : x + 20, y);
         world.Frame();
     }
+    const int loads = TileRenderer::PER_FRAME_LOAD_COUNT, unloads = TileRenderer::PER_FRAME_UNLOAD_COUNT;
+    if (state.range(0) == 2) TileRenderer::PER_FRAME_LOAD_COUNT = TileRenderer::PER_FRAME_UNLOAD_COUNT = 0;
     // Allocations of the map's own step (window move and streaming step) apart from those of
     // the rest of the frame (template completions, spawns, the engine's frame).
     std::size_t mapAllocations = 0, frameAllocations = 0;
@@ -213,12 +217,14 @@ void BM_StreamingFrame(benchmark::State& state) {
         frameAllocations += a2 - a1;
         ++frames;
     }
+    TileRenderer::PER_FRAME_LOAD_COUNT = loads;
+    TileRenderer::PER_FRAME_UNLOAD_COUNT = unloads;
     state.counters["map_allocs_per_frame"] = static_cast<double>(mapAllocations) / static_cast<double>(frames);
     state.counters["other_allocs_per_frame"] = static_cast<double>(frameAllocations) / static_cast<double>(frames);
     state.counters["us_per_frame"] = ns / static_cast<double>(frames) / 1e3;
     state.counters["decorations"] = world.Spawned();
 }
-BENCHMARK(BM_StreamingFrame)->Arg(0)->Arg(1)->Iterations(2000);
+BENCHMARK(BM_StreamingFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(2000);
 
 }  // namespace
 

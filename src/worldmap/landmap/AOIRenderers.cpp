@@ -70,9 +70,10 @@ AOIGridRenderer& AOIRendererManager::GetGridRenderer(int gridId, const std::vect
     if (m_AOIGridRenderers.size() >= currentGrids.size()) {
         for (auto it = m_AOIGridRenderers.begin(); it != m_AOIGridRenderers.end(); ++it) {
             if (std::find(currentGrids.begin(), currentGrids.end(), it->first) != currentGrids.end()) continue;
-            auto renderer = std::move(it->second);
-            m_AOIGridRenderers.erase(it);
-            return *(m_AOIGridRenderers[gridId] = std::move(renderer));
+            // The renderer moves to its new grid with its map node.
+            auto node = m_AOIGridRenderers.extract(it);
+            node.key() = gridId;
+            return *m_AOIGridRenderers.insert(std::move(node)).position->second;
         }
     }
     return *(m_AOIGridRenderers[gridId] = std::make_unique<AOIGridRenderer>());
