@@ -5,6 +5,7 @@
 #include "widgets/ColorAndHitTypes.h"
 #include "widgets/camera/CameraViewportUIController.h"
 #include "widgets/misc/SmallWidgets.h"
+#include "widgets/scroll/ScrollTypes.h"
 #include "widgets/sprite/SpriteWidgets.h"
 #include "widgets/toggles/Toggles.h"
 #include "widgets/layout/LayoutElements.h"
@@ -71,6 +72,7 @@ void RegisterWidgetTypes() {
     RegisterColorAndHitTypes();
     RegisterEffectTypes();
     RegisterMeshTypes();
+    RegisterScrollTypes();
 }
 
 }  // namespace CV::Widgets

@@ -13,6 +13,7 @@
 #include "widgets/effects/EffectTypes.h"
 #include "widgets/mesh/MeshTypes.h"
 #include "widgets/misc/SmallWidgets.h"
+#include "widgets/scroll/ScrollTypes.h"
 #include "widgets/sprite/SpriteWidgets.h"
 #include "widgets/toggles/Toggles.h"
 
@@ -110,6 +111,7 @@ void RegisterWidgetLua() {
     RegisterColorAndHitLua();
     RegisterEffectLua();
     RegisterMeshLua();
+    RegisterScrollLua();
 }
 
 }  // namespace CV::Widgets

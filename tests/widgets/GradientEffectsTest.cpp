@@ -179,6 +179,27 @@ TEST_F(GradientEffectsTest, HeldGradientAndNullAssignment) {
     for (const Color32& c : Colors(*g)) EXPECT_EQ(c, Color32(10, 20, 30, 255));
 }
 
+TEST_F(GradientEffectsTest, ImageDrawingItsSpriteMeshIsLeftAlone) {
+    GameObject* go = MakeRect("Icon", MakeCanvas());
+    auto* image = go->AddComponent<Image>();
+    auto* tex = Object::Create<engine::render::Texture2D>(16, 16);
+    auto* sprite = engine::render::Sprite::Create(tex, engine::Rect(0, 0, 16, 16));
+    sprite->OverrideGeometry({{0, 0}, {16, 0}, {8, 16}}, {0, 1, 2});
+    image->set_sprite(sprite);
+    image->set_useSpriteMesh(true);
+    auto* effect = go->AddComponent<GradientColor>();
+    effect->set_color(Keys({{Color::red, 0}, {Color::green, 0.5f}, {Color::blue, 1}}));
+    Step();
+    EXPECT_EQ(image->mesh().vertices.size(), 3u);
+    for (const Color32& c : Colors(*image)) EXPECT_EQ(c, kWhite);
+    image->set_useSpriteMesh(false);
+    Step();
+    EXPECT_EQ(image->mesh().vertices.size(), 12u) << "the quad as a split triangle stream";
+    Object::DestroyImmediate(go);
+    Object::DestroyImmediate(sprite);
+    Object::DestroyImmediate(tex);
+}
+
 TEST_F(GradientEffectsTest, ColourModes) {
     struct Case {
         ColorMode mode;

@@ -10,18 +10,12 @@
 
 namespace CV::Widgets {
 
-namespace {
-template <typename T>
-void Component() {
-    engine::content::ComponentTypes::Register<T>(T::kTypeName);
-}
-}  // namespace
-
 void RegisterMeshTypes() {
-    Component<LineMeshModifier>();
-    Component<ArchedText>();
-    Component<UIUVAnimation>();
-    Component<GraphicText>();
+    using engine::content::ComponentTypes;
+    ComponentTypes::Register<LineMeshModifier>(LineMeshModifier::kTypeName);
+    ComponentTypes::Register<ArchedText>(ArchedText::kTypeName);
+    ComponentTypes::Register<UIUVAnimation>(UIUVAnimation::kTypeName);
+    ComponentTypes::Register<GraphicText>(GraphicText::kTypeName);
     if (!engine::AssetTypes::IsKnown(SpriteAsset::kTypeName)) engine::AssetTypes::Register<SpriteAsset>();
 }
 
