@@ -233,6 +233,30 @@ void PlayableDirector::ClearGenericBinding(Object* key) {
     std::erase_if(m_Bindings, [&](const Binding& b) { return b.key.Get() == key; });
 }
 
+void PlayableDirector::SetReferenceValue(const std::string& name, Object* value) {
+    if (name.empty()) return;
+    for (Reference& r : m_References)
+        if (r.name == name) {
+            r.value = ObjRef<Object>(value);
+            return;
+        }
+    m_References.push_back({name, ObjRef<Object>(value)});
+}
+
+Object* PlayableDirector::GetReferenceValue(const std::string& name, bool& valid) const {
+    for (const Reference& r : m_References)
+        if (r.name == name) {
+            valid = true;
+            return r.value.Get();
+        }
+    valid = false;
+    return nullptr;
+}
+
+void PlayableDirector::ClearReferenceValue(const std::string& name) {
+    std::erase_if(m_References, [&](const Reference& r) { return r.name == name; });
+}
+
 void PlayableDirector::OnEnable() {
     if (m_PlayOnAwake && m_Asset && !m_Graph.IsValid()) Play();
 }

@@ -21,6 +21,8 @@ bool SameSettings(const TextGenerationSettings& a, const TextGenerationSettings&
            a.generateOutOfBounds == b.generateOutOfBounds && a.rightToLeft == b.rightToLeft && a.textMeshTags == b.textMeshTags;
 }
 
+float PixelScale(const TextGenerationSettings& s) { return s.scaleFactor > 0 ? s.scaleFactor : 1.0f; }
+
 float WrapWidth(const TextGenerationSettings& s) {
     return s.horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(0.0f, s.generationExtents.x) : 0.0f;
 }
@@ -240,7 +242,7 @@ float TextGenerator::GetPreferredWidth(std::string_view text, const TextGenerati
     const int size = EffectiveSize(s);
     if (size <= 0) return 0;
     const auto elements = ParseForSettings(DecodeUtf8(text), s, size);
-    return TextLayout::Build(elements, *s.font, static_cast<float>(size), 0, s.lineSpacing).width;
+    return TextLayout::Build(elements, *s.font, static_cast<float>(size), 0, s.lineSpacing).width * PixelScale(s);
 }
 
 float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerationSettings& s) {
@@ -249,7 +251,7 @@ float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerat
     if (size <= 0) return 0;
     const auto elements = ParseForSettings(DecodeUtf8(text), s, size);
     if (elements.empty()) return 0;
-    return TextLayout::Build(elements, *s.font, static_cast<float>(size), WrapWidth(s), s.lineSpacing).height;
+    return TextLayout::Build(elements, *s.font, static_cast<float>(size), WrapWidth(s), s.lineSpacing).height * PixelScale(s);
 }
 
 }  // namespace engine::text

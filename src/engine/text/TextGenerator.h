@@ -24,7 +24,8 @@ public:
     bool PopulateWithErrors(std::string_view text, const TextGenerationSettings& settings, std::string_view context) {
         return Populate(text, settings, context);
     }
-    // The width of the text without wrapping, and its height wrapped at the extents' width.
+    // The width of the text without wrapping, and its height wrapped at the extents' width,
+    // in pixels (layout units times the settings' scale factor).
     float GetPreferredWidth(std::string_view text, const TextGenerationSettings& settings);
     float GetPreferredHeight(std::string_view text, const TextGenerationSettings& settings);
     // Forgets the last result, so the next Populate lays out again.

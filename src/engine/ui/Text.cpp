@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/text/RichText.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/VertexHelper.h"
 
@@ -26,7 +27,13 @@ text::TextGenerationSettings Text::GetGenerationSettings(const Vector2& extents)
     s.generationExtents = extents;
     RectTransform* rt = rectTransform();
     s.pivot = rt ? rt->pivot() : Vector2(0.5f, 0.5f);
+    s.scaleFactor = pixelsPerUnit();
     return s;
+}
+
+float Text::pixelsPerUnit() const {
+    Canvas* c = canvas();
+    return c && c->scaleFactor() > 0 ? c->scaleFactor() : 1.0f;
 }
 
 std::u32string Text::visibleText() const {
@@ -56,14 +63,14 @@ std::vector<std::u32string> Text::GetLines(float width) const {
 
 float Text::preferredWidth() const {
     text::TextGenerator generator;
-    return generator.GetPreferredWidth(m_Text, GetGenerationSettings({0, 0}));
+    return generator.GetPreferredWidth(m_Text, GetGenerationSettings({0, 0})) / pixelsPerUnit();
 }
 
 float Text::preferredHeight() const {
     RectTransform* rt = rectTransform();
     const float width = rt ? rt->rect().width() : 0.0f;
     text::TextGenerator generator;
-    return generator.GetPreferredHeight(m_Text, GetGenerationSettings({width, 0}));
+    return generator.GetPreferredHeight(m_Text, GetGenerationSettings({width, 0})) / pixelsPerUnit();
 }
 
 void Text::OnPopulateMesh(VertexHelper& vh) {
