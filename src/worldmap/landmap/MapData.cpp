@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -87,7 +88,10 @@ constexpr int kAnyInt = std::numeric_limits<int>::min();
 bool ReadMapData(std::string_view bytes, MapData& out, std::string& error) {
     rapidjson::Document doc;
     // Iterative parsing: a deeply nested file cannot exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(bytes.data(), bytes.size());
+    // Parsed in place in a copy of the text: strings point into it instead of being copied.
+    std::vector<char> text(bytes.begin(), bytes.end());
+    text.push_back('\0');
+    doc.ParseInsitu<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(text.data());
     if (doc.HasParseError()) {
         error = std::string("MapData is not valid JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) + " at byte " +
                 std::to_string(doc.GetErrorOffset());
