@@ -3,6 +3,7 @@
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/PersistentMethods.h"
 #include "widgets/ColorAndHitTypes.h"
+#include "widgets/misc/LinkHandler.h"
 #include "widgets/misc/SmallWidgets.h"
 #include "widgets/scroll/ScrollTypes.h"
 #include "widgets/sprite/SpriteWidgets.h"
@@ -55,6 +56,7 @@ void RegisterWidgetTypes() {
     Component<AndroidEscapeHandler>();
     PersistentMethods::Register("OnEscape", &AndroidEscapeHandler::OnEscape);
     Component<TipsBuiltinLink>();
+    Component<GLX_LinkHandler>();
     Component<SetChildrenAlphaValue>();
     Component<TextMeshFontToggle>();
     PersistentMethods::Register("OnValueChanged", &TextMeshFontToggle::OnValueChanged);

@@ -30,6 +30,8 @@ public:
     float GetPreferredHeight(std::string_view text, const TextGenerationSettings& settings);
     // Forgets the last result, so the next Populate lays out again.
     void Invalidate();
+    // Rises with every new layout (a Populate that kept the last result leaves it).
+    int generation() const { return m_Generation; }
 
     const std::vector<ui::UIVertex>& verts() const { return m_Verts; }
     int vertexCount() const { return static_cast<int>(m_Verts.size()); }
@@ -63,6 +65,7 @@ private:
     std::string m_LastText;
     TextGenerationSettings m_LastSettings;
     int m_LastRebuild = -1;
+    int m_Generation = 0;
 };
 
 // Parses and lays out with the settings' font, size, style, colour and spacing.

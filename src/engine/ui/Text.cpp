@@ -37,14 +37,14 @@ float Text::pixelsPerUnit() const {
 }
 
 std::u32string Text::visibleText() const {
-    const std::u32string t = text::DecodeUtf8(m_Text);
+    const std::u32string t = engine::DecodeUtf8(m_Text);
     return m_SupportRichText ? text::StripRichText(t) : t;
 }
 
 std::vector<std::u32string> Text::GetLines(float width) const {
     text::TextGenerationSettings s = GetGenerationSettings({width, 0});
     if (!s.font) return {};
-    const auto elements = text::ParseForSettings(text::DecodeUtf8(m_Text), s, m_FontSize);
+    const auto elements = text::ParseForSettings(engine::DecodeUtf8(m_Text), s, m_FontSize);
     const bool wrap = m_HorizontalOverflow == HorizontalWrapMode::Wrap && width > 0;
     const auto layout = text::TextLayout::Build(elements, *s.font, static_cast<float>(m_FontSize), wrap ? width : 0, m_LineSpacing);
     std::vector<std::u32string> lines;
