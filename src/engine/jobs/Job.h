@@ -8,11 +8,13 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/jobs/InlineFunction.h"
+
 namespace engine::jobs::detail {
 
-struct Job : std::enable_shared_from_this<Job> {
+struct Job {
     // Runs items [begin, end); called from several threads at once.
-    std::function<void(int begin, int end)> body;
+    InlineFunction<void(int begin, int end)> body;
     int count = 0;
     int batchSize = 1;
     int batches = 0;
@@ -31,8 +33,8 @@ struct Job : std::enable_shared_from_this<Job> {
 
     // Main thread only: run once before the first batch (in the thread that makes the job
     // ready), and once at completion.
-    std::function<void()> prepare;
-    std::function<void()> finalize;
+    InlineFunction<void()> prepare;
+    InlineFunction<void()> finalize;
     bool finalized = false;
     // Unfinalized jobs upstream of this one whose completion work must land first.
     std::vector<std::shared_ptr<Job>> upstream;
@@ -41,6 +43,8 @@ struct Job : std::enable_shared_from_this<Job> {
 
     // Claims and runs batches until none is left.
     void Work();
+    // Back to a fresh job for the pool, keeping the lists' capacity.
+    void Recycle();
     // Any thread.
     bool IsFinished() const { return finishedFlag.load(std::memory_order_acquire); }
 };

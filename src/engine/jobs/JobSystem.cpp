@@ -3,13 +3,13 @@
 #include <pthread.h>
 
 #include <algorithm>
-#include <deque>
 #include <exception>
 #include <thread>
 
 #include "engine/core/Debug.h"
 #include "engine/core/Guard.h"
 #include "engine/jobs/Job.h"
+#include "engine/core/RecyclingPool.h"
 
 namespace engine::jobs {
 
@@ -45,6 +45,7 @@ public:
         {
             std::lock_guard lock(m_Mutex);
             if (!m_Running) StartLocked(DefaultWorkerCount());
+            Compact();
             for (int i = 0; i < entries; ++i) m_Queue.push_back(job);
         }
         if (entries == 1) {
@@ -75,13 +76,12 @@ public:
             JobPtr job;
             {
                 std::lock_guard lock(m_Mutex);
-                if (m_Queue.empty()) {
+                if (QueueEmpty()) {
                     m_Running = false;
                     m_Stopping = false;
                     return;
                 }
-                job = std::move(m_Queue.front());
-                m_Queue.pop_front();
+                job = PopFront();
             }
             job->Work();
         }
@@ -102,18 +102,35 @@ private:
             JobPtr job;
             {
                 std::unique_lock lock(m_Mutex);
-                m_Signal.wait(lock, [this] { return !m_Queue.empty() || m_Stopping; });
-                if (m_Queue.empty()) return;  // stopping and drained
-                job = std::move(m_Queue.front());
-                m_Queue.pop_front();
+                m_Signal.wait(lock, [this] { return !QueueEmpty() || m_Stopping; });
+                if (QueueEmpty()) return;  // stopping and drained
+                job = PopFront();
             }
             job->Work();
         }
     }
 
+    // The queue is a vector read from m_Head on, so its storage is reused frame after frame.
+    bool QueueEmpty() const { return m_Head == m_Queue.size(); }
+    JobPtr PopFront() {
+        JobPtr job = std::move(m_Queue[m_Head++]);
+        if (QueueEmpty()) {
+            m_Queue.clear();
+            m_Head = 0;
+        }
+        return job;
+    }
+    // Drops the entries already taken once they are most of the vector.
+    void Compact() {
+        if (m_Head == 0 || m_Head * 2 < m_Queue.size()) return;
+        m_Queue.erase(m_Queue.begin(), m_Queue.begin() + static_cast<std::ptrdiff_t>(m_Head));
+        m_Head = 0;
+    }
+
     std::mutex m_Mutex;
     std::condition_variable m_Signal;
-    std::deque<JobPtr> m_Queue;
+    std::vector<JobPtr> m_Queue;
+    std::size_t m_Head = 0;
     std::vector<std::thread> m_Workers;
     bool m_Running = false;
     bool m_Stopping = false;
@@ -130,18 +147,24 @@ std::vector<JobPtr>& Pending() {
     return s_Pending;
 }
 
+JobPtr NewJob() { return RecyclingPool<Job>::Acquire(); }
+
 void MakeReady(const JobPtr& job);
 
-void Finish(const JobPtr& job) {
+void Finish(Job& job) {
     std::vector<JobPtr> dependents;
     {
-        std::lock_guard lock(job->mutex);
-        job->finished = true;
-        job->finishedFlag.store(true, std::memory_order_release);
-        dependents.swap(job->dependents);
+        std::lock_guard lock(job.mutex);
+        job.finished = true;
+        job.finishedFlag.store(true, std::memory_order_release);
+        dependents.swap(job.dependents);
     }
-    job->finishedSignal.notify_all();
+    job.finishedSignal.notify_all();
     for (const JobPtr& d : dependents) MakeReady(d);
+    // Nothing links behind a finished job any more: its list goes back for reuse.
+    dependents.clear();
+    std::lock_guard lock(job.mutex);
+    job.dependents.swap(dependents);
 }
 
 void MakeReady(const JobPtr& job) {
@@ -151,7 +174,7 @@ void MakeReady(const JobPtr& job) {
         job->ready = true;
     }
     if (job->batches == 0) {
-        Finish(job);
+        Finish(*job);
         return;
     }
     ThePool().Enqueue(job, ThePool().EntriesFor(*job));
@@ -170,13 +193,12 @@ void Submit(const JobPtr& job, const JobPtr& dependency) {
 }
 
 // Unfinalized jobs at and before dependency whose main-thread work must land before job's.
-std::vector<JobPtr> UpstreamOf(const JobPtr& dependency) {
-    std::vector<JobPtr> out;
-    if (!dependency || dependency->finalized) return out;
+void UpstreamOf(const JobPtr& dependency, std::vector<JobPtr>& out) {
+    out.clear();
+    if (!dependency || dependency->finalized) return;
     for (const JobPtr& u : dependency->upstream)
         if (!u->finalized) out.push_back(u);
     if (dependency->finalize) out.push_back(dependency);
-    return out;
 }
 
 void WaitFinished(const JobPtr& job, bool help) {
@@ -220,9 +242,30 @@ void detail::Job::Work() {
         }
         if (doneBatches.fetch_add(1, std::memory_order_acq_rel) + 1 == batches) {
             // The last batch: nobody else touches this job's batches any more.
-            Finish(shared_from_this());
+            Finish(*this);
         }
     }
+}
+
+void detail::Job::Recycle() {
+    // What the callables captured and the linked jobs go first; they may come back here.
+    body = nullptr;
+    prepare = nullptr;
+    finalize = nullptr;
+    transformData.reset();
+    dependents.clear();
+    upstream.clear();
+    count = 0;
+    batchSize = 1;
+    batches = 0;
+    isTask = false;
+    nextBatch.store(0, std::memory_order_relaxed);
+    doneBatches.store(0, std::memory_order_relaxed);
+    failed.store(false, std::memory_order_relaxed);
+    finishedFlag.store(false, std::memory_order_relaxed);
+    finished = false;
+    ready = false;
+    finalized = false;
 }
 
 void JobHandle::Complete() {
@@ -234,8 +277,9 @@ void JobHandle::Complete() {
     }
     if (m_Job->finalized) return;
     JobPtr job = m_Job;
-    std::vector<JobPtr> upstream = job->upstream;
-    for (const JobPtr& u : upstream) {
+    // By index: a completion the work triggers may finalize this job and clear the list.
+    for (std::size_t i = 0; i < job->upstream.size(); ++i) {
+        JobPtr u = job->upstream[i];
         WaitFinished(u, true);
         Finalize(u);
     }
@@ -251,20 +295,20 @@ void TaskHandle::Wait() const {
 
 bool TaskHandle::IsDone() const { return !m_Job || m_Job->IsFinished(); }
 
-JobHandle detail::ScheduleBatches(int count, int batchSize, std::function<void(int, int)> body, JobHandle dependsOn,
-                                  std::function<void()> prepare, std::function<void()> finalize) {
+JobHandle detail::ScheduleBatches(int count, int batchSize, InlineFunction<void(int, int)> body, JobHandle dependsOn,
+                                  InlineFunction<void()> prepare, InlineFunction<void()> finalize) {
     if (count < 0) {
         Debug::LogError("job refused: item count " + std::to_string(count) + " is below 0");
         count = 0;
     }
-    auto job = std::make_shared<Job>();
+    JobPtr job = NewJob();
     job->body = std::move(body);
     job->count = count;
     job->batchSize = std::max(1, batchSize);
     job->batches = static_cast<int>((static_cast<long long>(count) + job->batchSize - 1) / job->batchSize);
     job->prepare = std::move(prepare);
     job->finalize = std::move(finalize);
-    job->upstream = UpstreamOf(dependsOn.job());
+    UpstreamOf(dependsOn.job(), job->upstream);
     if (job->finalize) Pending().push_back(job);
     Submit(job, dependsOn.job());
     return JobHandle(job);
@@ -275,7 +319,7 @@ JobHandle Schedule(std::function<void()> fn, JobHandle dependsOn) {
 }
 
 TaskHandle Run(std::function<void()> fn) {
-    auto job = std::make_shared<Job>();
+    JobPtr job = NewJob();
     job->body = [fn = std::move(fn)](int, int) { fn(); };
     job->count = 1;
     job->batches = 1;

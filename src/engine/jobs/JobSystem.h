@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/jobs/InlineFunction.h"
 #include "engine/jobs/JobHandle.h"
 
 namespace engine::jobs {
@@ -28,8 +29,8 @@ public:
 JobHandle Schedule(std::function<void()> fn, JobHandle dependsOn = {});
 
 namespace detail {
-JobHandle ScheduleBatches(int count, int batchSize, std::function<void(int, int)> body, JobHandle dependsOn,
-                          std::function<void()> prepare = nullptr, std::function<void()> finalize = nullptr);
+JobHandle ScheduleBatches(int count, int batchSize, InlineFunction<void(int, int)> body, JobHandle dependsOn,
+                          InlineFunction<void()> prepare = nullptr, InlineFunction<void()> finalize = nullptr);
 }
 
 // fn(index) for every index in [0, count), batchSize indices at a time, spread over the

@@ -6,6 +6,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/jobs/Job.h"
+#include "engine/core/RecyclingPool.h"
 
 namespace engine::jobs {
 
@@ -118,13 +119,14 @@ void Apply(const TransformJobData& data) {
 
 }  // namespace
 
-JobHandle ScheduleTransformJob(const TransformAccessArray& array, std::function<void(int, TransformAccess&)> body,
+JobHandle ScheduleTransformJob(const TransformAccessArray& array, InlineFunction<void(int, TransformAccess&)> body,
                                JobHandle dependsOn) {
-    auto data = std::make_shared<TransformJobData>();
+    Data data = engine::RecyclingPool<TransformJobData>::Acquire();
     const auto& transforms = array.transforms();
-    data->targets = transforms;
+    data->targets.assign(transforms.begin(), transforms.end());
     data->poses.resize(transforms.size());
     data->writes.resize(transforms.size());
+    data->body = std::move(body);
     for (std::size_t i = 0; i < transforms.size(); ++i) {
         Transform* t = transforms[i].Get();
         if (!Alive(t)) continue;
@@ -137,13 +139,13 @@ JobHandle ScheduleTransformJob(const TransformAccessArray& array, std::function<
     }
 
     // The transform jobs before this one whose writes have not landed yet.
-    std::vector<Data> upstream;
     if (const auto& dep = dependsOn.job(); dep && !dep->finalized) {
-        std::vector<std::shared_ptr<Job>> chain = dep->upstream;
-        chain.push_back(dep);
-        for (const auto& j : chain)
+        auto add = [&](const std::shared_ptr<Job>& j) {
             if (!j->finalized)
-                if (auto d = std::static_pointer_cast<TransformJobData>(j->transformData)) upstream.push_back(std::move(d));
+                if (auto d = std::static_pointer_cast<TransformJobData>(j->transformData)) data->upstream.push_back(std::move(d));
+        };
+        for (const auto& j : dep->upstream) add(j);
+        add(dep);
     }
 
     int n = static_cast<int>(transforms.size());
@@ -151,18 +153,20 @@ JobHandle ScheduleTransformJob(const TransformAccessArray& array, std::function<
     int jobs = array.desiredJobCount() > 0 ? array.desiredJobCount() : workers * 4;
     int batchSize = std::max(1, (n + jobs - 1) / std::max(1, jobs));
 
-    auto run = [data, body = std::move(body)](int begin, int end) {
+    // The job owns the data (transformData below), so its callables hold a plain pointer.
+    TransformJobData* d = data.get();
+    auto run = [d](int begin, int end) {
         for (int i = begin; i < end; ++i) {
-            auto& pose = data->poses[static_cast<std::size_t>(i)];
+            auto& pose = d->poses[static_cast<std::size_t>(i)];
             if (!pose.valid) continue;
-            TransformAccess access(pose, data->writes[static_cast<std::size_t>(i)]);
-            body(i, access);
+            TransformAccess access(pose, d->writes[static_cast<std::size_t>(i)]);
+            d->body(i, access);
         }
     };
-    std::function<void()> prepare;
-    if (!upstream.empty()) prepare = [data, upstream] { OverlayUpstreamWrites(*data, upstream); };
+    InlineFunction<void()> prepare;
+    if (!d->upstream.empty()) prepare = [d] { OverlayUpstreamWrites(*d, d->upstream); };
     JobHandle handle = ScheduleBatches(n, batchSize, std::move(run), std::move(dependsOn), std::move(prepare),
-                                       [data] { Apply(*data); });
+                                       [d] { Apply(*d); });
     handle.job()->transformData = data;
     return handle;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/jobs/InlineFunction.h"
 #include "engine/jobs/JobSystem.h"
 
 namespace engine::jobs {
@@ -41,6 +42,8 @@ private:
     bool m_Created = false;
 };
 
+class TransformAccess;
+
 namespace detail {
 
 struct TransformPose {
@@ -59,11 +62,22 @@ struct TransformWrite {
 };
 
 // One transform job's inputs and outputs, owned by the job so the array may change after
-// scheduling.
+// scheduling. Pooled: the buffers are reused by later jobs.
 struct TransformJobData {
     std::vector<ObjRef<Transform>> targets;
     std::vector<TransformPose> poses;
     std::vector<TransformWrite> writes;
+    InlineFunction<void(int, TransformAccess&)> body;
+    // The transform jobs before this one whose writes had not landed when it was scheduled.
+    std::vector<std::shared_ptr<TransformJobData>> upstream;
+
+    void Recycle() {
+        body = nullptr;
+        upstream.clear();
+        targets.clear();
+        poses.clear();
+        writes.clear();
+    }
 };
 
 }  // namespace detail
@@ -86,7 +100,7 @@ private:
 };
 
 namespace detail {
-JobHandle ScheduleTransformJob(const TransformAccessArray& array, std::function<void(int, TransformAccess&)> body,
+JobHandle ScheduleTransformJob(const TransformAccessArray& array, InlineFunction<void(int, TransformAccess&)> body,
                                JobHandle dependsOn);
 }
 

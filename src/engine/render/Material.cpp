@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/RecyclingPool.h"
+
 #include <algorithm>
 
 namespace engine::render {
@@ -88,7 +90,10 @@ bool Material::IsKeywordEnabled(const std::string& keyword) const {
 
 PropertyBlockSnapshot Snapshot(const MaterialPropertyBlock& block) {
     if (block.isEmpty()) return nullptr;
-    return std::make_shared<const ShaderValues>(block.values());
+    // Pooled: a block drawn every frame copies into last frame's buffers.
+    std::shared_ptr<ShaderValues> copy = RecyclingPool<ShaderValues>::Acquire();
+    *copy = block.values();
+    return copy;
 }
 
 }  // namespace engine::render

@@ -1,4 +1,6 @@
 #include "engine/render/RenderPipeline.h"
+
+#include "engine/core/RecyclingPool.h"
 #include "engine/render/QualitySettings.h"
 
 #include <algorithm>
@@ -421,7 +423,10 @@ bool Graphics::DrawMeshInstanced(Mesh* mesh, int subMeshIndex, Material* materia
     e.castShadows = castShadows;
     e.receiveShadows = receiveShadows;
     e.instanceCount = count;
-    e.instances = std::make_shared<const std::vector<Matrix4x4>>(matrices.begin(), matrices.begin() + count);
+    // Pooled: the next frame's draws copy into this frame's buffers once these are let go.
+    std::shared_ptr<std::vector<Matrix4x4>> instances = RecyclingPool<std::vector<Matrix4x4>, 64>::Acquire();
+    instances->assign(matrices.begin(), matrices.begin() + count);
+    e.instances = std::move(instances);
     RenderPipeline::Submit(std::move(e), camera);
     return true;
 }

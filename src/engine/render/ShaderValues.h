@@ -22,6 +22,20 @@ public:
     };
 
     void Set(int id, ShaderValue value);
+    // Copies an array into the value already there when it is one of the same kind, so a value
+    // set every frame keeps its buffer.
+    template <typename T>
+    void Assign(int id, const std::vector<T>& values) {
+        for (Entry& e : m_Entries)
+            if (e.id == id) {
+                if (auto* held = std::get_if<std::vector<T>>(&e.value))
+                    held->assign(values.begin(), values.end());
+                else
+                    e.value = values;
+                return;
+            }
+        m_Entries.push_back({id, values});
+    }
     const ShaderValue* Find(int id) const;
     bool Has(int id) const { return Find(id) != nullptr; }
     bool empty() const { return m_Entries.empty(); }
@@ -63,8 +77,10 @@ public:
     void SetVector(int id, const Vector4& v) { Values().Set(id, v); }
     void SetMatrix(int id, const Matrix4x4& v) { Values().Set(id, v); }
     void SetTexture(int id, Texture* v) { Values().Set(id, ObjRef<Texture>(v)); }
-    void SetFloatArray(int id, std::vector<float> v) { Values().Set(id, std::move(v)); }
-    void SetVectorArray(int id, std::vector<Vector4> v) { Values().Set(id, std::move(v)); }
+    void SetFloatArray(int id, std::vector<float>&& v) { Values().Set(id, std::move(v)); }
+    void SetFloatArray(int id, const std::vector<float>& v) { Values().Assign(id, v); }
+    void SetVectorArray(int id, std::vector<Vector4>&& v) { Values().Set(id, std::move(v)); }
+    void SetVectorArray(int id, const std::vector<Vector4>& v) { Values().Assign(id, v); }
 
     void SetFloat(const std::string& name, float v) { SetFloat(Id(name), v); }
     void SetInt(const std::string& name, int v) { SetInt(Id(name), v); }
@@ -73,8 +89,10 @@ public:
     void SetVector(const std::string& name, const Vector4& v) { SetVector(Id(name), v); }
     void SetMatrix(const std::string& name, const Matrix4x4& v) { SetMatrix(Id(name), v); }
     void SetTexture(const std::string& name, Texture* v) { SetTexture(Id(name), v); }
-    void SetFloatArray(const std::string& name, std::vector<float> v) { SetFloatArray(Id(name), std::move(v)); }
-    void SetVectorArray(const std::string& name, std::vector<Vector4> v) { SetVectorArray(Id(name), std::move(v)); }
+    void SetFloatArray(const std::string& name, std::vector<float>&& v) { SetFloatArray(Id(name), std::move(v)); }
+    void SetFloatArray(const std::string& name, const std::vector<float>& v) { SetFloatArray(Id(name), v); }
+    void SetVectorArray(const std::string& name, std::vector<Vector4>&& v) { SetVectorArray(Id(name), std::move(v)); }
+    void SetVectorArray(const std::string& name, const std::vector<Vector4>& v) { SetVectorArray(Id(name), v); }
 
     float GetFloat(int id) const { return CValues().GetFloat(id); }
     int GetInt(int id) const { return CValues().GetInt(id); }

@@ -184,6 +184,39 @@ TEST_F(PipelineTest, APropertyBlockChangedAfterItsRequestLeavesTheRecordAlone) {
     EXPECT_EQ(read.GetColor("_Color"), Color::red);
 }
 
+// Draws repeated every frame from the same buffers reuse last frame's copies only once nothing
+// holds them: an entry kept from an earlier frame still reads its own matrices and arrays.
+TEST_F(PipelineTest, RepeatedInstancedDrawsKeepEachFramesValues) {
+    const int rects = Shader::PropertyToID("_Rects");
+    std::vector<Matrix4x4> matrices(3);
+    std::vector<Vector4> values(3);
+    MaterialPropertyBlock block;
+    std::vector<DrawEntry> kept;
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        for (int i = 0; i < 3; ++i) {
+            matrices[static_cast<std::size_t>(i)] = Matrix4x4::Translate({static_cast<float>(frame), static_cast<float>(i), 5});
+            values[static_cast<std::size_t>(i)] = Vector4(static_cast<float>(frame), static_cast<float>(i), 0, 0);
+        }
+        if (frame == 2) block.SetFloat(rects, 1.0f);  // another kind under the same id in between
+        block.SetVectorArray(rects, values);
+        ASSERT_TRUE(Graphics::DrawMeshInstanced(quad, 0, material, matrices, frame == 3 ? 2 : 3, &block));
+        Step();
+        ASSERT_EQ(Requests(high), 1);
+        kept.push_back(high->drawList().back());
+    }
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        const DrawEntry& e = kept[static_cast<std::size_t>(frame)];
+        const std::size_t n = frame == 3 ? 2 : 3;
+        ASSERT_EQ(e.instances->size(), n);
+        EXPECT_EQ(e.instances->back().GetPosition(), Vector3(static_cast<float>(frame), static_cast<float>(n - 1), 5));
+        const std::vector<Vector4> read = e.block->GetVectorArray(rects);
+        ASSERT_EQ(read.size(), 3u);
+        EXPECT_EQ(read[2], Vector4(static_cast<float>(frame), 2, 0, 0));
+    }
+}
+
 TEST_F(PipelineTest, OverlayStackKeepsItsOrderAndRendersAfterItsBase) {
     auto* data = high->gameObject()->AddComponent<CameraData>();
     Camera* first = MakeCamera("OverlayA", -5, -1);
