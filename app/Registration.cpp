@@ -7,6 +7,7 @@
 #include "framework/FrameworkTypes.h"
 #include "lua/LuaSystem.h"
 #include "lua/helpers/Helpers_lua.h"
+#include "lua/helpers/HostraExtension_lua.h"
 #include "lua/debug/LuaDebugTool.h"
 #include "lua/proto/ProtoModifier.h"
 #include "net/handler/NetHandler.h"
@@ -126,6 +127,7 @@ void RegisterAllTypes() {
     CV::Performance::PerformanceAdaptiveCullingMask::RegisterType();
     CV::Widgets::RegisterWidgetTypes();
     CV::Widgets::RegisterWidgetLua();
+    CV::Lua::RegisterHostraExtensionLua();  // last: its methods join the engine types' classes bound above
     RTLGlyxMesh::RegisterRtlComponentTypes();
 }
 

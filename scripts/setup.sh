@@ -14,6 +14,8 @@ packages=(
   lua5.4
   clang libclang-rt-dev
   libicu-dev unicode-data
+  # The download benchmarks start their own nginx on 127.0.0.1 (bench/remote).
+  nginx-light
 )
 
 missing=()

@@ -15,7 +15,7 @@ std::string ArabicParagraph() {
     // Words of joining letters, marks, two numbers and two tags; about 300 code points.
     const std::string word = "\u0627\u0644\u0633\u0644\u0627\u0645 \u0639\u0644\u064E\u064A\u0643\u0645 ";
     std::string s = "<b>";
-    while (engine::text::DecodeUtf8(s).size() < 280) s += word;
+    while (engine::DecodeUtf8(s).size() < 280) s += word;
     s += "</b> 12,500 \u0645\u0646 3.5";
     return s;
 }
@@ -35,7 +35,7 @@ void BM_FixArabic(benchmark::State& state) {
         benchmark::DoNotOptimize(out);
     }
     state.counters["allocations per call (result included)"] = static_cast<double>(allocations) / static_cast<double>(calls);
-    state.counters["code points"] = static_cast<double>(engine::text::DecodeUtf8(text).size());
+    state.counters["code points"] = static_cast<double>(engine::DecodeUtf8(text).size());
 }
 BENCHMARK(BM_FixArabic);
 
@@ -44,10 +44,10 @@ void BM_ReverseArabic(benchmark::State& state) {
     std::u32string cps;
     for (auto _ : state) {
         cps.clear();
-        engine::text::AppendDecodedUtf8(text, cps);
+        engine::AppendDecodedUtf8(text, cps);
         std::reverse(cps.begin(), cps.end());
         std::string out;
-        engine::text::AppendEncodedUtf8(cps, out);
+        engine::AppendEncodedUtf8(cps, out);
         benchmark::DoNotOptimize(out);
     }
 }
@@ -65,7 +65,7 @@ void BM_ScanLatin(benchmark::State& state) {
     std::u32string cps;
     for (auto _ : state) {
         cps.clear();
-        engine::text::AppendDecodedUtf8(text, cps);
+        engine::AppendDecodedUtf8(text, cps);
         bool any = false;
         for (char32_t c : cps) any |= RTLText::RTLSupport::IsRTLLetter(c);
         // The copy Fix hands back for such a text.

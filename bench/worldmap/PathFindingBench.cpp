@@ -6,6 +6,7 @@
 #include <deque>
 #include <queue>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "worldmap/grid/CityGridManager.h"
@@ -109,24 +110,33 @@ struct Textbook {
     }
 };
 
+// Direction 0 searches toward local cell (0, 0), where the textbook's ties on equal f (lowest
+// cell first) point at the goal; direction 1 searches away from it.
+Setup Directed(const benchmark::State& state) {
+    Setup s = Make(static_cast<int>(state.range(0)), static_cast<Pattern>(state.range(1)));
+    if (state.range(2) == 0) std::swap(s.from, s.to);
+    return s;
+}
+
 void BM_FindPath(benchmark::State& state) {
-    const Setup s = Make(static_cast<int>(state.range(0)), static_cast<Pattern>(state.range(1)));
+    const Setup s = Directed(state);
     auto& finder = AStarPathFinding::Instance();
-    for (auto _ : state) benchmark::DoNotOptimize(finder.FindPath(s.grid, s.to, s.from, 0));
+    for (auto _ : state) benchmark::DoNotOptimize(finder.FindPath(s.grid, s.from, s.to, 0));
     state.counters["expansions"] = static_cast<double>(finder.LastExpansions());
 }
 
 void BM_Textbook(benchmark::State& state) {
-    const Setup s = Make(static_cast<int>(state.range(0)), static_cast<Pattern>(state.range(1)));
+    const Setup s = Directed(state);
     Textbook search;
-    for (auto _ : state) benchmark::DoNotOptimize(search.Run(*s.grid, s.to, s.from));
+    for (auto _ : state) benchmark::DoNotOptimize(search.Run(*s.grid, s.from, s.to));
     state.counters["expansions"] = static_cast<double>(search.expansions);
 }
 
 void Grids(benchmark::internal::Benchmark* b) {
     for (int size : {100, 1000})
-        for (int pattern : {AllRoad, Lattice, Blocked}) b->Args({size, pattern});
-    b->ArgNames({"size", "pattern"})->Unit(benchmark::kMicrosecond);
+        for (int pattern : {AllRoad, Lattice, Blocked})
+            for (int direction : {0, 1}) b->Args({size, pattern, direction});
+    b->ArgNames({"size", "pattern", "direction"})->Unit(benchmark::kMicrosecond);
 }
 
 BENCHMARK(BM_FindPath)->Apply(Grids);

@@ -84,6 +84,13 @@ void BindPerspectiveController(engine::lua::Env& env) {
         .Method("AddCameraPosChangeFunc", [](C& x, Callback f) { x.AddCameraPosChangeFunc(std::move(f)); })
         .Method("CheckAndMoveToTargetDistance", &C::CheckAndMoveToTargetDistance)
         .Method("GetCameraForwardToLandDistance", &C::GetCameraForwardToLandDistance)
+        .Method("GetCameraForwardRay", &C::GetCameraForwardRay)
+        .Method("GetCameraFourHornRay",
+                [](C& x) {
+                    const auto rays = x.GetCameraFourHornRay();
+                    return std::vector<engine::Ray>(rays.begin(), rays.end());
+                })
+        .Method("GetLandIntersectionByRay", &C::GetLandIntersectionByRay)
         .Method("GetMouseInputPoistion", &C::GetMouseInputPoistion)
         .Method("MoveCameraToTargetLength", &C::MoveCameraToTargetLength)
         .Method("TweenToTargetAndLength", &C::TweenToTargetAndLength)

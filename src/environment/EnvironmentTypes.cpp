@@ -5,6 +5,11 @@
 #include "engine/core/StartupHooks.h"
 #include "engine/render/RenderTypes.h"
 #include "environment/clouds/CloudManager.h"
+#include "environment/effects/Blink.h"
+#include "environment/effects/LensFlare.h"
+#include "environment/effects/TimeScale.h"
+#include "environment/effects/VolumeModifier.h"
+#include "environment/features/RenderFeatures.h"
 #include "environment/fogofwar/FogManager.h"
 #include "environment/lighting/CharacterCustomLightingScene.h"
 #include "environment/lighting/DayNightSystem.h"
@@ -36,6 +41,11 @@ template <typename T>
 void Asset() {
     if (!engine::AssetTypes::IsKnown(T::kTypeName)) engine::AssetTypes::Register<T, engine::ScriptableObject>();
 }
+
+template <typename T, typename Base>
+void Timeline() {
+    if (!engine::AssetTypes::IsKnown(T::kTypeName)) engine::AssetTypes::Register<T, Base>();
+}
 }  // namespace
 
 void RegisterEnvironmentTypes() {
@@ -55,7 +65,17 @@ void RegisterEnvironmentTypes() {
     Component<CV::CloudManager>();
     Component<WhaleStateController>();
     Component<Corvane::RenderPipeline::RenderPipelineModifier>();
+    Component<CV::LensFlare>();
+    Component<Blink>();
+    Component<Corvane::Volume::VolumeModifier>();
     Asset<WaterSystem::WaterResources>();
+    engine::render::ScriptableRendererFeature::RegisterType<HotDistort>(HotDistort::kTypeName);
+    engine::render::ScriptableRendererFeature::RegisterType<ScreenSpaceOutline>(ScreenSpaceOutline::kTypeName);
+    engine::render::ScriptableRendererFeature::RegisterType<WaterSystem::Rendering::WaterCaustics>(WaterSystem::Rendering::WaterCaustics::kTypeName);
+    Timeline<BlinkTrack, engine::anim::TrackAsset>();
+    Timeline<BlinkClip, engine::anim::PlayableAsset>();
+    Timeline<TimeScaleTrack, engine::anim::TrackAsset>();
+    Timeline<TimeScaleClip, engine::anim::PlayableAsset>();
     Asset<WaterSystem::WaterSettings>();
     engine::StartupHooks::AfterFirstSceneLoad("CharacterCustomLightingScene.TimeHook", &CharacterCustomLightingScene::InstallTimeHook);
     engine::StartupHooks::AfterFirstSceneLoad("RenderPipelineModifier.Init", &Corvane::RenderPipeline::RenderPipelineModifier::Init);

@@ -7,6 +7,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/assets/Serialized.h"
+#include "engine/content/ComponentTypes.h"
 #include "engine/core/Debug.h"
 #include "engine/core/math/Math.h"
 #include "engine/ui/AnimationCurve.h"
@@ -32,6 +33,34 @@ bool ReadAsset(const nlohmann::json& data, const char* field, engine::ObjRef<T>&
         return false;
     }
     out = asset;
+    return true;
+}
+
+// One array entry naming an object: {"$asset": ...} or {"$ref": ...}; null for anything else.
+template <typename T>
+T* ObjectValue(const engine::content::TemplateResolver& resolver, const nlohmann::json& value, const char* field) {
+    if (engine::content::TemplateResolver::IsAssetValue(value))
+        return dynamic_cast<T*>(resolver.LoadAsset(value, engine::content::ObjectResourceType<T>(), field));
+    return dynamic_cast<T*>(resolver.Resolve(value));
+}
+
+// An array field read entry by entry; anything but an array is logged and leaves out alone.
+template <typename Entry, typename ReadEntry>
+bool ReadList(const nlohmann::json& data, const char* field, std::vector<Entry>& out, ReadEntry read) {
+    auto it = data.find(field);
+    if (it == data.end() || it->is_null()) return false;
+    if (!it->is_array()) {
+        engine::serialized::ReportMismatch(field, *it);
+        return false;
+    }
+    std::vector<Entry> items;
+    items.reserve(it->size());
+    for (const nlohmann::json& e : *it) {
+        Entry entry{};
+        read(e, entry);
+        items.push_back(std::move(entry));
+    }
+    out = std::move(items);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "net/BufferPool.h"
 #include "net/EventType.h"
 #include "net/RingQueue.h"
+#include "net/SpinLock.h"
 
 namespace Kestrune {
 

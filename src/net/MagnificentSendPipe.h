@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "net/ByteBuffer.h"
+#include "net/SpinLock.h"
 
 namespace Kestrune {
 
@@ -52,7 +53,7 @@ private:
     // Caller holds the lock.
     void Append(std::span<const std::uint8_t> message);
 
-    alignas(64) mutable std::mutex m_Lock;
+    alignas(64) mutable SpinMutex m_Lock;
     std::vector<Segment> m_Queue;
     std::vector<ByteBuffer> m_Idle;
     std::size_t m_IdleBytes = 0;

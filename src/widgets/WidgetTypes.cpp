@@ -3,7 +3,9 @@
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/PersistentMethods.h"
 #include "widgets/ColorAndHitTypes.h"
+#include "widgets/misc/LinkHandler.h"
 #include "widgets/misc/SmallWidgets.h"
+#include "widgets/scroll/ScrollTypes.h"
 #include "widgets/sprite/SpriteWidgets.h"
 #include "widgets/toggles/Toggles.h"
 #include "widgets/layout/LayoutElements.h"
@@ -54,6 +56,7 @@ void RegisterWidgetTypes() {
     Component<AndroidEscapeHandler>();
     PersistentMethods::Register("OnEscape", &AndroidEscapeHandler::OnEscape);
     Component<TipsBuiltinLink>();
+    Component<GLX_LinkHandler>();
     Component<SetChildrenAlphaValue>();
     Component<TextMeshFontToggle>();
     PersistentMethods::Register("OnValueChanged", &TextMeshFontToggle::OnValueChanged);
@@ -69,6 +72,7 @@ void RegisterWidgetTypes() {
     RegisterColorAndHitTypes();
     RegisterEffectTypes();
     RegisterMeshTypes();
+    RegisterScrollTypes();
 }
 
 }  // namespace CV::Widgets

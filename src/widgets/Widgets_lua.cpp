@@ -12,7 +12,9 @@
 #include "widgets/ColorAndHitTypes.h"
 #include "widgets/effects/EffectTypes.h"
 #include "widgets/mesh/MeshTypes.h"
+#include "widgets/misc/LinkHandler.h"
 #include "widgets/misc/SmallWidgets.h"
+#include "widgets/scroll/ScrollTypes.h"
 #include "widgets/sprite/SpriteWidgets.h"
 #include "widgets/toggles/Toggles.h"
 
@@ -91,6 +93,9 @@ void BindWidgets(Env& env) {
     env.Class<TipsBuiltinLink>("TipsBuiltinLink")
         .Property("linkFileName", [](const TipsBuiltinLink& t) { return t.linkFileName(); }, &TipsBuiltinLink::set_linkFileName)
         .Property("text", &TipsBuiltinLink::text);
+    env.Class<GLX_LinkHandler>("GLX_LinkHandler")
+        .Property("MessageEvent", [](const GLX_LinkHandler& h) { return h.MessageEvent(); }, &GLX_LinkHandler::set_MessageEvent)
+        .Property("Propagation", &GLX_LinkHandler::Propagation, &GLX_LinkHandler::set_Propagation);
     env.Class<GameObjectUtility>("GameObjectUtility")
         .Function("SetGameObjectLayer", &GameObjectUtility::SetGameObjectLayer)
         .Function("IsNull", &IsNullValue)
@@ -110,6 +115,7 @@ void RegisterWidgetLua() {
     RegisterColorAndHitLua();
     RegisterEffectLua();
     RegisterMeshLua();
+    RegisterScrollLua();
 }
 
 }  // namespace CV::Widgets

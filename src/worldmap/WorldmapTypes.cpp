@@ -5,6 +5,7 @@
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/Debug.h"
 #include "worldmap/Worldmap_lua.h"
+#include "worldmap/grid/GridComponents.h"
 #include "worldmap/landmap/AOIController.h"
 #include "worldmap/landmap/MapController.h"
 #include "worldmap/landmap/MapInteractableController.h"
@@ -210,6 +211,7 @@ void CopyNameAdaptive(const MapNameAutoAdaptive& s, MapNameAutoAdaptive& t, cons
 }  // namespace
 
 void RegisterWorldmapTypes() {
+    Grid::RegisterGridTypes();
     ComponentTypes::Register<MapController>(MapController::kTypeName, &ReadMapController, &CopyMapController);
     ComponentTypes::Register<MapInteractableController>(MapInteractableController::kTypeName, &ReadInteractable,
                                                         &CopyInteractable);

@@ -1,5 +1,5 @@
-// The scripts' face of the city grid and its path finder. Out parameters come back as
-// extra results.
+// The scripts' face of the world map; the city grid and the path finder bind in their own
+// folders. Out parameters come back as extra results.
 #include "worldmap/Worldmap_lua.h"
 
 #include <tuple>
@@ -7,13 +7,13 @@
 #include "engine/lua/Binders.h"
 #include "engine/lua/Env.h"
 #include "engine/lua/Table.h"
-#include "worldmap/grid/CityGridManager.h"
+#include "worldmap/grid/Grid_lua.h"
 #include "worldmap/landmap/AOIConsts.h"
 #include "worldmap/landmap/MapController.h"
 #include "worldmap/landmap/MapData.h"
 #include "worldmap/landmap/MapHelper.h"
 #include "worldmap/landmap/MapNamePlates.h"
-#include "worldmap/pathfinding/AStarPathFinding.h"
+#include "worldmap/pathfinding/PathFinding_lua.h"
 
 namespace CV {
 
@@ -22,182 +22,6 @@ namespace {
 using engine::Vector2Int;
 using engine::Vector3;
 using engine::lua::Env;
-using Grid::CityGridManager;
-using Grid::GridField;
-using PathFinding::AStarPathFinding;
-using PathFinding::Point;
-using GridPtr = std::shared_ptr<CityGridManager>;
-
-void BindGrid(Env& env) {
-    env.Enum<CityGridManager::GridType>("CV.Grid.CityGridManager.GridType")
-        .Value("None", CityGridManager::GridType::None)
-        .Value("Building", CityGridManager::GridType::Building)
-        .Value("FreeRoad", CityGridManager::GridType::FreeRoad)
-        .Value("FixedRoad", CityGridManager::GridType::FixedRoad)
-        .Value("Lock", CityGridManager::GridType::Lock);
-    using Info = CityGridManager::GridAreaTypeInfo;
-    env.Value<Info>("CV.Grid.CityGridManager.GridAreaTypeInfo")
-        .Constructor([] { return Info{}; })
-        .Field("gridType", &Info::gridType)
-        .Field("x", &Info::x)
-        .Field("y", &Info::y)
-        .Field("width", &Info::width)
-        .Field("length", &Info::length);
-    using Rect = CityGridManager::RectInfo;
-    env.Value<Rect>("CV.Grid.CityGridManager.RectInfo")
-        .Field("left", &Rect::left)
-        .Field("right", &Rect::right)
-        .Field("bottom", &Rect::bottom)
-        .Field("top", &Rect::top)
-        .Method("CompareTo", [](const Rect& a, const Rect& b) { return a.CompareTo(b); });
-
-    env.Class<GridField>("CV.Grid.GridField")
-        .Constructor([](int squareSize, GridPtr manager) { return std::make_shared<GridField>(squareSize, manager); })
-        .Method("UpdateBounds", [](GridField& f, int x, int y, int w, int l) { f.UpdateBounds(x, y, w, l); })
-        .Method("ResetField", &GridField::ResetField)
-        .Method("GetFieldValue", &GridField::GetFieldValue)
-        .Method("GetRoadGrids",
-                [](GridField& f, int x, int y, int w, int l) -> std::optional<std::vector<Vector2Int>> {
-                    const auto* roads = f.GetRoadGrids(x, y, w, l);
-                    if (!roads) return std::nullopt;
-                    return *roads;
-                })
-        .Method("Build", &GridField::Build)
-        .Method("ShowDebugGrid", &GridField::ShowDebugGrid)
-        .Method("GetJumpRoadGrid", [](const GridField& f, const Vector2Int& target) { return f.GetJumpRoadGrid(target); });
-
-    using G = CityGridManager;
-    env.Class<G>("CV.Grid.CityGridManager")
-        .Constructor([](int squareSize, int oneGridSize, const Vector3& offset) { return G::Make(squareSize, oneGridSize, offset); })
-        .Constant("HomeSceneGridKey", std::string(G::HomeSceneGridKey))
-        .Field("SquareSizeConst", &G::SquareSizeConst)
-        .Field("OneGridSizeConst", &G::OneGridSizeConst)
-        .Field("GridFiledIns", &G::GridFiledIns)
-        .Function("CreateInstance", [](const std::string& key, int size, int cell, const Vector3& offset) {
-            return G::CreateInstance(key, size, cell, offset);
-        })
-        .Function("GetInstance", [](const std::string& key) { return G::GetInstance(key); })
-        .Function("GetHomeSceneInstance", [] { return G::GetHomeSceneInstance(); })
-        .Function("DestroyInstance", [](const std::string& key) { G::DestroyInstance(key); })
-        .Method("InitGrid", [](G& g) { g.InitGrid(); })
-        .Method("IsRoad", &G::IsRoad)
-        .Method("IsBuilding", &G::IsBuilding)
-        .Method("IsFixedRoad", &G::IsFixedRoad)
-        .Method("IsFreeRoad", &G::IsFreeRoad)
-        .Method("IsEmptyGrid", &G::IsEmptyGrid)
-        .Method("IsRoadByLocalGrid", [](const G& g, int i, int j) { return g.IsRoadByLocalGrid(i, j); })
-        .Method("IsBuildingByLocalGrid", [](const G& g, int i, int j) { return g.IsBuildingByLocalGrid(i, j); })
-        .Method("IsFixedRoadByLocalGrid", [](const G& g, int i, int j) { return g.IsFixedRoadByLocalGrid(i, j); })
-        .Method("IsLockByLocalGrid", [](const G& g, int i, int j) { return g.IsLockByLocalGrid(i, j); })
-        .Method("IsNonRoadByLocalGrid", [](const G& g, int i, int j) { return g.IsNonRoadByLocalGrid(i, j); })
-        .Method("IsEmptyByLocalGrid", [](const G& g, int i, int j) { return g.IsEmptyByLocalGrid(i, j); })
-        .Method("IsGridAreaValid", &G::IsGridAreaValid)
-        .Method("HasARoadToHome", &G::HasARoadToHome)
-        .Method("TargetIsHaveAroundNoneGrid", &G::TargetIsHaveAroundNoneGrid)
-        .Method("GetTargetGridAroundNoneGrid", &G::GetTargetGridAroundNoneGrid)
-        .Method("GridPosToLocalGridPos",
-                [](const G& g, int lx, int ly) {
-                    int x = 0, y = 0;
-                    g.GridPosToLocalGridPos(lx, ly, x, y);
-                    return std::make_tuple(x, y);
-                })
-        .Method("LocalGridPosToGridPos",
-                [](const G& g, int x, int y) {
-                    int lx = 0, ly = 0;
-                    g.LocalGridPosToGridPos(x, y, lx, ly);
-                    return std::make_tuple(lx, ly);
-                })
-        .Method("SetOneGridAreaType", [](G& g, int type, int x, int y) { g.SetOneGridAreaType(type, x, y); })
-        .Method("SetOneGridAreaType", [](G& g, int type, int x, int y, int w) { g.SetOneGridAreaType(type, x, y, w); })
-        .Method("SetOneGridAreaType", [](G& g, int type, int x, int y, int w, int l) { g.SetOneGridAreaType(type, x, y, w, l); })
-        .Method("SetGridAreasType",
-                [](G& g, const std::vector<engine::lua::Table>& records) {
-                    std::vector<Info> areas;
-                    areas.reserve(records.size());
-                    for (const auto& r : records) {
-                        areas.push_back({r.TryGet<int>("gridType").value_or(0), r.TryGet<int>("x").value_or(0), r.TryGet<int>("y").value_or(0),
-                                         r.TryGet<int>("width").value_or(0), r.TryGet<int>("length").value_or(0)});
-                    }
-                    g.SetGridAreasType(areas);
-                })
-        .Method("BuildField", &G::BuildField)
-        .Method("GetRoadGrids", &G::GetRoadGrids)
-        .Method("GetATargetSideRoad",
-                [](const G& g, int x, int y, int w, int l) {
-                    int px = 0, py = 0;
-                    g.GetATargetSideRoad(x, y, w, l, px, py);
-                    return std::make_tuple(px, py);
-                })
-        .Method("GetJumpRoadGrid", &G::GetJumpRoadGrid)
-        .Method("GetRandomLinkRoad", &G::GetRandomLinkRoad)
-        .Method("FindNearValidAreaGrid",
-                [](const G& g, int sx, int sy, int w, int l) {
-                    int x = 0, y = 0;
-                    const bool found = g.FindNearValidAreaGrid(sx, sy, w, l, x, y);
-                    return std::make_tuple(found, x, y);
-                })
-        .Method("FindRects", [](G& g, int w, int h) { return g.FindRects(w, h); })
-        .Method("GetBuildableGrid", &G::GetBuildableGrid)
-        .Method("GetRandomBuildableGrid", &G::GetRandomBuildableGrid)
-        .Method("TryGetGridByScreenPoint",
-                [](const G& g, const Vector3& screenPoint) {
-                    Vector2Int position;
-                    const bool hit = g.TryGetGridByScreenPoint(screenPoint, position);
-                    return std::make_tuple(hit, position);
-                })
-        .Method("TryGetCenterViewGrid",
-                [](const G& g) {
-                    Vector2Int position;
-                    const bool hit = g.TryGetCenterViewGrid(position);
-                    return std::make_tuple(hit, position);
-                })
-        .Method("InitDebugGrid", &G::InitDebugGrid)
-        .Method("SetText", [](G& g, int i, int j, const std::string& text, const engine::Color& colour) { g.SetText(i, j, text, colour); })
-        .Method("ShowDebugGrid", &G::ShowDebugGrid);
-}
-
-void BindPathFinding(Env& env) {
-    env.Value<Point>("CV.PathFinding.Point")
-        .Constructor([](int x, int y) { return Point(x, y); })
-        .Field("mParentId", &Point::mParentId)
-        .Field("mId", &Point::mId)
-        .Field("F", &Point::F)
-        .Field("G", &Point::G)
-        .Field("H", &Point::H)
-        .Field("X", &Point::X)
-        .Field("Y", &Point::Y);
-    using RP = AStarPathFinding::ResultPoint;
-    env.Value<RP>("CV.PathFinding.AStarPathFinding.ResultPoint")
-        .Constructor([](int x, int y) { return RP(x, y); })
-        .Field("x", &RP::x)
-        .Field("y", &RP::y);
-
-    using A = AStarPathFinding;
-    env.Class<A>("CV.PathFinding.AStarPathFinding")
-        .StaticProperty("Instance", [] { return A::Instance().shared_from_this(); })
-        .StaticProperty("initialized", [] { return A::initialized(); })
-        .Function("UnInitialize", [] { A::UnInitialize(); })
-        .Method("Initialize", [](A& a) { a.Initialize(); })
-        .Method("Clear", [](A& a) { a.Clear(); })
-        .Property("MazeArray", [](const A& a) { return a.MazeArray(); }, [](A& a, GridPtr grid) { a.set_MazeArray(std::move(grid)); })
-        .Method("GetSurrroundPoints", &A::GetSurrroundPoints)
-        .Method("CanArrive", &A::CanArrive)
-        .Function("FindPath", [](const Vector2Int& s, const Vector2Int& e, bool ignore, int id) { return A::FindPath(s, e, ignore, id); })
-        .Method("GoToTargetPosAsync", [](A& a, int tx, int ty, int sx, int sy) { return a.GoToTargetPosAsync(tx, ty, sx, sy); })
-        .Method("GoToTargetPosAsync", [](A& a, const Vector2Int& t, const Vector2Int& s) { return a.GoToTargetPosAsync(t, s); })
-        .Method("GoToTargetPosSync", &A::GoToTargetPosSync)
-        .Method("CanToTargetPosSync",
-                [](A& a, int tx, int ty, int sx, int sy) {
-                    int count = 0;
-                    const bool reached = a.CanToTargetPosSync(tx, ty, sx, sy, count);
-                    return std::make_tuple(reached, count);
-                })
-        .Function("GetResult", [](int id) {
-            bool valid = false;
-            auto result = A::GetResult(id, valid);
-            return std::make_tuple(result, valid);
-        });
-}
 
 void BindLandMap(Env& env) {
     using LandMap::MapHelper;
@@ -302,8 +126,8 @@ void BindNamePlates(Env& env) {
 }
 
 void BindWorldmap(Env& env) {
-    BindGrid(env);
-    BindPathFinding(env);
+    Grid::BindGridLua(env);
+    PathFinding::BindPathFindingLua(env);
     BindLandMap(env);
     BindMapController(env);
     BindNamePlates(env);

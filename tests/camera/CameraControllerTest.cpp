@@ -262,6 +262,11 @@ TEST_F(CameraControllerTest, ScriptsDriveTheInstance) {
         slide = c.CameraIsSlideing
         c.ScreenMarginValue = 0.2
         CV.CameraController.Enabled = false
+        local ray = c:GetCameraForwardRay()
+        land = c:GetLandIntersectionByRay(ray)
+        horns = c:GetCameraFourHornRay()
+        hornCount = #horns
+        hornLand = c:GetLandIntersectionByRay(engine.Ray(horns[1].origin, horns[1].direction))
     )", "probe");
     EXPECT_EQ(env.DoString("return moves", "m")[0].As<double>(), 1);
     EXPECT_EQ(env.DoString("return far", "f")[0].As<double>(), 1);
@@ -274,6 +279,14 @@ TEST_F(CameraControllerTest, ScriptsDriveTheInstance) {
     const Vector3 centre = controller->GetLandIntersectionByRay(controller->GetCameraForwardRay());
     EXPECT_NEAR(centre.x, 30, 1e-2f);
     EXPECT_NEAR(centre.z, 40, 1e-2f);
+    const Vector3 land = env.DoString("return land", "l")[0].As<Vector3>();
+    EXPECT_NEAR(land.x, centre.x, 1e-4f);
+    EXPECT_NEAR(land.z, centre.z, 1e-4f);
+    EXPECT_EQ(env.DoString("return hornCount", "h")[0].As<int>(), 4);
+    const Vector3 corner = env.DoString("return hornLand", "c")[0].As<Vector3>();
+    const Vector3 expected = controller->GetLandIntersectionByRay(controller->GetCameraFourHornRay()[0]);
+    EXPECT_NEAR(corner.x, expected.x, 1e-3f);
+    EXPECT_NEAR(corner.z, expected.z, 1e-3f);
 }
 
 }  // namespace

@@ -93,6 +93,35 @@ TEST_F(BlinkTest, OwnerDestroyedAfterQueueingDropsThePass) {
     EXPECT_TRUE(Pass(cam).is_null());
 }
 
+// A pass that runs earlier for the same camera destroys the blink: the blink's pass, already
+// taken for this camera, finds its materials gone and draws nothing.
+class DestroyingPass : public engine::render::ScriptableRenderPass {
+public:
+    explicit DestroyingPass(GameObject* victim) : m_Victim(victim) {
+        renderPassEvent = engine::render::RenderPassEvent::BeforeRendering;
+        profilingName = "Destroyer";
+    }
+    void Execute(RenderContext&, const CameraRenderData&) override { Object::DestroyImmediate(m_Victim.Get()); }
+    engine::ObjRef<GameObject> m_Victim;
+};
+
+TEST_F(BlinkTest, AnOwnerDestroyedByAnEarlierPassLeavesItsQueuedPassHarmless) {
+    GameObject* go = Make("Cam");
+    auto* cam = go->AddComponent<Camera>();
+    go->AddComponent<CameraData>()->set_renderPostProcessing(true);
+    auto* blink = Add<Blink>("Blink");
+    auto destroyer = std::make_shared<DestroyingPass>(blink->gameObject());
+    using Handler = engine::Delegate<void(engine::render::ScriptableRenderContext&, Camera*)>;
+    Handler queue([&](engine::render::ScriptableRenderContext&, Camera* c) { ScriptableRenderer::EnqueueForCamera(*c, destroyer); });
+    RenderPipeline::beginCameraRendering().Add(queue);
+    Step();
+    RenderPipeline::beginCameraRendering().Remove(queue);
+    EXPECT_FALSE(destroyer->m_Victim.Get());
+    const json pass = Pass(cam);
+    ASSERT_FALSE(pass.is_null());  // it ran, without its materials
+    EXPECT_TRUE(Ops(pass, "DrawMesh").empty());
+}
+
 }  // namespace
 }  // namespace environment_test
 

@@ -5,6 +5,8 @@
 #include "engine/lua/MathBindings.h"
 #include "environment/EnvironmentTypes.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/UpdatableRenderTexture.h"
+#include "engine/render/record/RenderRecord.h"
 #include "environment/clouds/CloudManager.h"
 #include "support/LogCapture.h"
 
@@ -12,34 +14,24 @@ namespace environment_test {
 namespace {
 
 using CV::CloudManager;
-using CV::CloudMask;
-using CV::CloudMaskZone;
 
-// Records what the manager asks of its mask.
-class RecordingMask : public CloudMask {
+// A real updatable texture that also keeps, across frames, each update's zone centres (x).
+class RecordingMask : public UpdatableRenderTexture {
 public:
-    explicit RecordingMask(Material* material) : m_Material(material) {}
-    void Initialize() override { ++initializes; }
-    void EnsureDoubleBufferConsistency() override {}
-    Texture* texture() override { return &first; }
-    Texture* GetDoubleBufferRenderTexture() override { return &second; }
-    Material* material() override { return m_Material; }
-    void ClearUpdateZones() override { zones.clear(); }
-    void SetUpdateZones(const std::vector<CloudMaskZone>& z) override { zones = z; }
+    explicit RecordingMask(Material* material) : UpdatableRenderTexture(RenderTextureDescriptor{8, 8}) { set_material(material); }
+    void Initialize() override {
+        UpdatableRenderTexture::Initialize();
+        ++initializes;
+    }
     void Update(int count) override {
+        UpdatableRenderTexture::Update(count);
         std::vector<float> xs;
-        for (const CloudMaskZone& z : zones) xs.push_back(z.center.x);
+        for (const UpdateZone& z : updateZones()) xs.push_back(z.updateZoneCenter.x);
         updates.push_back(xs);
-        (void)count;
     }
 
-    Texture2D first{8, 8}, second{8, 8};
     int initializes = 0;
-    std::vector<CloudMaskZone> zones;
     std::vector<std::vector<float>> updates;  // the zones' centre x of each update
-
-private:
-    Material* m_Material;
 };
 
 class CloudCoverTest : public EnvFixture {
@@ -49,7 +41,7 @@ protected:
         sprite = Own(Sprite::Create(texture, Rect(10, 0, 20, 10)));
         cloudMaterial = Own(Object::Create<Material>(std::string("Vorel/Clouds")));
         updateMaterial = Own(Object::Create<Material>(std::string("Vorel/CloudMask")));
-        mask = std::make_unique<RecordingMask>(updateMaterial);
+        mask = Own(Object::Create<RecordingMask>(updateMaterial));
     }
 
     // Region i sits at x = i.
@@ -62,7 +54,7 @@ protected:
         for (int i = 1; i <= regions; ++i) fogs.push_back({i, Bounds(Vector3(static_cast<float>(i), 0, 0), Vector3(2, 1, 2)), sprite});
         clouds->m_Shadow.origin = Vector2(3, 4);
         clouds->set_fogs(fogs);
-        clouds->set_renderTexture(mask.get());
+        clouds->set_renderTexture(mask);
         go->SetActive(true);
         Step();  // the reset frame
         mask->updates.clear();
@@ -73,7 +65,7 @@ protected:
     Sprite* sprite = nullptr;
     Material* cloudMaterial = nullptr;
     Material* updateMaterial = nullptr;
-    std::unique_ptr<RecordingMask> mask;
+    RecordingMask* mask = nullptr;
 };
 
 TEST_F(CloudCoverTest, AnIdUnlockedTwiceIsStampedOnce) {
@@ -85,8 +77,8 @@ TEST_F(CloudCoverTest, AnIdUnlockedTwiceIsStampedOnce) {
     const auto rects = updateMaterial->GetVectorArray("_UVRects");
     ASSERT_EQ(rects.size(), 50u);
     EXPECT_TRUE(Near(rects[0], Vector4(0.1f, 0, 0.2f, 1)));
-    EXPECT_EQ(cloudMaterial->GetTexture("_MaskMap"), &mask->second);
-    EXPECT_EQ(cloudMaterial->GetTexture("_LastMaskMap"), &mask->first);
+    EXPECT_EQ(cloudMaterial->GetTexture("_MaskMap"), mask->GetDoubleBufferRenderTexture());
+    EXPECT_EQ(cloudMaterial->GetTexture("_LastMaskMap"), mask);
 }
 
 TEST_F(CloudCoverTest, FadedRegionsWaitForAFrameWithoutImmediateOnes) {
@@ -165,12 +157,45 @@ TEST_F(CloudCoverTest, ARegionWithoutASpriteIsSkipped) {
     go->SetActive(false);
     auto* clouds = go->AddComponent<CloudManager>();
     clouds->set_fogs({{7, Bounds(Vector3(7, 0, 0), Vector3::one), {}}, {8, Bounds(Vector3(8, 0, 0), Vector3::one), sprite}});
-    clouds->set_renderTexture(mask.get());
+    clouds->set_renderTexture(mask);
     go->SetActive(true);
     clouds->Unlock({7, 8}, true);
     Step();
     EXPECT_TRUE(log.Contains("region 7 has no sprite"));
     EXPECT_EQ(mask->updates, (std::vector<std::vector<float>>{{8}}));
+}
+
+TEST_F(CloudCoverTest, TheFrameRecordShowsTheMaskResetAndItsStampedZones) {
+    CloudManager* clouds = MakeClouds(2);
+    clouds->Initialize();
+    clouds->Unlock(2, true);
+    // The record is written at the end of the frame: read the mask's events inside it.
+    nlohmann::json textures;
+    const auto step = m_Player.player().AddStep(PlayerPhase::EndOfFrame, "probe", [&] { textures = RenderRecord::FrameLine()["renderTextures"]; });
+    Step();
+    m_Player.player().RemoveStep(step);
+    ASSERT_EQ(textures.size(), 1u) << textures.dump();
+    const nlohmann::json& events = textures[0]["events"];
+    ASSERT_EQ(events.size(), 2u) << events.dump();
+    EXPECT_EQ(events[0]["op"], "Initialize");
+    EXPECT_EQ(events[1]["op"], "Update");
+    EXPECT_EQ(events[1]["zones"], (nlohmann::json::parse(R"([{"center": [2, 0, 0], "size": [2, 1, 2], "rotation": 0, "pass": 0, "swap": true}])")));
+    EXPECT_EQ(events[1]["material"]["values"]["_UVRects"].size(), 50u);
+    Step();
+    EXPECT_FALSE(RenderRecord::FrameLine().contains("renderTextures"));
+}
+
+TEST_F(CloudCoverTest, InstanceIsFoundInTheScenesAndSoughtAgainOnceDestroyed) {
+    GameObject* hidden = Make("Hidden");
+    hidden->SetActive(false);
+    hidden->AddComponent<CloudManager>();
+    EXPECT_EQ(CloudManager::Instance(), nullptr);
+    CloudManager* first = Add<CloudManager>("First");
+    CloudManager* second = Add<CloudManager>("Second");
+    EXPECT_EQ(CloudManager::Instance(), first);
+    Object::Destroy(first->gameObject());
+    Step();
+    EXPECT_EQ(CloudManager::Instance(), second);
 }
 
 TEST_F(CloudCoverTest, ScriptsUnlockAndLockByTheirMembers) {
@@ -191,6 +216,39 @@ TEST_F(CloudCoverTest, ScriptsUnlockAndLockByTheirMembers) {
     EXPECT_TRUE(clouds->IsUnlocked(2));
     EXPECT_FALSE(clouds->IsUnlocked(3));
     EXPECT_FALSE(clouds->meshRenderer()->enabled());
+}
+
+TEST_F(CloudCoverTest, ScriptsReadTheRegionsCurveAndMaskTheManagerHandsOver) {
+    CloudManager* clouds = MakeClouds(2);
+    mask->set_name("CloudMask");
+    VorelRP::RegisterEnvironmentLua();
+    lua::Env env;
+    lua::BindMath(env);
+    lua::Binders::ApplyAll(env);
+    auto read = env.DoString(R"(
+        local c = CV.CloudManager.Instance
+        local fogs = c.fogs
+        local count, secondId = #fogs, fogs[2].id
+        local fade = c.animCurve:Evaluate(2)
+        local maskName = c.renderTexture.name
+        local f = CV.CloudManager.Fog()
+        f.id = 9
+        c.fogs = {fogs[1], f}
+        c:Unlock(9, true)
+        local curve = engine.AnimationCurve.Linear(0, 0, 4, 1)
+        c.animCurve = curve
+        return count, secondId, fade, maskName
+    )",
+                             "probe");
+    ASSERT_EQ(read.size(), 4u);
+    EXPECT_EQ(read[0].As<int>(), 2);
+    EXPECT_EQ(read[1].As<int>(), 2);
+    EXPECT_FLOAT_EQ(read[2].As<float>(), 1);
+    EXPECT_EQ(read[3].As<std::string>(), "CloudMask");
+    ASSERT_EQ(clouds->fogs().size(), 2u);
+    EXPECT_EQ(clouds->fogs()[1].id, 9);
+    EXPECT_TRUE(clouds->IsUnlocked(9));
+    EXPECT_FLOAT_EQ(clouds->m_AnimCurve.endTime(), 4);
 }
 
 }  // namespace

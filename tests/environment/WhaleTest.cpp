@@ -6,6 +6,8 @@
 #include "environment/EnvironmentTypes.h"
 #include "environment/fogofwar/FogManager.h"
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "environment/whale/WhaleStateController.h"
 #include "support/LogCapture.h"
 
@@ -82,6 +84,21 @@ TEST_F(WhaleTest, ABreathWhileTouchedSinksAtOnceAndSwimsOn) {
     EXPECT_TRUE(In<WhaleMove>(whale));
     EXPECT_FLOAT_EQ(whale->transform()->localPosition().y, -6);
     EXPECT_EQ(log.Count("no animator"), 1u);
+}
+
+TEST_F(WhaleTest, TriggerContactsCountWhatTouchesTheWhaleUntilItGoes) {
+    WhaleStateController* whale = MakeWhale();
+    whale->gameObject()->AddComponent<SphereCollider>()->set_isTrigger(true);
+    GameObject* boat = Make("Boat");
+    boat->transform()->set_position(whale->transform()->position() + Vector3(0.8f, 0, 0));
+    boat->AddComponent<BoxCollider>();
+    Step();
+    EXPECT_EQ(whale->isCrashCount, 1);
+    Step(3);
+    EXPECT_EQ(whale->isCrashCount, 1);
+    Object::Destroy(boat);
+    Step();
+    EXPECT_EQ(whale->isCrashCount, 0);
 }
 
 TEST_F(WhaleTest, ABreathRisesToTheSurfaceAndSinksBack) {

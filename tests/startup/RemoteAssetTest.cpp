@@ -194,9 +194,13 @@ TEST_F(RemoteAssetTest, ClearingDuringADownloadCancelsTheRestAndKeepsWhatArrived
     ASSERT_TRUE(CheckSize("ui"));
     Reply download;
     AddressableManager::DownloadRemoteAssetAsync("ui", download.Callback());
-    ASSERT_TRUE(WaitFor([&] { return m_Server.Stalled("/remote/run.bundle") == 1; }));
+    // The next download starts on the download thread as the first ends, before the main
+    // thread has heard of that end: wait for both.
+    ASSERT_TRUE(WaitFor([&] {
+        return m_Server.Stalled("/remote/run.bundle") == 1 &&
+               AddressableManager::GetDownloadRemoteAssetCompletedCount("ui") == 1;
+    }));
     EXPECT_TRUE(AddressableManager::IsDownloadRemoteAssetHanderActive("ui"));
-    EXPECT_EQ(AddressableManager::GetDownloadRemoteAssetCompletedCount("ui"), 1);
     float progress = AddressableManager::GetDownloadRemoteAssetProgress("ui");
     EXPECT_GT(progress, 0.0f);
     EXPECT_LE(progress, 1.0f);

@@ -1,6 +1,8 @@
 // The download queue and the per-file handler against a real server on 127.0.0.1: limits and
 // waiting order, failures and their codes, short bodies, cancellation and clearing.
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "RemoteTestSupport.h"
 #include "engine/content/ContentPaths.h"
@@ -139,6 +141,37 @@ TEST_F(RemoteDownloadQueueTest, ThreeFilesWithALimitOfTwoStartTheThirdWhenOneEnd
     EXPECT_GE(HttpWebRequestQueue::PooledBufferCount(), 1u);
 }
 
+TEST_F(RemoteDownloadQueueTest, FreedPlaceStartsTheNextDownloadBeforeTheMainThreadHearsOfIt) {
+    HttpWebRequestQueue::Init(1, 1024, 0, 10000);
+    m_Server.Put("/f/a.bundle", ContentServer::File{"first", 0, true});
+    m_Server.Put("/f/b.bundle", ContentServer::File{"second", 0, true});
+    auto a = Queue("/f/a.bundle", "a.bundle");
+    auto b = Queue("/f/b.bundle", "b.bundle");
+    ASSERT_TRUE(WaitStalled("/f/a.bundle"));
+    EXPECT_EQ(m_Server.Requests("/f/b.bundle"), 0);
+
+    // No frame runs: only the download thread can start the waiting download.
+    m_Server.Release("/f/a.bundle");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (m_Server.Stalled("/f/b.bundle") < 1 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(m_Server.Stalled("/f/b.bundle"), 1);
+    EXPECT_FALSE(a->result.has_value()) << "completions still wait for the main thread";
+    EXPECT_FALSE(b->handler->IsDonwnloading());
+    EXPECT_EQ(HttpWebRequestQueue::QueuedCount(), 1);
+
+    ASSERT_TRUE(WaitFor([&] { return a->result.has_value(); }));
+    EXPECT_EQ(a->result->Code, 0) << a->result->Error;
+    EXPECT_TRUE(b->handler->IsDonwnloading());
+    EXPECT_EQ(HttpWebRequestQueue::ActiveCount(), 1);
+    EXPECT_EQ(HttpWebRequestQueue::QueuedCount(), 0);
+    m_Server.Release("/f/b.bundle");
+    ASSERT_TRUE(WaitFor([&] { return b->result.has_value(); }));
+    EXPECT_EQ(b->result->Code, 0) << b->result->Error;
+    EXPECT_EQ(ReadAll(RemoteAbs("a.bundle")), "first");
+    EXPECT_EQ(ReadAll(RemoteAbs("b.bundle")), "second");
+    EXPECT_EQ(HttpWebRequestQueue::ActiveCount(), 0);
+}
+
 TEST_F(RemoteDownloadQueueTest, FailuresEndWithTheirCodeAndLeaveTheFinalFileAlone) {
     HttpWebRequestQueue::Init(4, 1024, 0, 600);
     std::string body(4000, 'x');
@@ -217,6 +250,26 @@ TEST_F(RemoteDownloadQueueTest, ClearingCancelsWaitingAndLetsRunningFinish) {
     EXPECT_FALSE(Exists(RemoteAbs("wait.bundle")));
     EXPECT_EQ(m_Server.Requests("/f/wait.bundle"), 0);
     EXPECT_EQ(running->reports + waiting->reports, 2);
+}
+
+TEST_F(RemoteDownloadQueueTest, DownloadStillDrainingAfterAClearHoldsNoPlaceOfTheNextRound) {
+    HttpWebRequestQueue::Init(1, 1024, 0, 10000);
+    m_Server.Put("/f/old.bundle", ContentServer::File{"old body", 0, true});
+    m_Server.Put("/f/new.bundle", "new body");
+    auto old = Queue("/f/old.bundle", "old.bundle");
+    ASSERT_TRUE(WaitStalled("/f/old.bundle"));
+    HttpWebRequestQueue::ClearQueue();
+    HttpWebRequestQueue::Init(1, 1024, 0, 10000);
+
+    auto fresh = Queue("/f/new.bundle", "new.bundle");
+    ASSERT_TRUE(WaitFor([&] { return fresh->result.has_value(); }));
+    EXPECT_EQ(fresh->result->Code, 0) << fresh->result->Error;
+    EXPECT_FALSE(old->result.has_value());
+    m_Server.Release("/f/old.bundle");
+    ASSERT_TRUE(WaitFor([&] { return old->result.has_value(); }));
+    EXPECT_EQ(old->result->Code, 0) << old->result->Error;
+    EXPECT_EQ(ReadAll(RemoteAbs("old.bundle")), "old body");
+    EXPECT_EQ(ReadAll(RemoteAbs("new.bundle")), "new body");
 }
 
 TEST_F(RemoteDownloadQueueTest, CancelledDownloadReportsOnceAndMovesNoFile) {

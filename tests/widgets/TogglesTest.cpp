@@ -84,6 +84,21 @@ TEST_F(TogglesTest, TextToggleChangesSizeOnlyWhenBothSizesAreSet) {
     EXPECT_EQ(text->color(), Color::white);
 }
 
+TEST_F(TogglesTest, ColorAndMatToggleSetsMarginsOnlyWhenAsked) {
+    GameObject* go = MakeRect("Label", MakeCanvas());
+    auto* text = go->AddComponent<engine::text::TextMeshUI>();
+    text->set_margin({1, 2, 3, 4});
+    auto* toggle = go->AddComponent<GLXColorAndMatToggle>();
+    toggle->onMargin = {5, 0, 5, 0};
+    toggle->OnValueChange(true);
+    EXPECT_EQ(text->margin(), Vector4(1, 2, 3, 4)) << "setMargin off leaves the margins";
+    toggle->setMargin = true;
+    toggle->OnValueChange(true);
+    EXPECT_EQ(text->margin(), Vector4(5, 0, 5, 0));
+    toggle->OnValueChange(false);
+    EXPECT_EQ(text->margin(), Vector4(0, 0, 0, 0));
+}
+
 TEST_F(TogglesTest, RendererToggleSkipsDestroyedEntriesAndAppliesOnEnable) {
     GameObject* go = GameObject::Create("Fx");
     GameObject* a = GameObject::Create("A");

@@ -7,6 +7,11 @@
 #include "luabind/BindingTypes.h"
 #include "luaui/events/LuaEventHandlers.h"
 #include "widgets/WidgetTypes.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/BaseRaycaster.h"
+#include "widgets/misc/LinkHandler.h"
 #include "widgets/misc/SmallWidgets.h"
 #include "widgets/sprite/SpriteWidgets.h"
 #include "widgets/toggles/Toggles.h"
@@ -125,6 +130,71 @@ TEST_F(WidgetsLuaTest, EscapeRaisesTheButtonRelayThenItsOwnClick) {
         escape:OnEscape()
     )", "probe", engine::lua::Table());
     EXPECT_TRUE(LuaBool("return #order == 2 and order[1] == 'relay' and order[2] == 'own'"));
+}
+
+}  // namespace
+}  // namespace widgets_test
+
+namespace widgets_test {
+namespace {
+
+// Records each message with its link id and whether the text is the label's.
+const char* kLinkRecorder = R"(
+seen = {}
+LoopManager = { update = function() end }
+Event = { dispatch = function(name, id, text)
+    seen[#seen + 1] = name .. ":" .. tostring(id) .. ":" .. (text == labelText and "Label" or "another")
+end }
+)";
+
+TEST_F(WidgetsLuaTest, LinkClicksReachTheScriptsAndOtherClicksTheButtonBelow) {
+    BootLua(kLinkRecorder);
+    GameObject* systemGo = GameObject::Create("EventSystem");
+    auto* events = systemGo->AddComponent<engine::ui::EventSystem>();
+    GameObject* canvas = GameObject::Create<engine::ui::RectTransform>("Canvas");
+    canvas->AddComponent<engine::ui::Canvas>();
+    canvas->AddComponent<engine::ui::GraphicRaycaster>();
+    GameObject* button = GameObject::Create<engine::ui::RectTransform>("Button");
+    button->transform()->SetParent(canvas->transform(), false);
+    dynamic_cast<engine::ui::RectTransform*>(button->transform())->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100}, {0.5f, 0.5f});
+    button->AddComponent<engine::ui::Image>();
+    int clicks = 0;
+    button->AddComponent<engine::ui::Button>()->onClick().Add([&] { ++clicks; });
+    GameObject* label = GameObject::Create<engine::ui::RectTransform>("Label");
+    label->transform()->SetParent(button->transform(), false);
+    dynamic_cast<engine::ui::RectTransform*>(label->transform())->SetLayout({0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f});
+    auto* text = label->AddComponent<engine::text::TextMeshUI>();
+    text->set_fontSize(10);
+    text->set_text("<link=\"shop\">abc</link> def");
+    auto* handler = label->AddComponent<GLX_LinkHandler>();
+    m_Lua->global().Set("labelText", text);
+    Step();
+
+    // Screen points of the middle of character i (the canvas fills the screen).
+    const engine::Vector2 centre(540, 960);
+    const auto& chars = text->layoutInfo().characters();
+    auto at = [&](std::size_t i) { return centre + engine::Vector2(chars[i].cursorPos.x + chars[i].charWidth / 2, chars[i].cursorPos.y - 2); };
+    auto click = [&](engine::Vector2 where) {
+        engine::ui::PointerEventData data(events);
+        data.position = where;
+        engine::ui::ExecuteEvents::Execute<engine::ui::IPointerClickHandler>(label, data);
+    };
+
+    click(at(1));
+    EXPECT_EQ(Messages(), Strings{"ON_GLX_LINK_CLICK:shop:Label"});
+    EXPECT_EQ(clicks, 0) << "a link click goes no further";
+    click(at(5));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(clicks, 0) << "propagation is off by default";
+
+    m_Lua->global().Set("handler", handler);
+    m_Lua->DoString("handler.Propagation = true handler.MessageEvent = 'OPEN_TIP'", "probe", engine::lua::Table());
+    EXPECT_TRUE(LuaBool("return handler.Propagation and handler.MessageEvent == 'OPEN_TIP'"));
+    click(at(5));
+    EXPECT_EQ(clicks, 1) << "beside the links the click reaches the button under the text";
+    click(at(0));
+    EXPECT_EQ(Messages(), Strings{"OPEN_TIP:shop:Label"});
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

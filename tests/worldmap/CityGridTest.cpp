@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 #include "engine/core/CollectionPool.h"
@@ -118,17 +119,13 @@ TEST(CityGrid, FieldDistancesAndRoadQuestions) {
 TEST(CityGrid, PlacementSearches) {
     auto g = Grid100();
     EXPECT_EQ(g->GetBuildableGrid(2, 2), Vector2Int(-50, 48));
-    // Free place diagonally next to the start: the corner of ring 1.
-    g->SetOneGridAreaType(GT::Building, 0, 0, 2, 1);
-    g->SetOneGridAreaType(GT::Building, -1, 1, 1, 2);
-    g->SetOneGridAreaType(GT::Building, 1, -1, 1, 1);
-    g->SetOneGridAreaType(GT::Building, 0, -1, 1, 1);
-    g->SetOneGridAreaType(GT::Building, 1, 1, 1, 2);
-    g->SetOneGridAreaType(GT::Building, -1, -1, 1, 2);
+    // Free place diagonally next to the start: the corner of ring 1 that comes last.
+    g->SetOneGridAreaType(GT::Building, -1, -1, 3, 2);
+    g->SetOneGridAreaType(GT::Building, -1, 1, 2, 1);
     int x = 0, y = 0;
     LogCapture log;
     EXPECT_TRUE(g->FindNearValidAreaGrid(0, 0, 1, 1, x, y));
-    EXPECT_EQ(Vector2Int(x, y), Vector2Int(0, 1));
+    EXPECT_EQ(Vector2Int(x, y), Vector2Int(1, 1));
     EXPECT_TRUE(log.Contains("FindNearValidAreaGrid cost: "));
 
     auto full = CityGridManager::Make(10, 4, {});
@@ -155,6 +152,42 @@ TEST(CityGrid, RandomLinkRoadCanAnswerEveryCandidateOnce) {
     EXPECT_EQ(g->GetRandomLinkRoad(10, 10, 12, 12, false), Vector2Int(0, 0));
 }
 
+// Scripts may pass any int: every question answers its sentinel without overflowing.
+TEST(CityGrid, ExtremePositionsAnswerSentinels) {
+    auto g = Grid100();
+    g->SetOneGridAreaType(GT::FixedRoad, -10, -50, 1, 100);
+    g->BuildField();
+    const int lo = INT_MIN, hi = INT_MAX;
+    const std::vector<std::pair<int, int>> positions = {{lo, lo}, {hi, hi}, {lo, hi}, {hi, 0}, {0, lo}};
+    for (auto [x, y] : positions) {
+        SCOPED_TRACE(testing::Message() << x << ", " << y);
+        EXPECT_FALSE(g->IsRoad(x, y));
+        EXPECT_FALSE(g->IsGridAreaValid(x, y, 1, 1));
+        EXPECT_FALSE(g->HasARoadToHome(x, y));
+        EXPECT_FALSE(g->TargetIsHaveAroundNoneGrid(x, y));
+        EXPECT_EQ(g->GetTargetGridAroundNoneGrid(x, y), Vector2Int(0, 0));
+        int lx = 0, ly = 0;
+        g->GridPosToLocalGridPos(x, y, lx, ly);
+        EXPECT_EQ(lx, x == hi ? hi : x + 50);
+        g->LocalGridPosToGridPos(x, y, lx, ly);
+        EXPECT_EQ(lx, x == lo ? lo : x - 50);
+        EXPECT_EQ(g->GetRoadGrids(x, y, 1, 1), std::optional<std::vector<Vector2Int>>(std::vector<Vector2Int>{}));
+        g->GetRoadGrids(x, y, hi, hi);
+        int px = 0, py = 0;
+        g->GetATargetSideRoad(x, y, 1, 1, px, py);
+        EXPECT_EQ(Vector2Int(px, py), Vector2Int(1000, 1000));
+        g->GetJumpRoadGrid(x, y);  // ends in its count limit next to the start
+        EXPECT_EQ(g->GetRandomLinkRoad(x, y, x, y, false), Vector2Int(0, 0));
+        EXPECT_FALSE(g->FindNearValidAreaGrid(x, y, 1, 1, px, py));
+        EXPECT_EQ(Vector2Int(px, py), Vector2Int(x, y));
+        g->SetOneGridAreaType(GT::Building, x, y, hi, hi);
+    }
+    EXPECT_EQ(g->GetJumpRoadGrid(hi, hi), Vector2Int(hi, hi));
+    EXPECT_EQ(g->GetRandomLinkRoad(lo, lo, hi, hi, false).x, -10);
+    EXPECT_TRUE(g->FindRects(hi, hi).empty());
+    EXPECT_EQ(g->GetBuildableGrid(lo, lo).x, -50);  // every free rectangle is at least that wide
+}
+
 TEST(CollectionPools, ReleaseEmptiesAndReuses) {
     auto& a = engine::DictionaryPool<int, int>::Get();
     a[1] = 2;
@@ -176,6 +209,7 @@ TEST(CollectionPools, ReleaseEmptiesAndReuses) {
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "support/TestPlayer.h"
 
@@ -196,6 +230,11 @@ TEST(CityGridPicking, ScreenPointsHitTheGroundFromTheGridOffset) {
     go->transform()->LookAt({10, 0, 10}, {0, 0, 1});
     EXPECT_TRUE(g->TryGetCenterViewGrid(cell));
     EXPECT_EQ(cell, Vector2Int(2, 2));  // (10 - 2) / 4
+    engine::Input::SetMousePosition({1000, 500});  // the right edge of the screen
+    EXPECT_TRUE(g->TryGetCursorGrid(cell));
+    EXPECT_NE(cell, Vector2Int(2, 2));
+    EXPECT_EQ(cell.y, 2);
+    engine::Input::Reset();
 
     go->transform()->LookAt({10, 30, 20});  // above the horizon
     EXPECT_FALSE(g->TryGetCenterViewGrid(cell));

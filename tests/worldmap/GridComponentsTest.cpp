@@ -51,3 +51,41 @@ TEST(GridComponents, DebugGridShowsHidesAndClears) {
 }
 
 }  // namespace
+
+#include "engine/content/GameObjectTemplate.h"
+#include "engine/render/RenderTypes.h"
+
+namespace {
+
+TEST(GridComponents, TemplatesFillTheOverlayAndItStartsHidden) {
+    testing_support::TestPlayer player;
+    engine::render::RegisterRenderTypes();
+    RegisterGridTypes();
+    std::string error;
+    auto tree = engine::content::GameObjectTemplate::Parse(R"({"name": "Debug", "$id": 1, "components": [
+        {"$type": "engine.render.SortingGroup", "$id": 2},
+        {"$type": "engine.render.MeshRenderer", "$id": 3},
+        {"$type": "CV.Grid.DebugGrid", "m_Root": {"$ref": 1}, "m_LabelRoot": {"$ref": 4},
+         "m_SortingGroup": {"$ref": 2}, "m_GridRenderer": {"$ref": 3}, "m_Labels": [{"$ref": 5}]}],
+      "children": [{"name": "Labels", "$id": 4, "children": [{"name": "Label", "components": [
+        {"$type": "engine.render.MeshRenderer", "$id": 5},
+        {"$type": "CV.Grid.OneAreaGrid", "MeshRenderer": {"$ref": 5}}]}]}]})",
+                                                           "Debug", error);
+    ASSERT_TRUE(tree) << error;
+    auto* root = engine::content::Instantiate(*tree);
+    ASSERT_NE(root, nullptr);
+    auto* grid = root->GetComponent<DebugGrid>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->m_Root.Get(), root);
+    EXPECT_EQ(grid->m_GridRenderer.Get(), root->GetComponent<engine::render::MeshRenderer>());
+    ASSERT_EQ(grid->m_Labels.size(), 1u);
+    auto* label = grid->m_LabelRoot.Get()->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(grid->m_Labels[0].Get(), label->GetComponent<engine::render::MeshRenderer>());
+    EXPECT_EQ(label->GetComponent<OneAreaGrid>()->MeshRenderer.Get(), label->GetComponent<engine::render::MeshRenderer>());
+    player.Step();
+    EXPECT_FALSE(grid->m_GridRenderer.Get()->enabled());
+    EXPECT_EQ(grid->m_SortingGroup.Get()->sortingOrder(), -100);
+    engine::Object::DestroyImmediate(root);
+}
+
+}  // namespace

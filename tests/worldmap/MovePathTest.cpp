@@ -65,4 +65,17 @@ TEST_F(MovePathTest, ANodeWithoutParentIsOneStillSegment) {
     ExpectNear(path.GetCurrTimePos(trans(), 5.0f), Vector3(2, 0, 0));
 }
 
+TEST_F(MovePathTest, ANodeOfAnEarlierSearchStopsAtTheNodesItNoLongerHas) {
+    // A search on a wider grid leaves nodes in slots a later, smaller search does not have.
+    auto wide = CityGridManager::Make(60, 2, {});
+    wide->SetOneGridAreaType(CityGridManager::GridType::FreeRoad, -30, 20, 60, 1);
+    const auto stale = AStarPathFinding::Instance().FindPath(wide, {29, 20}, {-30, 20}, 0);
+    ASSERT_TRUE(stale.HasParent());
+    AStarPathFinding::FindPath({2, 0}, {0, 0}, false, 0);
+    MovePath path(stale, 1.0, 0.0);
+    EXPECT_EQ(path.PointList.size(), 1u);
+    EXPECT_EQ(path.PointList[0].distance, 0.0f);
+    EXPECT_FALSE(stale.ParentPoint());
+}
+
 }  // namespace

@@ -44,6 +44,21 @@ TEST_F(PathFinding, SearchCases) {
     EXPECT_EQ(finder().GoToTargetPosSync(0, 0, 0, 1), (std::vector<RP>{{0, 1}}));
 }
 
+TEST_F(PathFinding, NeighboursAndArrivalFromTheScripts) {
+    grid->SetOneGridAreaType(GT::FreeRoad, 0, 0, 3, 1);
+    grid->SetOneGridAreaType(GT::FreeRoad, 1, 1, 1, 1);
+    finder().FindPath({0, 0}, {0, 0}, false, 0);  // a fresh node set
+    const auto around = finder().GetSurrroundPoints(CV::PathFinding::Point(1, 0), false);
+    std::vector<Vector2Int> cells;
+    for (const auto& p : around) cells.emplace_back(p.X, p.Y);
+    // The cell itself passes the distance test; it is a road and not closed yet.
+    EXPECT_EQ(cells, (std::vector<Vector2Int>{{0, 0}, {1, 0}, {1, 1}, {2, 0}}));
+    EXPECT_FALSE(finder().CanArrive(CV::PathFinding::Point(1, 0), 2, 1, false));  // diagonal
+    EXPECT_FALSE(finder().CanArrive(CV::PathFinding::Point(1, 0), 1, -1, false));  // not a road
+    EXPECT_TRUE(finder().IsObstacleGrid(1, -1));
+    EXPECT_TRUE(finder().GetSurrroundPoints(CV::PathFinding::Point(INT_MAX, INT_MIN), false).empty());
+}
+
 TEST_F(PathFinding, CanToTargetTellsAReachedTarget) {
     grid->SetOneGridAreaType(GT::FreeRoad, 0, 0, 3, 1);
     grid->SetOneGridAreaType(GT::FreeRoad, 5, 0, 3, 1);
@@ -109,6 +124,28 @@ TEST_F(PathFinding, AsyncSearchesWhileTheMainThreadWritesCells) {
         auto r = AStarPathFinding::GetResult(id, valid);
         ASSERT_TRUE(r);
         EXPECT_EQ(r->back(), RP(9, 9));
+    }
+}
+
+// A second finder shares the node store, and a script may initialise the finder again while
+// searches run: both wait for the one search lock.
+TEST_F(PathFinding, SecondFindersAndReinitialisingWaitForRunningSearches) {
+    grid->SetOneGridAreaType(GT::FreeRoad, -10, -10, 20, 20);
+    auto other = AStarPathFinding::Create();
+    other->Initialize();
+    std::vector<int> ids;
+    for (int k = 0; k < 6; ++k) {
+        ids.push_back(finder().GoToTargetPosAsync(9, 9, -10, -10));
+        ids.push_back(other->GoToTargetPosAsync(-10, 9, 9, -10));
+        finder().Initialize();
+    }
+    finder().WaitForTasks();
+    other->WaitForTasks();
+    for (int id : ids) {
+        bool valid = false;
+        auto r = AStarPathFinding::GetResult(id, valid);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->size(), 39u);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/lua/Binders.h"
 #include "engine/lua/Env.h"
 #include "engine/lua/MathBindings.h"
+#include "support/LogCapture.h"
 #include "support/TestPlayer.h"
 #include "worldmap/Worldmap_lua.h"
 #include "worldmap/grid/CityGridManager.h"
@@ -48,6 +49,41 @@ TEST_F(WorldmapLua, ScriptsWriteACityAndAskRoadAndPlacementQuestions) {
                              tostring(g.GridFiledIns:GetFieldValue(41, 50)), g.SquareSizeConst}, " ")
     )"),
               "0 2 -8 0 -9 0 0 true -8 0 -50 48 -10 0 1 100");
+}
+
+TEST_F(WorldmapLua, AreaRecordsAreTablesOrValuesAndBadOnesAreSkipped) {
+    testing_support::LogCapture log;
+    EXPECT_EQ(Run(R"(
+        local M = CV.Grid.CityGridManager
+        local g = M.CreateInstance("records", 10, 1, engine.Vector3(0, 0, 0))
+        local info = M.GridAreaTypeInfo()
+        info.gridType = M.GridType.Lock
+        info.x, info.y, info.width, info.length = -5, -5, 2, 1
+        g:SetGridAreasType({ info, {gridType = M.GridType.Building, x = 0, y = 0},
+                             {gridType = "road", x = 1, y = 1, width = 1, length = 1}, 42,
+                             {gridType = M.GridType.FreeRoad, x = 2, y = 2, width = 1, length = 1} })
+        M.DestroyInstance("records")
+        return table.concat({tostring(g:IsLockByLocalGrid(1, 0)), tostring(g:IsBuilding(0, 0)),
+                             tostring(g:IsEmptyGrid(1, 1)), tostring(g:IsFreeRoad(2, 2))}, " ")
+    )"),
+              "true false true true");  // width and length default to 0
+    EXPECT_EQ(log.Count("SetGridAreasType: area"), 2u);
+    EXPECT_TRUE(log.Contains("area 3 is not a record"));
+}
+
+TEST_F(WorldmapLua, OversizedGridsAreRefusedAndFindersCanBeMade) {
+    testing_support::LogCapture log;
+    EXPECT_EQ(Run(R"(
+        local field = CV.Grid.GridField(100000, nil)
+        local grid = CV.Grid.CityGridManager(100000, 1, engine.Vector3(0, 0, 0))
+        local finder = CV.PathFinding.AStarPathFinding()
+        local hit, cell = CV.Grid.CityGridManager(10, 1, engine.Vector3(0, 0, 0)):TryGetCursorGrid()
+        return table.concat({tostring(field), tostring(grid), tostring(finder ~= CV.PathFinding.AStarPathFinding.Instance),
+                             tostring(hit), cell.x, cell.y}, " ")
+    )"),
+              "nil nil true false 0 0");
+    EXPECT_TRUE(log.Contains("GridField: square size 100000 is outside 0 to 4096"));
+    EXPECT_TRUE(log.Contains("CityGridManager: square size 100000 is outside 0 to 4096"));
 }
 
 TEST_F(WorldmapLua, ScriptsRouteAlongRoads) {

@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/ControlClip.h"
 #include "engine/anim/PlayableDirector.h"
 #include "engine/anim/Timeline.h"
 #include "engine/assets/AssetTypes.h"
@@ -137,6 +138,7 @@ void RegisterAnimTypes() {
     AssetTypes::Register<RuntimeAnimatorController>();
     AssetTypes::Register<TrackAsset, PlayableAsset>();
     AssetTypes::Register<TimelineAsset, PlayableAsset>();
+    AssetTypes::Register<ControlClip, PlayableAsset>();
     content::ComponentTypes::Register<PlayableDirector>(PlayableDirector::kTypeName, &ReadDirector, &CopyDirector);
     RegisterLegacyAnimationType();
     content::ComponentTypes::Register<Animator>(Animator::kTypeName, &ReadAnimator, &CopyAnimator);

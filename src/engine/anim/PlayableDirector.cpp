@@ -17,6 +17,7 @@ public:
         double start = 0;
         double duration = 0;
         float weight = 1;
+        ClipRamp ramp;
         Playable playable;
         Playable mixer;
         int input = 0;
@@ -53,7 +54,7 @@ public:
         for (RuntimeClip& c : clips) {
             if (!c.Covers(t)) continue;
             c.playable.SetTime(t - c.start);
-            c.mixer.SetInputWeight(c.input, c.weight);
+            c.mixer.SetInputWeight(c.input, c.weight * c.ramp.Evaluate(t - c.start));
             if (!c.active) {
                 c.active = true;
                 c.playable.Play();
@@ -122,6 +123,7 @@ void PlayableDirector::BuildGraph() {
     for (int i = 0; i < static_cast<int>(tracks.size()); ++i) {
         TrackAsset* track = tracks[i];
         const int clipCount = static_cast<int>(track->GetClips().size());
+        track->UpdateBlends();
         Playable mixer;
         Guarded([&] { mixer = track->CreateTrackMixer(m_Graph, owner, clipCount); });
         if (!mixer.IsValid()) mixer = Playable::Create(m_Graph, clipCount);
@@ -134,7 +136,7 @@ void PlayableDirector::BuildGraph() {
             p.Pause();
             p.SetDuration(clip.duration());
             mixer.ConnectInput(j, p, 0);
-            root->clips.push_back({clip.start(), clip.duration(), clip.weight(), p, mixer, j, false});
+            root->clips.push_back({clip.start(), clip.duration(), clip.weight(), clip.ramp(), p, mixer, j, false});
         }
         PlayableOutput out = PlayableOutput::Create(m_Graph, track->name(), GetGenericBinding(track));
         out.SetReferenceObject(track);
@@ -231,6 +233,30 @@ void PlayableDirector::ClearGenericBinding(Object* key) {
     if (!key) return;
     SetGenericBinding(key, nullptr);
     std::erase_if(m_Bindings, [&](const Binding& b) { return b.key.Get() == key; });
+}
+
+void PlayableDirector::SetReferenceValue(const std::string& name, Object* value) {
+    if (name.empty()) return;
+    for (Reference& r : m_References)
+        if (r.name == name) {
+            r.value = ObjRef<Object>(value);
+            return;
+        }
+    m_References.push_back({name, ObjRef<Object>(value)});
+}
+
+Object* PlayableDirector::GetReferenceValue(const std::string& name, bool& valid) const {
+    for (const Reference& r : m_References)
+        if (r.name == name) {
+            valid = true;
+            return r.value.Get();
+        }
+    valid = false;
+    return nullptr;
+}
+
+void PlayableDirector::ClearReferenceValue(const std::string& name) {
+    std::erase_if(m_References, [&](const Reference& r) { return r.name == name; });
 }
 
 void PlayableDirector::OnEnable() {

@@ -10,8 +10,10 @@
 // pause first, then the wrap mode applies: Hold stays at the end and goes on playing, Loop
 // starts over, None stops. A root speed of 0 freezes the time but the director still plays.
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "engine/anim/ExposedReference.h"
 #include "engine/anim/Playable.h"
 #include "engine/anim/Timeline.h"
 #include "engine/core/Behaviour.h"
@@ -20,7 +22,7 @@ namespace engine::anim {
 
 enum class DirectorWrapMode { Hold = 0, Loop = 1, None = 2 };
 
-class PlayableDirector : public Behaviour {
+class PlayableDirector : public Behaviour, public IExposedPropertyTable {
 public:
     ENGINE_TYPE_NAME("engine.anim.PlayableDirector")
 
@@ -64,6 +66,12 @@ public:
     Object* GetGenericBinding(Object* key) const;
     void ClearGenericBinding(Object* key);
 
+    // The scene objects the asset's exposed references name; a graph built before a change
+    // keeps what it resolved until RebuildGraph.
+    void SetReferenceValue(const std::string& name, Object* value) override;
+    Object* GetReferenceValue(const std::string& name, bool& valid) const override;
+    void ClearReferenceValue(const std::string& name) override;
+
 protected:
     void OnEnable() override;
     void OnDestroy() override;
@@ -87,6 +95,11 @@ private:
     DirectorUpdateMode m_UpdateMode = DirectorUpdateMode::GameTime;
     bool m_PlayOnAwake = true;
     std::vector<Binding> m_Bindings;
+    struct Reference {
+        std::string name;
+        ObjRef<Object> value;
+    };
+    std::vector<Reference> m_References;
 };
 
 }  // namespace engine::anim

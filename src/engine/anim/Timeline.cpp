@@ -46,7 +46,53 @@ bool TimelineClip::Covers(double time) const {
     return time >= m_Start && time < m_Start + m_Duration;
 }
 
+ClipRamp TimelineClip::ramp() const {
+    ClipRamp r;
+    r.blending = m_Asset && (m_Asset->clipCaps() & ClipCaps::Blending) && m_Duration > 0 && std::isfinite(m_Duration);
+    r.duration = m_Duration;
+    r.in = m_BlendIn > 0 ? m_BlendIn : m_EaseIn;
+    r.out = m_BlendOut > 0 ? m_BlendOut : m_EaseOut;
+    return r;
+}
+
+float ClipRamp::Evaluate(double t) const {
+    if (!blending) return 1;
+    double in = this->in, out = this->out;
+    // Ramps longer than the clip share it in proportion.
+    if (in + out > duration) {
+        const double scale = duration / (in + out);
+        in *= scale;
+        out *= scale;
+    }
+    double w = 1;
+    if (in > 0 && t < in) w = std::min(w, std::max(0.0, t / in));
+    if (out > 0 && t > duration - out) w = std::min(w, std::max(0.0, (duration - t) / out));
+    return static_cast<float>(w);
+}
+
 TrackAsset::~TrackAsset() = default;
+
+void TrackAsset::UpdateBlends() {
+    std::vector<TimelineClip*> order;
+    for (TimelineClip& c : m_Clips) {
+        c.SetBlends(0, 0);
+        if (c.asset() && (c.asset()->clipCaps() & ClipCaps::Blending) && c.duration() > 0 && std::isfinite(c.duration()) &&
+            std::isfinite(c.start()))
+            order.push_back(&c);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const TimelineClip* a, const TimelineClip* b) { return a->start() < b->start(); });
+    // Clips per track are few: every pair that overlaps in part cross-fades.
+    for (std::size_t i = 0; i < order.size(); ++i)
+        for (std::size_t j = i + 1; j < order.size(); ++j) {
+            TimelineClip& earlier = *order[i];
+            TimelineClip& later = *order[j];
+            // A clip lying wholly inside the other does not cross-fade.
+            if (later.start() >= earlier.end() || later.end() <= earlier.end()) continue;
+            const double overlap = earlier.end() - later.start();
+            earlier.SetBlends(earlier.blendInDuration(), std::max(earlier.blendOutDuration(), overlap));
+            later.SetBlends(std::max(later.blendInDuration(), overlap), later.blendOutDuration());
+        }
+}
 
 TimelineClip& TrackAsset::CreateClip(PlayableAsset* asset, double start, double duration) {
     TimelineClip& clip = m_Clips.emplace_back();
@@ -84,17 +130,22 @@ void TrackAsset::Deserialize(const Json& data) {
         }
         double start = 0, length = 0;
         float weight = 1;
+        double easeIn = 0, easeOut = 0;
         std::string displayName;
         Read(c, "m_Start", start);
         Read(c, "m_Duration", length);
         Read(c, "m_Weight", weight);
         Read(c, "m_DisplayName", displayName);
+        Read(c, "m_EaseInDuration", easeIn);
+        Read(c, "m_EaseOutDuration", easeOut);
         PlayableAsset* asset = nullptr;
         if (auto a = c.find("m_Asset"); a != c.end() && !a->is_null())
             asset = CreateTyped<PlayableAsset>(*a, PlayableAsset::kTypeName, "track " + this->name());
         TimelineClip& clip = CreateClip(asset, start, length);
         clip.set_weight(std::isfinite(weight) ? weight : 1.0f);
         clip.set_displayName(std::move(displayName));
+        clip.set_easeInDuration(easeIn);
+        clip.set_easeOutDuration(easeOut);
     }
 }
 

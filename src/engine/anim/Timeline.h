@@ -12,6 +12,7 @@
 // "m_Duration" is optional: without it the timeline lasts until its last clip ends. A track
 // or clip class named in "$type" must be registered and derive from TrackAsset or
 // PlayableAsset; anything else is reported and left out.
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,10 +23,17 @@
 
 namespace engine::anim {
 
+// What a clip's asset lets the timeline do with it.
+namespace ClipCaps {
+constexpr int None = 0;
+constexpr int Blending = 16;  // eases in and out, and cross-fades where clips overlap
+}  // namespace ClipCaps
+
 // Something that makes a playable: a clip's asset, a track, a timeline.
 class PlayableAsset : public ScriptableObject {
 public:
     ENGINE_TYPE_NAME("engine.anim.PlayableAsset")
+    virtual int clipCaps() const { return ClipCaps::None; }
     // A plain playable unless a subclass makes its own (a clip makes one of its behaviour).
     virtual Playable CreatePlayable(PlayableGraph graph, GameObject* owner);
     virtual double duration() const { return kInfiniteDuration; }
@@ -51,6 +59,14 @@ struct ObjectDestroyer {
     void operator()(Object* o) const { Object::DestroyImmediate(o); }
 };
 
+// The linear ramps of a blending clip, as the graph evaluates them.
+struct ClipRamp {
+    bool blending = false;
+    double duration = 0, in = 0, out = 0;
+    // The ramp (0..1) at a time local to the clip; 1 throughout for a clip that cannot blend.
+    float Evaluate(double localTime) const;
+};
+
 // A clip's place on its track; the asset it owns makes the clip's playable.
 class TimelineClip {
 public:
@@ -70,10 +86,28 @@ public:
     // A clip with no positive finite length never plays.
     bool Covers(double time) const;
 
+    // Linear ramps at the ends of a blending clip ("m_EaseInDuration", "m_EaseOutDuration").
+    double easeInDuration() const { return m_EaseIn; }
+    void set_easeInDuration(double v) { m_EaseIn = std::isfinite(v) && v > 0 ? v : 0; }
+    double easeOutDuration() const { return m_EaseOut; }
+    void set_easeOutDuration(double v) { m_EaseOut = std::isfinite(v) && v > 0 ? v : 0; }
+    // Where a clip overlaps its neighbour on the track, the overlap cross-fades them; the
+    // track sets these and they win over the eases.
+    double blendInDuration() const { return m_BlendIn; }
+    double blendOutDuration() const { return m_BlendOut; }
+    void SetBlends(double in, double out) {
+        m_BlendIn = in;
+        m_BlendOut = out;
+    }
+    // The blends where set, else the eases; none for a clip whose asset cannot blend.
+    ClipRamp ramp() const;
+    float EvaluateMixWeight(double localTime) const { return ramp().Evaluate(localTime); }
+
 private:
     double m_Start = 0;
     double m_Duration = 0;
     float m_Weight = 1;
+    double m_EaseIn = 0, m_EaseOut = 0, m_BlendIn = 0, m_BlendOut = 0;
     std::string m_DisplayName;
     std::unique_ptr<PlayableAsset, ObjectDestroyer> m_Asset;
 };
@@ -89,6 +123,9 @@ public:
     TimelineClip& CreateClip(PlayableAsset* asset, double start, double duration);
     // The end of its last clip.
     double end() const;
+    // Cross-fades of blending clips that overlap on this track (the later one fades in over
+    // the overlap while the earlier one fades out).
+    void UpdateBlends();
 
     // The playable that mixes the track's clips; a plain one unless the track makes its own.
     virtual Playable CreateTrackMixer(PlayableGraph graph, GameObject* owner, int inputCount);

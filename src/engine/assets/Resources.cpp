@@ -20,6 +20,11 @@ std::map<std::string, ObjRef<ScriptableObject>>& Cache() {
     return s_Cache;
 }
 
+std::map<std::string, std::function<ScriptableObject*()>>& Builtins() {
+    static std::map<std::string, std::function<ScriptableObject*()>> s_Builtins;
+    return s_Builtins;
+}
+
 std::string Normalise(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
     while (!path.empty() && path.back() == '/') path.pop_back();
@@ -88,6 +93,14 @@ ScriptableObject* Resources::LoadObject(const std::string& rawPath) {
         if (ScriptableObject* o = it->second.Get(); o && !o->IsDestroying()) return o;
         cache.erase(it);
     }
+    if (auto maker = Builtins().find(path); maker != Builtins().end()) {
+        ScriptableObject* asset = maker->second ? maker->second() : nullptr;
+        if (asset) {
+            asset->set_name(fs::path(path).filename().string());
+            cache[path] = asset;
+        }
+        return asset;
+    }
     fs::path file = Root() / (path + ".json");
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return nullptr;
@@ -95,6 +108,12 @@ ScriptableObject* Resources::LoadObject(const std::string& rawPath) {
     if (asset) cache[path] = asset;
     return asset;
 }
+
+void Resources::RegisterBuiltin(const std::string& path, std::function<ScriptableObject*()> make) {
+    Builtins()[Normalise(path)] = std::move(make);
+}
+
+void Resources::UnregisterBuiltin(const std::string& path) { Builtins().erase(Normalise(path)); }
 
 std::vector<ScriptableObject*> Resources::LoadAllObjects(const std::string& rawFolder) {
     std::vector<ScriptableObject*> out;

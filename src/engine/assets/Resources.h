@@ -2,6 +2,7 @@
 // The built-in asset folder: settings assets loaded by path ("Settings/SystemSettings"
 // is builtin/Settings/SystemSettings.json). A loaded asset stays cached until unloaded.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ public:
     }
 
     static ScriptableObject* LoadObject(const std::string& path);
+    // An asset that is built in code rather than read from a file (compiled shaders, for one):
+    // Load of the path makes it once and caches it like a file's asset. A file of the same
+    // path is not read. Replacing or removing a maker leaves an asset already made alone.
+    static void RegisterBuiltin(const std::string& path, std::function<ScriptableObject*()> make);
+    static void UnregisterBuiltin(const std::string& path);
     static std::vector<ScriptableObject*> LoadAllObjects(const std::string& folder);
     // Destroys the asset; a later Load reads the file again.
     static void UnloadAsset(Object* asset);

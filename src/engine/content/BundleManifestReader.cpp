@@ -1,7 +1,16 @@
 #include "engine/content/BundleManifestReader.h"
 
+// This file's reader scans strings and white space 16 bytes at a time (SSE2 is part of every
+// x86-64 processor). It lives in a namespace of its own, so that no other file's reader,
+// built without the scanners, is merged with it at link time.
+#if defined(__SSE2__)
+#define RAPIDJSON_SSE2
+#endif
+#define RAPIDJSON_NAMESPACE cv_manifest_rapidjson
 #include <rapidjson/reader.h>
+namespace rapidjson = cv_manifest_rapidjson;
 
+#include <cstring>
 #include <string>
 
 #include "engine/core/Format.h"
@@ -47,7 +56,10 @@ public:
     bool Key(const char* text, rapidjson::SizeType length, bool) {
         if (m_Skip == 0) {
             m_Key = KeyOf(std::string_view(text, length));
-            if (m_Depth == 3) m_FieldName = std::string_view(text, length);
+            if (m_Depth == 3) {
+                m_FieldName = std::string_view(text, length);
+                m_FieldIsNumber = IsBundleAssetNumberField(m_FieldName);
+            }
         }
         return true;
     }
@@ -87,7 +99,7 @@ public:
             m_Skip = 1;
             return true;
         }
-        if (m_Depth == 3 && IsBundleAssetNumberField(m_FieldName)) {
+        if (m_Depth == 3 && m_FieldIsNumber) {
             m_InNumbers = true;
             m_Asset.numbers.emplace_back(std::string(m_FieldName), std::vector<double>{});
             m_NumbersBroken = false;
@@ -152,7 +164,7 @@ private:
         if (m_Depth == 1 && (m_Key == KeyId::BundleName || m_Key == KeyId::Assets)) return WrongRootField();
         if (m_Depth == 2) return Stop(Format("asset {0} has no name", m_Out.assets.size()));
         if (m_Depth == 3 && IsAssetField()) return WrongAssetField();
-        if (m_Depth == 3 && IsBundleAssetNumberField(m_FieldName)) m_Asset.numbers.emplace_back(m_FieldName, std::vector<double>{});
+        if (m_Depth == 3 && m_FieldIsNumber) m_Asset.numbers.emplace_back(std::string(m_FieldName), std::vector<double>{});
         m_Skip = 1;
         return true;
     }
@@ -166,7 +178,7 @@ private:
             m_Asset.numbers.back().second.push_back(value);
             return true;
         }
-        if (m_Skip == 0 && m_Depth == 3 && IsBundleAssetNumberField(m_FieldName)) {
+        if (m_Skip == 0 && m_Depth == 3 && m_FieldIsNumber) {
             m_Asset.numbers.emplace_back(std::string(m_FieldName), std::vector<double>{value});
             return true;
         }
@@ -180,8 +192,8 @@ private:
     bool Scalar(Kind kind) {
         if (m_Skip > 0) return true;
         if (m_InNumbers) return NumberListBreaks();
-        if (m_Depth == 3 && IsBundleAssetNumberField(m_FieldName)) {
-            m_Asset.numbers.emplace_back(m_FieldName, std::vector<double>{});
+        if (m_Depth == 3 && m_FieldIsNumber) {
+            m_Asset.numbers.emplace_back(std::string(m_FieldName), std::vector<double>{});
             return true;
         }
         switch (m_Depth) {
@@ -255,13 +267,27 @@ private:
     unsigned m_Seen = 0;
     std::uint64_t m_Unsigned = 0;
     std::string_view m_String;
-    std::string m_FieldName;
+    // Points into the text being parsed, which stays in place until the parse ends.
+    std::string_view m_FieldName;
+    bool m_FieldIsNumber = false;
     bool m_InNumbers = false;
     bool m_NumbersBroken = false;
     bool m_HasName = false;
     bool m_HasAssets = false;
     std::string m_Reason;
 };
+
+bool IsAscii(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if (word & 0x8080808080808080ull) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) & 0x80) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -271,13 +297,17 @@ bool ReadBundleManifest(std::string_view json, std::uint64_t payloadSize, Bundle
     // never uses its internal stack, whose first use is undefined behaviour in the packaged
     // version. Strings must be valid UTF-8.
     // Zeros after the end: an unfinished UTF-8 sequence there makes the in-place reader take
-    // up to three bytes past the terminator before it fails.
+    // up to three bytes past the terminator before it fails, and the 16-byte scanners read
+    // whole aligned blocks, up to 15 bytes past it.
     std::string text(json);
-    text.append(4, '\0');
+    text.append(16, '\0');
     rapidjson::InsituStringStream stream(text.data());
     rapidjson::Reader reader;
-    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag;
-    auto result = reader.Parse<kFlags>(stream, sax);
+    // Plain ASCII is valid UTF-8 as it stands: checking it again character by character
+    // would be most of the parse.
+    constexpr unsigned kInsitu = rapidjson::kParseInsituFlag;
+    auto result = IsAscii(json) ? reader.Parse<kInsitu>(stream, sax)
+                                : reader.Parse<kInsitu | rapidjson::kParseValidateEncodingFlag>(stream, sax);
     // A NUL byte ends the parser's input early; the whole manifest must have been read.
     bool syntaxError = result.IsError() ? result.Code() != rapidjson::kParseErrorTermination : stream.Tell() != json.size();
     if (syntaxError) {

@@ -153,3 +153,28 @@ void Component::DestroyInternal() {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+namespace {
+Object* FindIn(GameObject* go, bool (*matches)(const Object*), bool includeInactive) {
+    if (!go || go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) return nullptr;
+    for (Component* c : go->components())
+        if (c && !c->IsDestroying() && matches(c)) return c;
+    Transform* t = go->transform();
+    for (int i = 0; t && i < t->childCount(); ++i)
+        if (Object* found = FindIn(t->GetChild(i)->gameObject(), matches, includeInactive)) return found;
+    return nullptr;
+}
+}  // namespace
+
+Object* Object::FindObject(bool (*matches)(const Object*), bool includeInactive) {
+    for (Scene* scene : SceneManager::GetLoadedScenes()) {
+        if (!scene) continue;
+        for (GameObject* root : scene->GetRootGameObjects())
+            if (Object* found = FindIn(root, matches, includeInactive)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

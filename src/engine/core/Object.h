@@ -64,6 +64,14 @@ public:
 
     ObjectRegistry::Handle handle() const { return m_Handle; }
 
+    // The first component of class T in the loaded scenes (roots in order, depth first), on an
+    // active object unless includeInactive; null when none. Objects being destroyed are skipped.
+    template <typename T>
+    static T* FindObjectOfType(bool includeInactive = false) {
+        return dynamic_cast<T*>(FindObject([](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; }, includeInactive));
+    }
+    static Object* FindObject(bool (*matches)(const Object*), bool includeInactive);
+
     // The class's full name ("CV.GameManager"), used by asset and binding registries.
     virtual const char* GetTypeName() const { return "engine.Object"; }
 

@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 namespace engine {
@@ -36,6 +38,14 @@ std::uint32_t RandomGenerator::NextUInt() {
 
 float RandomGenerator::value() {
     return static_cast<float>(NextUInt() & kMantissaMask) / static_cast<float>(kMantissaMask);
+}
+
+Vector3 RandomGenerator::onUnitSphere() {
+    // Uniform in height and angle around the axis is uniform on the sphere (Archimedes).
+    const float z = Range(-1.0f, 1.0f);
+    const float phi = value() * 6.2831853f;
+    const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+    return {r * std::cos(phi), r * std::sin(phi), z};
 }
 
 float RandomGenerator::Range(float min, float max) {

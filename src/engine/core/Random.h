@@ -4,6 +4,8 @@
 // from. Main thread only, like the scene.
 #include <cstdint>
 
+#include "engine/core/math/Vector3.h"
+
 namespace engine {
 
 class RandomGenerator {
@@ -26,6 +28,8 @@ public:
     // Uniform in [min, max): max is excluded unless it equals min; with max < min the answer
     // lies in (max, min].
     int Range(int min, int max);
+    // A direction uniformly distributed over the unit sphere (two draws).
+    Vector3 onUnitSphere();
 
     std::uint32_t NextUInt();
 
@@ -45,6 +49,7 @@ public:
     static float value() { return s_Generator.value(); }
     static float Range(float min, float max) { return s_Generator.Range(min, max); }
     static int Range(int min, int max) { return s_Generator.Range(min, max); }
+    static Vector3 onUnitSphere() { return s_Generator.onUnitSphere(); }
 
 private:
     static RandomGenerator s_Generator;

@@ -1,5 +1,7 @@
 #include "engine/device/GameActivity.h"
 
+#include "engine/core/Application.h"
+
 namespace engine::device {
 
 void RecordingGameActivity::setLogInCallback(std::shared_ptr<OnLogInCallback> callback) {
@@ -39,6 +41,36 @@ void RecordingGameActivity::logInFacebook(bool needLogOut) {
 
 void RecordingGameActivity::logFacebookEvent(const std::string& eventName, const std::string& parameters) {
     record.Add("logFacebookEvent", {eventName, parameters});
+}
+
+void RecordingGameActivity::MaybeFail(const char* method) const {
+    if (failingCalls.count(method)) throw JavaException(std::string("java.lang.RuntimeException: ") + method + " failed");
+}
+
+std::string RecordingGameActivity::getPhoneInfo() {
+    record.Add("getPhoneInfo");
+    MaybeFail("getPhoneInfo");
+    return phoneInfo;
+}
+
+bool RecordingGameActivity::isGoogleValid() {
+    record.Add("isGoogleValid");
+    MaybeFail("isGoogleValid");
+    return googleValid;
+}
+
+std::optional<BroadcastIntent> RecordingGameActivity::registerReceiver(const std::string& action) {
+    record.Add("registerReceiver", {action});
+    MaybeFail("registerReceiver");
+    auto it = stickyIntents.find(action);
+    if (it == stickyIntents.end()) return std::nullopt;
+    return it->second;
+}
+
+RectInt RecordingGameActivity::getWindowVisibleDisplayFrame() {
+    record.Add("getWindowVisibleDisplayFrame");
+    MaybeFail("getWindowVisibleDisplayFrame");
+    return visibleDisplayFrame.value_or(RectInt(0, 0, Screen::width(), Screen::height()));
 }
 
 void RecordingGameActivity::AnswerLogIn() {

@@ -76,17 +76,28 @@ std::uint64_t Key(const ObjRef<Transform>& ref) {
 // A job after other transform jobs sees the poses they wrote, as it would if their writes had
 // landed before it ran.
 void OverlayUpstreamWrites(TransformJobData& data, const std::vector<Data>& upstream) {
+    // Jobs of one chain usually run over the same array: the same slot holds the same
+    // transform and no lookup (nor its allocations) is needed. Other slots go through a map.
     std::unordered_map<std::uint64_t, std::size_t> index;
-    index.reserve(data.targets.size());
-    for (std::size_t i = 0; i < data.targets.size(); ++i)
-        if (data.poses[i].valid) index.emplace(Key(data.targets[i]), i);
+    bool indexed = false;
+    auto slotOf = [&](const ObjRef<Transform>& target, std::size_t k) -> std::ptrdiff_t {
+        if (k < data.targets.size() && data.targets[k] == target) return data.poses[k].valid ? static_cast<std::ptrdiff_t>(k) : -1;
+        if (!indexed) {
+            index.reserve(data.targets.size());
+            for (std::size_t i = 0; i < data.targets.size(); ++i)
+                if (data.poses[i].valid) index.emplace(Key(data.targets[i]), i);
+            indexed = true;
+        }
+        auto it = index.find(Key(target));
+        return it == index.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+    };
     for (const Data& u : upstream) {
         for (std::size_t k = 0; k < u->targets.size(); ++k) {
             const TransformWrite& w = u->writes[k];
             if (!w.hasPosition && !w.hasRotation) continue;
-            auto it = index.find(Key(u->targets[k]));
-            if (it == index.end()) continue;
-            TransformPose& pose = data.poses[it->second];
+            const std::ptrdiff_t slot = slotOf(u->targets[k], k);
+            if (slot < 0) continue;
+            TransformPose& pose = data.poses[static_cast<std::size_t>(slot)];
             if (w.hasPosition) pose.position = w.position;
             if (w.hasRotation) pose.rotation = w.rotation;
             pose.localToWorld = Matrix4x4::TRS(pose.position, pose.rotation, pose.scale);

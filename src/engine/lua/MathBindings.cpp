@@ -1,6 +1,9 @@
 #include "engine/lua/MathBindings.h"
 
+#include "engine/core/math/Bounds.h"
 #include "engine/core/math/Color.h"
+#include "engine/core/math/Plane.h"
+#include "engine/core/math/Ray.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Rect.h"
 #include "engine/core/math/RectInt.h"
@@ -256,6 +259,71 @@ void BindRectInt(Env& env) {
         .Meta("__tostring", [](const RectInt& r) { return r.ToString(); });
 }
 
+// Out values of the engine's calls are extra results: ok, enter = plane:Raycast(ray).
+void BindRay(Env& env) {
+    env.Value<Ray>("engine.Ray")
+        .Constructor([] { return Ray(); })
+        .Constructor([](const Vector3& origin, const Vector3& direction) { return Ray(origin, direction); })
+        .Property("origin", &Ray::origin, &Ray::set_origin)
+        .Property("direction", &Ray::direction, &Ray::set_direction)
+        .Method("GetPoint", &Ray::GetPoint)
+        .Method("ToString", &Ray::ToString)
+        .Meta("__tostring", [](const Ray& r) { return r.ToString(); });
+}
+
+void BindPlane(Env& env) {
+    env.Value<Plane>("engine.Plane")
+        .Constructor([] { return Plane(); })
+        .Constructor([](const Vector3& normal, const Vector3& point) { return Plane(normal, point); })
+        .Constructor([](const Vector3& normal, float d) { return Plane(normal, d); })
+        .Constructor([](const Vector3& a, const Vector3& b, const Vector3& c) { return Plane(a, b, c); })
+        .Property("normal", &Plane::normal, &Plane::set_normal)
+        .Property("distance", &Plane::distance, &Plane::set_distance)
+        .Property("flipped", &Plane::flipped)
+        .Method("Flip", &Plane::Flip)
+        .Method("SetNormalAndPosition", &Plane::SetNormalAndPosition)
+        .Method("Set3Points", &Plane::Set3Points)
+        .Method("GetDistanceToPoint", &Plane::GetDistanceToPoint)
+        .Method("GetSide", &Plane::GetSide)
+        .Method("SameSide", &Plane::SameSide)
+        .Method("ClosestPointOnPlane", &Plane::ClosestPointOnPlane)
+        .Method("Raycast", [](const Plane& p, const Ray& ray) {
+            float enter = 0;
+            const bool hit = p.Raycast(ray, enter);
+            return std::make_tuple(hit, enter);
+        })
+        .Method("ToString", &Plane::ToString)
+        .Meta("__tostring", [](const Plane& p) { return p.ToString(); });
+}
+
+void BindBounds(Env& env) {
+    env.Value<Bounds>("engine.Bounds")
+        .Constructor([] { return Bounds(); })
+        .Constructor([](const Vector3& center, const Vector3& size) { return Bounds(center, size); })
+        .Property("center", &Bounds::center, &Bounds::set_center)
+        .Property("extents", &Bounds::extents, &Bounds::set_extents)
+        .Property("size", &Bounds::size, &Bounds::set_size)
+        .Property("min", &Bounds::min, &Bounds::set_min)
+        .Property("max", &Bounds::max, &Bounds::set_max)
+        .Method("SetMinMax", &Bounds::SetMinMax)
+        .Method("Encapsulate", [](Bounds& b, const Vector3& point) { b.Encapsulate(point); })
+        .Method("Encapsulate", [](Bounds& b, const Bounds& other) { b.Encapsulate(other); })
+        .Method("Expand", [](Bounds& b, float amount) { b.Expand(amount); })
+        .Method("Expand", [](Bounds& b, const Vector3& amount) { b.Expand(amount); })
+        .Method("Contains", &Bounds::Contains)
+        .Method("Intersects", &Bounds::Intersects)
+        .Method("IntersectRay", [](const Bounds& b, const Ray& ray) {
+            float distance = 0;
+            const bool hit = b.IntersectRay(ray, distance);
+            return std::make_tuple(hit, distance);
+        })
+        .Method("ClosestPoint", &Bounds::ClosestPoint)
+        .Method("SqrDistance", &Bounds::SqrDistance)
+        .Method("ToString", &Bounds::ToString)
+        .Meta("__eq", [](const Bounds& a, const Bounds& b) { return a == b; })
+        .Meta("__tostring", [](const Bounds& b) { return b.ToString(); });
+}
+
 }  // namespace
 
 void BindMath(Env& env) {
@@ -267,6 +335,9 @@ void BindMath(Env& env) {
     BindRect(env);
     BindVector2Int(env);
     BindRectInt(env);
+    BindRay(env);
+    BindPlane(env);
+    BindBounds(env);
 }
 
 }  // namespace engine::lua

@@ -30,8 +30,13 @@ public:
 
 protected:
     Collider();
+    void OnEnable() override { JoinTriggerStep(); }
+    // A collider that stops taking part ends its trigger contacts at once.
+    void OnDisable() override { EndTriggerContacts(); }
 
 private:
+    void JoinTriggerStep();
+    void EndTriggerContacts();
     bool m_IsTrigger = false;
 };
 

@@ -3,6 +3,7 @@
 // a global buffer (Shader::SetGlobalBuffer); tests read the bytes back with GetData.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,20 @@ public:
         CopyTo(out.data());
         return out;
     }
+    // One element, for kernels that read and write in place; false (and out untouched) when
+    // T's size is not the stride, the index is out of range or the buffer was released.
+    template <typename T>
+    bool GetElement(int index, T& out) const {
+        if (!ElementInRange(sizeof(T), index)) return false;
+        std::memcpy(&out, m_Bytes.data() + static_cast<std::size_t>(index) * sizeof(T), sizeof(T));
+        return true;
+    }
+    template <typename T>
+    bool SetElement(int index, const T& value) {
+        if (!ElementInRange(sizeof(T), index)) return false;
+        std::memcpy(m_Bytes.data() + static_cast<std::size_t>(index) * sizeof(T), &value, sizeof(T));
+        return true;
+    }
     // Frees the data; the buffer is invalid from then on. A second call does nothing.
     void Release();
 
@@ -44,6 +59,9 @@ public:
 private:
     bool SetBytes(const void* data, std::size_t elementSize, std::size_t elements);
     void CopyTo(void* out) const;
+    bool ElementInRange(std::size_t elementSize, int index) const {
+        return !m_Released && elementSize == static_cast<std::size_t>(m_Stride) && index >= 0 && index < m_Count;
+    }
 
     int m_Count;
     int m_Stride;

@@ -19,6 +19,7 @@ std::vector<Light*>& Lights() {
 struct SceneDefaults {
     Color ambient = RenderSettings::kDefaultAmbient;
     bool fog = false;
+    render::SphericalHarmonicsL2 ambientProbe;
 };
 std::unordered_map<int, SceneDefaults>& Defaults() {
     static auto* s_Defaults = [] {
@@ -76,6 +77,25 @@ void RenderSettings::SetFogOf(const Scene* scene, bool on) {
     } else if (SceneDefaults* d = DefaultsOf(scene)) {
         d->fog = on;
     }
+}
+
+render::SphericalHarmonicsL2 RenderSettings::AmbientProbeOf(const Scene* scene) {
+    if (RenderSettings* s = ForScene(scene)) return s->ambientProbeValue();
+    SceneDefaults* d = DefaultsOf(scene);
+    return d ? d->ambientProbe : render::SphericalHarmonicsL2{};
+}
+
+void RenderSettings::SetAmbientProbeOf(const Scene* scene, const render::SphericalHarmonicsL2& probe) {
+    if (RenderSettings* s = ForScene(scene)) {
+        s->set_ambientProbeValue(probe);
+    } else if (SceneDefaults* d = DefaultsOf(scene)) {
+        d->ambientProbe = probe;
+    }
+}
+
+render::SphericalHarmonicsL2 RenderSettings::ambientProbe() { return AmbientProbeOf(SceneManager::GetActiveScene()); }
+void RenderSettings::set_ambientProbe(const render::SphericalHarmonicsL2& probe) {
+    SetAmbientProbeOf(SceneManager::GetActiveScene(), probe);
 }
 
 Color RenderSettings::ambientLight() { return AmbientOf(SceneManager::GetActiveScene()); }

@@ -8,6 +8,7 @@
 #include "engine/assets/ScriptableObject.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/math/Math.h"
+#include "engine/render/SphericalHarmonicsL2.h"
 
 namespace engine {
 
@@ -67,10 +68,20 @@ public:
     static bool fog();
     static void set_fog(bool on);
 
+    // The ambient light as a spherical-harmonics probe (all zero until set); kept per scene
+    // like the ambient colour.
+    const render::SphericalHarmonicsL2& ambientProbeValue() const { return m_AmbientProbe; }
+    void set_ambientProbeValue(const render::SphericalHarmonicsL2& probe) { m_AmbientProbe = probe; }
+    static render::SphericalHarmonicsL2 AmbientProbeOf(const Scene* scene);
+    static void SetAmbientProbeOf(const Scene* scene, const render::SphericalHarmonicsL2& probe);
+    static render::SphericalHarmonicsL2 ambientProbe();
+    static void set_ambientProbe(const render::SphericalHarmonicsL2& probe);
+
 private:
     ObjRef<Light> m_Sun;
     Color m_AmbientLight = kDefaultAmbient;
     bool m_Fog = false;
+    render::SphericalHarmonicsL2 m_AmbientProbe;
 };
 
 }  // namespace engine

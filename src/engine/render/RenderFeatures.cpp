@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/assets/Serialized.h"
 #include "engine/core/Debug.h"
+#include "engine/core/Guard.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderPipeline.h"
@@ -34,19 +36,6 @@ Records& R() {
 }
 
 }  // namespace
-
-const char* RenderTextureFormatName(RenderTextureFormat f) {
-    switch (f) {
-        case RenderTextureFormat::ARGB32: return "ARGB32";
-        case RenderTextureFormat::Depth: return "Depth";
-        case RenderTextureFormat::ARGBHalf: return "ARGBHalf";
-        case RenderTextureFormat::RGB565: return "RGB565";
-        case RenderTextureFormat::ARGBFloat: return "ARGBFloat";
-        case RenderTextureFormat::RFloat: return "RFloat";
-        case RenderTextureFormat::R8: return "R8";
-    }
-    return "ARGB32";
-}
 
 bool SupportsRenderTextureFormat(RenderTextureFormat f) {
     const auto& u = Unsupported();
@@ -201,6 +190,55 @@ void ScriptableRenderer::AddFeature(std::shared_ptr<ScriptableRendererFeature> f
     R().features.push_back(std::move(feature));
 }
 
+namespace {
+std::unordered_map<std::string, ScriptableRendererFeature::Factory>& FeatureTypes() {
+    static std::unordered_map<std::string, ScriptableRendererFeature::Factory> s_Types;
+    return s_Types;
+}
+}  // namespace
+
+void ScriptableRendererFeature::Deserialize(const nlohmann::json& data) {
+    serialized::Read(data, "m_Name", name);
+    serialized::Read(data, "m_Active", isActive);
+}
+
+void ScriptableRendererFeature::RegisterType(const std::string& typeName, Factory factory) { FeatureTypes()[typeName] = factory; }
+
+std::shared_ptr<ScriptableRendererFeature> ScriptableRendererFeature::CreateByType(const std::string& typeName) {
+    auto it = FeatureTypes().find(typeName);
+    return it == FeatureTypes().end() || !it->second ? nullptr : it->second();
+}
+
+RendererData::~RendererData() = default;
+
+void RendererData::AddFeature(std::shared_ptr<ScriptableRendererFeature> feature) {
+    if (!feature) return;
+    feature->Create();
+    m_Features.push_back(std::move(feature));
+}
+
+void RendererData::Deserialize(const nlohmann::json& data) {
+    ScriptableObject::Deserialize(data);
+    auto list = data.find("m_RendererFeatures");
+    if (list == data.end() || list->is_null()) return;
+    if (!list->is_array()) {
+        Debug::LogFormat(LogType::Error, "RendererData {0}: \"m_RendererFeatures\" is not an array", name());
+        return;
+    }
+    for (const nlohmann::json& entry : *list) {
+        std::string type;
+        if (entry.is_object()) serialized::Read(entry, "$type", type);
+        std::shared_ptr<ScriptableRendererFeature> feature = ScriptableRendererFeature::CreateByType(type);
+        if (!feature) {
+            Debug::LogFormat(LogType::Error, "RendererData {0}: \"{1}\" is not a known renderer feature; left out", name(), type);
+            continue;
+        }
+        if (!Guarded([&] { feature->Deserialize(entry); })) continue;
+        if (feature->name.empty()) feature->name = type;
+        if (Guarded([&] { feature->Create(); })) m_Features.push_back(std::move(feature));
+    }
+}
+
 void ScriptableRenderer::ClearFeatures() { R().features.clear(); }
 
 const std::vector<std::shared_ptr<ScriptableRendererFeature>>& ScriptableRenderer::features() { return R().features; }
@@ -228,7 +266,11 @@ void ScriptableRenderer::RenderCamera(Camera& camera) {
             if (auto pass = weak.lock()) held.push_back(std::move(pass));
         rec.extra.erase(it);
     }
-    if (rec.features.empty() && held.empty()) return;
+    // Copies: a feature may be added while the passes run.
+    auto features = rec.features;
+    if (RenderPipelineAsset* asset = RenderPipeline::asset())
+        if (RendererData* rd = asset->rendererData()) features.insert(features.end(), rd->rendererFeatures().begin(), rd->rendererFeatures().end());
+    if (features.empty() && held.empty()) return;
 
     CameraRenderData data;
     data.camera = &camera;
@@ -243,8 +285,6 @@ void ScriptableRenderer::RenderCamera(Camera& camera) {
     renderer.m_ColorTarget = intermediate ? kCameraColorTexture : kCameraTarget;
     for (const auto& pass : held) renderer.m_Queue.push_back(pass.get());
     data.colorTarget = renderer.m_ColorTarget;
-    // Copies: a feature may be added while the passes run.
-    auto features = rec.features;
     for (const auto& f : features)
         if (f->isActive) f->AddRenderPasses(renderer, data);
     // A pass that reads the camera colour needs it in a texture of its own.

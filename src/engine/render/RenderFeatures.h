@@ -8,29 +8,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/ScriptableObject.h"
 #include "engine/core/math/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawEntry.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
 
 namespace engine::render {
 
-enum class RenderTextureFormat { ARGB32 = 0, Depth = 1, ARGBHalf = 2, RGB565 = 4, ARGBFloat = 11, RFloat = 14, R8 = 16 };
-const char* RenderTextureFormatName(RenderTextureFormat f);
 // What the recording device can render to (every format but the ones turned off for tests).
 bool SupportsRenderTextureFormat(RenderTextureFormat f);
 void SetRenderTextureFormatSupported(RenderTextureFormat f, bool supported);
 
 
-struct RenderTextureDescriptor {
-    int width = 0;
-    int height = 0;
-    RenderTextureFormat colorFormat = RenderTextureFormat::ARGB32;
-    int depthBufferBits = 0;
-    int msaaSamples = 1;
-    bool sRGB = false;
-};
 
 // Pass events: where a pass runs in a camera's frame.
 namespace RenderPassEvent {
@@ -181,8 +173,35 @@ public:
     virtual ~ScriptableRendererFeature() = default;
     virtual void Create() = 0;
     virtual void AddRenderPasses(ScriptableRenderer& renderer, const CameraRenderData& data) = 0;
+    // Its settings from the renderer data: "m_Name", "m_Active", then the feature's own.
+    virtual void Deserialize(const nlohmann::json& data);
     bool isActive = true;
     std::string name;
+
+    // Feature classes the renderer data may name in "$type".
+    using Factory = std::shared_ptr<ScriptableRendererFeature> (*)();
+    static void RegisterType(const std::string& typeName, Factory factory);
+    template <typename T>
+    static void RegisterType(const std::string& typeName) {
+        RegisterType(typeName, [] { return std::shared_ptr<ScriptableRendererFeature>(std::make_shared<T>()); });
+    }
+    // Null for a name never registered.
+    static std::shared_ptr<ScriptableRendererFeature> CreateByType(const std::string& typeName);
+};
+
+// A renderer's data asset: the features it runs for every camera, each created once when read.
+//   {"$type": "engine.render.RendererData",
+//    "m_RendererFeatures": [{"$type": "my.Feature", "m_Name": "Glow", "m_Active": true, ...}]}
+class RendererData : public ScriptableObject {
+public:
+    ENGINE_TYPE_NAME("engine.render.RendererData")
+    ~RendererData() override;
+    const std::vector<std::shared_ptr<ScriptableRendererFeature>>& rendererFeatures() const { return m_Features; }
+    void AddFeature(std::shared_ptr<ScriptableRendererFeature> feature);
+    void Deserialize(const nlohmann::json& data) override;
+
+private:
+    std::vector<std::shared_ptr<ScriptableRendererFeature>> m_Features;
 };
 
 // One camera's passes of a frame: name, event, the commands recorded and the clear.
@@ -195,7 +214,8 @@ struct PassRecord {
 
 class ScriptableRenderer {
 public:
-    // The renderer's features, created when added; the pipeline runs them for every camera.
+    // Features added in code, created when added; the pipeline runs them, then those of the
+    // pipeline asset's renderer data, for every camera.
     static void AddFeature(std::shared_ptr<ScriptableRendererFeature> feature);
     static void ClearFeatures();
     static const std::vector<std::shared_ptr<ScriptableRendererFeature>>& features();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/Resources.h"
 #include "engine/assets/Serialized.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
@@ -224,7 +225,17 @@ bool RenderPipelineAsset::set_renderScale(float scale) {
     return true;
 }
 
+RendererData* RenderPipelineAsset::rendererData() const { return dynamic_cast<RendererData*>(m_RendererData.Get()); }
+void RenderPipelineAsset::set_rendererData(RendererData* data) { m_RendererData = ObjRef<ScriptableObject>(data); }
+
 void RenderPipelineAsset::Deserialize(const nlohmann::json& data) {
+    std::string rendererData;
+    if (serialized::Read(data, "m_RendererData", rendererData)) {
+        if (auto* loaded = Resources::Load<RendererData>(rendererData))
+            set_rendererData(loaded);
+        else
+            Debug::LogFormat(LogType::Error, "RenderPipelineAsset {0}: renderer data {1} does not load", name(), rendererData);
+    }
     float scale = m_RenderScale;
     if (serialized::Read(data, "m_RenderScale", scale)) set_renderScale(scale);
     serialized::Read(data, "m_SkinWeights", m_SkinWeights);

@@ -19,6 +19,7 @@
 namespace engine::render {
 
 class Renderer;
+class RendererData;
 
 // What a begin-rendering handler is given besides the camera.
 class ScriptableRenderContext {
@@ -48,7 +49,11 @@ public:
     void set_supportsHDR(bool v) { m_SupportsHDR = v; }
     int msaaSampleCount() const { return m_MsaaSampleCount; }
     void set_msaaSampleCount(int v) { m_MsaaSampleCount = v; }
-    // {"$type": "engine.render.RenderPipelineAsset", "m_RenderScale": 1, "m_SkinWeights": "FourBones"}
+    // The renderer's data (its features), by built-in asset path; null when none.
+    RendererData* rendererData() const;
+    void set_rendererData(RendererData* data);
+    // {"$type": "engine.render.RenderPipelineAsset", "m_RenderScale": 1, "m_SkinWeights": "FourBones",
+    //  "m_RendererData": "Rendering/ForwardRenderer"}
     void Deserialize(const nlohmann::json& data) override;
 
 private:
@@ -56,6 +61,7 @@ private:
     SkinWeights m_SkinWeights = SkinWeights::FourBones;
     bool m_SupportsHDR = true;
     int m_MsaaSampleCount = 1;
+    ObjRef<ScriptableObject> m_RendererData;
 };
 
 class RenderPipeline {
@@ -89,8 +95,21 @@ public:
     static void Reset();
 };
 
+class RenderTexture;
+
 class Graphics {
 public:
+    // Makes the render texture (null: the back buffer) the active target at a mip level and,
+    // for a cube, a face; for a 2D array, depthSlice picks the slice. A level the texture does
+    // not have, or a slice out of range, is refused with a log line.
+    static void SetRenderTarget(RenderTexture* target, int mipLevel = 0, CubemapFace face = CubemapFace::PositiveX,
+                                int depthSlice = 0);
+    // Copies one element (a cube face, an array slice, or 0 for a 2D texture) of level 0 into
+    // another texture's element of the same size; false (logged) for other sizes, levels or
+    // elements, or a source without pixels.
+    static bool CopyTexture(const Texture* source, int sourceElement, int sourceMip, Texture* destination, int destinationElement,
+                            int destinationMip);
+
     // A mesh drawn for one frame. With a camera, only that camera draws it; without one, the
     // camera whose notification is running, or every camera of the frame when called
     // outside a notification. The block is copied. Layer culling applies. A sub-mesh out of

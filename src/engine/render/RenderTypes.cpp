@@ -7,9 +7,11 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshAsset.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/render/RenderFeatures.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
+#include "engine/render/Volume.h"
 
 ENGINE_ENUM_NAMES(engine::LightType, {"Spot", 0}, {"Directional", 1}, {"Point", 2});
 
@@ -66,6 +68,15 @@ void CopyRenderer(const Renderer& s, Renderer& t) {
 }
 }  // namespace
 
+void ReadVolume(Volume& v, const Json& j) {
+    content::ReadEnabled(v, j);
+    float weight = v.weight();
+    if (serialized::Read(j, "weight", weight)) v.set_weight(weight);
+    serialized::Read(j, "isGlobal", v.isGlobal);
+    serialized::Read(j, "priority", v.priority);
+    serialized::Read(j, "profile", v.profile);
+}
+
 void RegisterCameraTypeAs(const std::string& name) { ComponentTypes::Register<Camera>(name, nullptr, &CopyCamera); }
 
 void RegisterRenderTypes() {
@@ -103,10 +114,20 @@ void RegisterRenderTypes() {
                                                  t.set_ambient(s.ambient());
                                                  t.set_fogEnabled(s.fogEnabled());
                                              });
+    ComponentTypes::Register<Volume>(
+        Volume::kTypeName, [](Volume& v, const Json& j, const content::TemplateResolver&) { ReadVolume(v, j); },
+        [](const Volume& s, Volume& t, const CloneMap&) {
+            t.set_enabled(s.enabled());
+            t.set_weight(s.weight());
+            t.isGlobal = s.isGlobal;
+            t.priority = s.priority;
+            t.profile = s.profile;
+        });
     if (!AssetTypes::IsKnown(QualitySettingsAsset::kTypeName)) AssetTypes::Register<QualitySettingsAsset, ScriptableObject>();
     if (!AssetTypes::IsKnown(MeshAsset::kTypeName)) AssetTypes::Register<MeshAsset, ScriptableObject>();
     if (!AssetTypes::IsKnown(SortingLayerSettings::kTypeName)) AssetTypes::Register<SortingLayerSettings, ScriptableObject>();
     if (!AssetTypes::IsKnown(RenderPipelineAsset::kTypeName)) AssetTypes::Register<RenderPipelineAsset, ScriptableObject>();
+    if (!AssetTypes::IsKnown(RendererData::kTypeName)) AssetTypes::Register<RendererData, ScriptableObject>();
 }
 
 }  // namespace engine::render

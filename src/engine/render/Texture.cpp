@@ -15,9 +15,60 @@ std::size_t BytesPerPixel(TextureFormat format) {
     switch (format) {
         case TextureFormat::RGBA32: return 4;
         case TextureFormat::ARGB32: return 4;
+        case TextureFormat::RGB565: return 2;
         case TextureFormat::RGBAHalf: return 8;
+        case TextureFormat::RFloat: return 4;
+        case TextureFormat::RGBAFloat: return 16;
+        case TextureFormat::R8: return 1;
     }
     return 4;
+}
+
+namespace {
+constexpr TextureFormat kTextureFormats[] = {TextureFormat::RGBA32, TextureFormat::ARGB32,    TextureFormat::RGB565, TextureFormat::RGBAHalf,
+                                             TextureFormat::RFloat, TextureFormat::RGBAFloat, TextureFormat::R8};
+constexpr RenderTextureFormat kRenderTextureFormats[] = {RenderTextureFormat::ARGB32,    RenderTextureFormat::Depth,
+                                                         RenderTextureFormat::ARGBHalf,  RenderTextureFormat::RGB565,
+                                                         RenderTextureFormat::ARGBFloat, RenderTextureFormat::RFloat,
+                                                         RenderTextureFormat::R8};
+}  // namespace
+
+const char* TextureFormatName(TextureFormat f) {
+    switch (f) {
+        case TextureFormat::RGBA32: return "RGBA32";
+        case TextureFormat::ARGB32: return "ARGB32";
+        case TextureFormat::RGB565: return "RGB565";
+        case TextureFormat::RGBAHalf: return "RGBAHalf";
+        case TextureFormat::RFloat: return "RFloat";
+        case TextureFormat::RGBAFloat: return "RGBAFloat";
+        case TextureFormat::R8: return "R8";
+    }
+    return "RGBA32";
+}
+
+const char* RenderTextureFormatName(RenderTextureFormat f) {
+    switch (f) {
+        case RenderTextureFormat::ARGB32: return "ARGB32";
+        case RenderTextureFormat::Depth: return "Depth";
+        case RenderTextureFormat::ARGBHalf: return "ARGBHalf";
+        case RenderTextureFormat::RGB565: return "RGB565";
+        case RenderTextureFormat::ARGBFloat: return "ARGBFloat";
+        case RenderTextureFormat::RFloat: return "RFloat";
+        case RenderTextureFormat::R8: return "R8";
+    }
+    return "ARGB32";
+}
+
+std::optional<TextureFormat> TextureFormatFromName(const std::string& name) {
+    for (TextureFormat f : kTextureFormats)
+        if (name == TextureFormatName(f)) return f;
+    return std::nullopt;
+}
+
+std::optional<RenderTextureFormat> RenderTextureFormatFromName(const std::string& name) {
+    for (RenderTextureFormat f : kRenderTextureFormats)
+        if (name == RenderTextureFormatName(f)) return f;
+    return std::nullopt;
 }
 
 namespace {
@@ -35,6 +86,36 @@ Cubemap::Cubemap(int size, TextureFormat format, bool mipChain) : Texture(size, 
 Cubemap::Cubemap(int size, TextureFormat format, int mipCount) : Texture(size, size), m_Format(format) {
     m_MipmapCount = std::clamp(mipCount, 1, MipLevels(m_Width, m_Height));
 }
+
+bool Cubemap::SetPixels(std::vector<Color> pixels, CubemapFace face, int mip) {
+    const int f = static_cast<int>(face);
+    if (f < 0 || f > 5 || mip != 0) {
+        Debug::LogFormat(LogType::Error, "Cubemap '{0}': no face {1} at mip level {2} takes pixels", name(), f, mip);
+        return false;
+    }
+    if (pixels.size() != static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height)) {
+        Debug::LogFormat(LogType::Error, "Cubemap '{0}' ({1}x{1}) takes {2} pixels per face, not {3}", name(), m_Width,
+                         static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height), pixels.size());
+        return false;
+    }
+    m_Faces[f] = std::move(pixels);
+    return true;
+}
+
+std::vector<Color> Cubemap::GetPixels(CubemapFace face, int mip) const {
+    const int f = static_cast<int>(face);
+    if (f < 0 || f > 5 || mip != 0) return {};
+    if (m_Faces[f].empty()) return std::vector<Color>(static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height), Color{0, 0, 0, 0});
+    return m_Faces[f];
+}
+
+const std::vector<Color>& Cubemap::FacePixels(CubemapFace face) const {
+    static const std::vector<Color> s_None;
+    const int f = static_cast<int>(face);
+    return f >= 0 && f <= 5 ? m_Faces[f] : s_None;
+}
+
+void Cubemap::Apply(bool, bool) { ++m_ApplyCount; }
 
 Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain, bool linear)
     : Texture(width, height), m_Format(format), m_Linear(linear), m_MipChain(mipChain) {
@@ -74,6 +155,14 @@ std::vector<Color32> Texture2D::GetPixels32() const {
     std::vector<Color32> out;
     out.reserve(m_Pixels.size());
     for (const Color& c : m_Pixels) out.emplace_back(c);
+    return out;
+}
+
+std::vector<Color> Texture2D::GetPixels() const {
+    if (!m_Pixels.empty()) return m_Pixels;
+    std::vector<Color> out;
+    out.reserve(m_Pixels32.size());
+    for (const Color32& c : m_Pixels32) out.emplace_back(c);
     return out;
 }
 

@@ -3,6 +3,7 @@
 // optional pixels for reads, and the sprite's rectangles and borders.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,7 +14,17 @@
 
 namespace engine::render {
 
-enum class TextureFormat { RGBA32 = 4, ARGB32 = 5, RGBAHalf = 17 };
+enum class TextureFormat { RGBA32 = 4, ARGB32 = 5, RGB565 = 7, RGBAHalf = 17, RFloat = 18, RGBAFloat = 20, R8 = 63 };
+// Formats a render texture's colour can take.
+enum class RenderTextureFormat { ARGB32 = 0, Depth = 1, ARGBHalf = 2, RGB565 = 4, ARGBFloat = 11, RFloat = 14, R8 = 16 };
+const char* TextureFormatName(TextureFormat f);
+const char* RenderTextureFormatName(RenderTextureFormat f);
+// By the enumerator's name; none for an unknown name.
+std::optional<TextureFormat> TextureFormatFromName(const std::string& name);
+std::optional<RenderTextureFormat> RenderTextureFormatFromName(const std::string& name);
+
+// The six faces of a cube texture, in order.
+enum class CubemapFace { PositiveX = 0, NegativeX = 1, PositiveY = 2, NegativeY = 3, PositiveZ = 4, NegativeZ = 5 };
 enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
 enum class TextureWrapMode { Repeat = 0, Clamp = 1, Mirror = 2, MirrorOnce = 3 };
 
@@ -61,6 +72,12 @@ public:
     bool SetPixels32(std::vector<Color32> pixels);
     // Empty when the texture holds no pixels.
     std::vector<Color32> GetPixels32() const;
+    std::vector<Color> GetPixels() const;
+
+    // Copies a rectangle of the active render texture (its current face or slice) into the
+    // texture with its lower left corner at (destX, destY). The part that lies outside either
+    // texture is left out; without an active render texture nothing is read (logged).
+    void ReadPixels(const Rect& source, int destX, int destY, bool recalculateMipMaps = true);
 
     // Decodes PNG or JPEG bytes into the texture, which takes the picture's size. Bytes that
     // do not decode answer false and leave the texture as it was. markNonReadable drops the
@@ -103,10 +120,21 @@ public:
     // mipCount levels, at least 1 and at most the full chain.
     Cubemap(int size, TextureFormat format, int mipCount);
     TextureFormat format() const { return m_Format; }
+
+    // A face's pixels at mip level 0, row by row from the bottom (size x size of them). A face
+    // never set reads as clear; another size or level is refused (false, logged).
+    bool SetPixels(std::vector<Color> pixels, CubemapFace face, int mip = 0);
+    std::vector<Color> GetPixels(CubemapFace face, int mip = 0) const;
+    // Direct reads for loops over every texel; empty when the face holds no pixels.
+    const std::vector<Color>& FacePixels(CubemapFace face) const;
+    void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
+    int applyCount() const { return m_ApplyCount; }
     const char* GetTypeName() const override { return "engine.render.Cubemap"; }
 
 private:
     TextureFormat m_Format;
+    std::vector<Color> m_Faces[6];
+    int m_ApplyCount = 0;
 };
 
 class Sprite : public Object {

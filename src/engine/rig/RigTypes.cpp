@@ -5,6 +5,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/rig/CameraBrain.h"
 #include "engine/rig/CameraComponentBase.h"
+#include "engine/rig/CameraShotClip.h"
 #include "engine/rig/FreeLook.h"
 #include "engine/rig/RigSerialization.h"
 #include "engine/rig/VirtualCamera.h"
@@ -86,6 +87,7 @@ void CopyVcamBase(const VirtualCameraBase& s, VirtualCameraBase& t, const conten
 }  // namespace
 
 void RegisterRigTypes() {
+    RegisterCameraShotTypes();
     ComponentTypes::Register<VirtualCamera>(
         VirtualCamera::kTypeName,
         [](VirtualCamera& c, const Json& j, const TemplateResolver& r) {

@@ -8,17 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Utf8.h"
 #include "engine/core/math/Math.h"
 #include "engine/text/TextTypes.h"
 
 namespace engine::text {
-
-// Malformed bytes become U+FFFD rather than being dropped or read past the end.
-std::u32string DecodeUtf8(std::string_view s);
-std::string EncodeUtf8(std::u32string_view s);
-// The same, appending to storage the caller reuses.
-void AppendDecodedUtf8(std::string_view s, std::u32string& out);
-void AppendEncodedUtf8(std::u32string_view s, std::string& out);
 
 struct TextElement {
     enum class Kind { Character, Sprite };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "engine/core/Debug.h"
 #include "engine/text/Font.h"
@@ -18,17 +19,26 @@ bool SameSettings(const TextGenerationSettings& a, const TextGenerationSettings&
            a.resizeTextForBestFit == b.resizeTextForBestFit && a.resizeTextMinSize == b.resizeTextMinSize &&
            a.resizeTextMaxSize == b.resizeTextMaxSize && a.verticalOverflow == b.verticalOverflow &&
            a.horizontalOverflow == b.horizontalOverflow && a.generationExtents == b.generationExtents && a.pivot == b.pivot &&
-           a.generateOutOfBounds == b.generateOutOfBounds && a.rightToLeft == b.rightToLeft && a.textMeshTags == b.textMeshTags;
+           a.generateOutOfBounds == b.generateOutOfBounds && a.rightToLeft == b.rightToLeft && a.textMeshTags == b.textMeshTags &&
+           a.margin == b.margin && a.justified == b.justified;
 }
 
+// The extents less the margins (never below 0).
+Vector2 InnerExtents(const TextGenerationSettings& s) {
+    return {std::max(0.0f, s.generationExtents.x - s.margin.x - s.margin.z),
+            std::max(0.0f, s.generationExtents.y - s.margin.y - s.margin.w)};
+}
+
+float PixelScale(const TextGenerationSettings& s) { return s.scaleFactor > 0 ? s.scaleFactor : 1.0f; }
+
 float WrapWidth(const TextGenerationSettings& s) {
-    return s.horizontalOverflow == HorizontalWrapMode::Wrap ? std::max(0.0f, s.generationExtents.x) : 0.0f;
+    return s.horizontalOverflow == HorizontalWrapMode::Wrap ? InnerExtents(s).x : 0.0f;
 }
 
 // Lines that fit the extents' height when truncating (none when not even one fits).
 std::size_t ShownLines(const TextLayout& layout, const TextGenerationSettings& s) {
     if (s.verticalOverflow == VerticalWrapMode::Overflow) return layout.lines.size();
-    const float limit = s.generationExtents.y + 0.0001f * std::max(1.0f, layout.lines.empty() ? 1.0f : layout.lines[0].height);
+    const float limit = InnerExtents(s).y + 0.0001f * std::max(1.0f, layout.lines.empty() ? 1.0f : layout.lines[0].height);
     std::size_t count = 0;
     float h = 0;
     for (const LayoutLine& line : layout.lines) {
@@ -70,7 +80,8 @@ bool TextGenerator::Valid(const TextGenerationSettings& s, std::string_view cont
         problem = "a font size of 0 or below";
     else if (!std::isfinite(s.generationExtents.x) || !std::isfinite(s.generationExtents.y))
         problem = "extents that are not finite";
-    else if (!std::isfinite(s.lineSpacing) || !std::isfinite(s.pivot.x) || !std::isfinite(s.pivot.y))
+    else if (!std::isfinite(s.lineSpacing) || !std::isfinite(s.pivot.x) || !std::isfinite(s.pivot.y) || !std::isfinite(s.margin.x) ||
+             !std::isfinite(s.margin.y) || !std::isfinite(s.margin.z) || !std::isfinite(s.margin.w))
         problem = "settings that are not finite";
     if (problem && !context.empty())
         Debug::LogFormat(LogType::Warning, "Text of {0} is not generated: {1}.", context, problem);
@@ -83,9 +94,9 @@ int TextGenerator::BestFitSize(const std::u32string& text, const TextGenerationS
     for (int size = maxSize; size > minSize; --size) {
         const auto elements = ParseForSettings(text, s, size);
         const TextLayout layout = TextLayout::Build(elements, *s.font, static_cast<float>(size), WrapWidth(s), s.lineSpacing);
-        const bool fitsHeight = layout.height <= s.generationExtents.y + 0.0001f * static_cast<float>(size);
-        const bool fitsWidth = s.horizontalOverflow == HorizontalWrapMode::Wrap ||
-                               layout.width <= s.generationExtents.x + 0.0001f * static_cast<float>(size);
+        const Vector2 inner = InnerExtents(s);
+        const bool fitsHeight = layout.height <= inner.y + 0.0001f * static_cast<float>(size);
+        const bool fitsWidth = s.horizontalOverflow == HorizontalWrapMode::Wrap || layout.width <= inner.x + 0.0001f * static_cast<float>(size);
         if (fitsHeight && fitsWidth) return size;
     }
     return minSize;
@@ -99,6 +110,7 @@ void TextGenerator::Invalidate() {
 bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings& s, std::string_view context) {
     if (m_Valid && m_LastText == text && SameSettings(m_LastSettings, s) && s.font && s.font->rebuildCount() == m_LastRebuild)
         return true;
+    ++m_Generation;
     m_Verts.clear();
     m_Lines.clear();
     m_Chars.clear();
@@ -133,21 +145,35 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         for (const auto& [key, chars] : wanted) s.font->RequestCharactersInTexture(chars, key.first, static_cast<FontStyle>(key.second));
     }
 
-    const float width = s.generationExtents.x, height = s.generationExtents.y;
-    const float xMin = -s.pivot.x * width;
-    const float yMax = (1.0f - s.pivot.y) * height;
+    const Vector2 inner = InnerExtents(s);
+    const float width = inner.x, height = inner.y;
+    const float xMin = -s.pivot.x * s.generationExtents.x + s.margin.x;
+    const float yMax = (1.0f - s.pivot.y) * s.generationExtents.y - s.margin.y;
     const int a = std::clamp(static_cast<int>(s.textAnchor), 0, 8);
-    const float hAlign = static_cast<float>(a % 3) * 0.5f;
+    const float hAlign = s.justified ? 0.0f : static_cast<float>(a % 3) * 0.5f;
     const float vAlign = static_cast<float>(a / 3) * 0.5f;
     const float blockHeight = layout.HeightOf(shown);
     const float top = yMax - (height - blockHeight) * vAlign;
 
-    // Line starts after alignment.
-    std::vector<float> lineX(layout.lines.size(), xMin), lineTop(layout.lines.size(), top);
+    // Line starts after alignment, and the room each inner space of a justified line gains.
+    std::vector<float> lineX(layout.lines.size(), xMin), lineTop(layout.lines.size(), top), lineExtra(layout.lines.size(), 0.0f);
+    if (s.justified && WrapWidth(s) > 0)
+        for (std::size_t li = 0; li + 1 < layout.lines.size(); ++li) {
+            const LayoutLine& line = layout.lines[li];
+            int spaces = 0, pending = 0;
+            bool endsParagraph = false;
+            for (int k = line.first; k < line.last; ++k) {
+                const auto& e = elements[static_cast<std::size_t>(k)];
+                if (e.IsLineBreak()) endsParagraph = true;
+                if (e.IsSpace() && layout.places[static_cast<std::size_t>(k)].advance > 0) ++pending;
+                else if (e.IsShown()) spaces += std::exchange(pending, 0);  // trailing spaces do not stretch
+            }
+            if (!endsParagraph && spaces > 0 && width > line.width) lineExtra[li] = (width - line.width) / static_cast<float>(spaces);
+        }
     float y = top, left = 0, right = 0;
     for (std::size_t li = 0; li < layout.lines.size(); ++li) {
         const LayoutLine& line = layout.lines[li];
-        float w = line.width, offset = 0;
+        float w = lineExtra[li] > 0 ? width : line.width, offset = 0;
         if (s.alignByGeometry) {
             // Align the drawn glyphs, not the advances: leading and trailing spaces do not count.
             float first = -1, last = 0;
@@ -186,17 +212,28 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         m_Lines.push_back(info);
     }
     const Rect noUv;
+    std::size_t spacesLine = 0;
+    int spacesBefore = 0;
     for (std::size_t k = 0; k < elements.size(); ++k) {
         const TextElement& e = elements[k];
         const ElementPlace& p = layout.places[k];
         const auto li = static_cast<std::size_t>(p.line);
         if (li >= shown) break;
-        const float x = s.rightToLeft ? lineX[li] + layout.lines[li].width - p.x - p.advance : lineX[li] + p.x;
-        m_Chars.push_back(UICharInfo{Vector2(x, lineTop[li]), p.advance, e.link});
-        if (!e.IsShown() || p.advance <= 0) continue;
-        m_Chars.back().isVisible = true;
+        if (li != spacesLine) {
+            spacesLine = li;
+            spacesBefore = 0;
+        }
+        const float extra = lineExtra[li];
+        const float px = p.x + extra * static_cast<float>(spacesBefore);
+        const float lineWidth = extra > 0 ? width : layout.lines[li].width;
+        if (extra > 0 && e.IsSpace() && p.advance > 0) ++spacesBefore;
+        const float x = s.rightToLeft ? lineX[li] + lineWidth - px - p.advance : lineX[li] + px;
         const LayoutLine& line = layout.lines[li];
         const float baseline = lineTop[li] - line.maxSize;
+        const bool drawn = e.IsShown() && p.advance > 0;
+        m_Chars.push_back(UICharInfo{Vector2(x, lineTop[li]), p.advance, e.link, e.kind == TextElement::Kind::Character ? e.ch : 0,
+                                     drawn ? static_cast<int>(m_Verts.size()) : -1, baseline, drawn});
+        if (!drawn) continue;
         const float glyphTop = baseline + e.size;
         Rect uv = noUv;
         CharacterInfo ci;
@@ -220,7 +257,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     Vector2 cursor(xMin, top);
     if (!m_Chars.empty()) cursor = Vector2(m_Chars.back().cursorPos.x + m_Chars.back().charWidth, m_Chars.back().cursorPos.y);
     else if (shown > 0) cursor = Vector2(lineX[0], lineTop[0]);
-    m_Chars.push_back(UICharInfo{cursor, 0});
+    m_Chars.push_back(UICharInfo{cursor, 0, -1, 0, -1, cursor.y});
     for (int v = 0; v < 4; ++v) {
         ui::UIVertex end;
         end.position = Vector3(cursor.x, cursor.y, 0);
@@ -240,7 +277,7 @@ float TextGenerator::GetPreferredWidth(std::string_view text, const TextGenerati
     const int size = EffectiveSize(s);
     if (size <= 0) return 0;
     const auto elements = ParseForSettings(DecodeUtf8(text), s, size);
-    return TextLayout::Build(elements, *s.font, static_cast<float>(size), 0, s.lineSpacing).width;
+    return TextLayout::Build(elements, *s.font, static_cast<float>(size), 0, s.lineSpacing).width * PixelScale(s);
 }
 
 float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerationSettings& s) {
@@ -249,7 +286,7 @@ float TextGenerator::GetPreferredHeight(std::string_view text, const TextGenerat
     if (size <= 0) return 0;
     const auto elements = ParseForSettings(DecodeUtf8(text), s, size);
     if (elements.empty()) return 0;
-    return TextLayout::Build(elements, *s.font, static_cast<float>(size), WrapWidth(s), s.lineSpacing).height;
+    return TextLayout::Build(elements, *s.font, static_cast<float>(size), WrapWidth(s), s.lineSpacing).height * PixelScale(s);
 }
 
 }  // namespace engine::text

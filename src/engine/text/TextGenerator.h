@@ -24,11 +24,14 @@ public:
     bool PopulateWithErrors(std::string_view text, const TextGenerationSettings& settings, std::string_view context) {
         return Populate(text, settings, context);
     }
-    // The width of the text without wrapping, and its height wrapped at the extents' width.
+    // The width of the text without wrapping, and its height wrapped at the extents' width,
+    // in pixels (layout units times the settings' scale factor).
     float GetPreferredWidth(std::string_view text, const TextGenerationSettings& settings);
     float GetPreferredHeight(std::string_view text, const TextGenerationSettings& settings);
     // Forgets the last result, so the next Populate lays out again.
     void Invalidate();
+    // Rises with every new layout (a Populate that kept the last result leaves it).
+    int generation() const { return m_Generation; }
 
     const std::vector<ui::UIVertex>& verts() const { return m_Verts; }
     int vertexCount() const { return static_cast<int>(m_Verts.size()); }
@@ -62,6 +65,7 @@ private:
     std::string m_LastText;
     TextGenerationSettings m_LastSettings;
     int m_LastRebuild = -1;
+    int m_Generation = 0;
 };
 
 // Parses and lays out with the settings' font, size, style, colour and spacing.

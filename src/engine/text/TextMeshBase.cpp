@@ -1,6 +1,7 @@
 #include "engine/text/TextMeshBase.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/text/Font.h"
 
@@ -55,6 +56,23 @@ void TextMeshBase::set_isRightToLeftText(bool v) {
     OnTextLayoutChanged();
 }
 
+HorizontalAlignmentOptions TextMeshBase::horizontalAlignment() const {
+    if (m_Justified) return HorizontalAlignmentOptions::Justified;
+    return static_cast<HorizontalAlignmentOptions>(static_cast<int>(m_Alignment) % 3);
+}
+
+void TextMeshBase::set_horizontalAlignment(HorizontalAlignmentOptions v) {
+    const int value = static_cast<int>(v);
+    if (value < 0 || value > 3) return;
+    const bool justified = v == HorizontalAlignmentOptions::Justified;
+    const int row = static_cast<int>(m_Alignment) / 3;
+    const auto anchor = static_cast<TextAnchor>(row * 3 + (justified ? 0 : value));
+    if (justified == m_Justified && anchor == m_Alignment) return;
+    m_Justified = justified;
+    m_Alignment = anchor;
+    MarkParseDirty();
+}
+
 void TextMeshBase::set_textPreprocessor(ITextPreprocessor* p) {
     if (m_Preprocessor == p) return;
     m_Preprocessor = p;
@@ -101,18 +119,21 @@ render::Material* TextMeshBase::fontSharedMaterial() const {
 void TextMeshBase::set_fontSharedMaterial(render::Material* m) {
     if (m_Material.Get() == m) return;
     m_Material = ObjRef<render::Material>(m);
+    m_InfoGeneration = -1;  // the same layout, other vertices or material
     OnTextColorChanged();
 }
 
 void TextMeshBase::set_useVertexGradient(bool v) {
     if (m_UseVertexGradient == v) return;
     m_UseVertexGradient = v;
+    m_InfoGeneration = -1;  // the same layout, other vertices or material
     OnTextColorChanged();
 }
 
 void TextMeshBase::set_vertexGradient(const VertexGradient& g) {
     if (m_VertexGradient == g) return;
     m_VertexGradient = g;
+    m_InfoGeneration = -1;  // the same layout, other vertices or material
     if (m_UseVertexGradient) OnTextColorChanged();
 }
 
@@ -130,7 +151,8 @@ void TextMeshBase::CopyTextSettings(const TextMeshBase& other) {
     m_UseVertexGradient = other.m_UseVertexGradient;
     m_VertexGradient = other.m_VertexGradient;
     m_RightToLeft = other.m_RightToLeft;
-    m_HorizontalAlignment = other.m_HorizontalAlignment;
+    m_Justified = other.m_Justified;
+    m_Margin = other.m_Margin;
     MarkParseDirty();
 }
 
@@ -150,22 +172,25 @@ TextGenerationSettings TextMeshBase::Settings(bool wrap) const {
     s.pivot = layoutPivot();
     s.rightToLeft = m_RightToLeft;
     s.textMeshTags = true;
+    s.margin = m_Margin;
+    s.justified = m_Justified;
     return s;
 }
 
+// Preferred sizes hold the margins around the text.
 float TextMeshBase::preferredWidth() const {
     TextGenerator g;
     const std::string& t = parsedText();
-    return g.GetPreferredWidth(t, Settings(false));
+    return g.GetPreferredWidth(t, Settings(false)) + m_Margin.x + m_Margin.z;
 }
 
 float TextMeshBase::preferredHeight() const {
     TextGenerator g;
     const std::string& t = parsedText();
-    return g.GetPreferredHeight(t, Settings(true));
+    return g.GetPreferredHeight(t, Settings(true)) + m_Margin.y + m_Margin.w;
 }
 
-const TextGenerator& TextMeshBase::textInfo() const {
+const TextGenerator& TextMeshBase::layoutInfo() const {
     // The generator keeps its result while text and settings (colour included) are the same.
     const std::string& t = parsedText();  // first: the preprocessor may set the direction
     m_Generator.Populate(t, Settings(true));
@@ -173,7 +198,7 @@ const TextGenerator& TextMeshBase::textInfo() const {
 }
 
 int TextMeshBase::FindIntersectingLinkLocal(const Vector2& point) const {
-    const TextGenerator& g = textInfo();
+    const TextGenerator& g = layoutInfo();
     const auto& chars = g.characters();
     const auto& lines = g.lines();
     for (std::size_t li = 0; li < lines.size(); ++li) {
@@ -189,8 +214,42 @@ int TextMeshBase::FindIntersectingLinkLocal(const Vector2& point) const {
     return -1;
 }
 
-float TextMeshBase::renderedWidth() const { return textInfo().rectExtents().width(); }
-float TextMeshBase::renderedHeight() const { return textInfo().rectExtents().height(); }
+float TextMeshBase::renderedWidth() const { return layoutInfo().rectExtents().width(); }
+float TextMeshBase::renderedHeight() const { return layoutInfo().rectExtents().height(); }
+
+TextInfo& TextMeshBase::textInfo() { return const_cast<TextInfo&>(std::as_const(*this).textInfo()); }
+
+const TextInfo& TextMeshBase::textInfo() const {
+    const TextGenerator& g = layoutInfo();
+    if (m_InfoGeneration == g.generation()) return m_Info;
+    m_InfoGeneration = g.generation();
+    const auto& chars = g.characters();
+    const std::size_t count = chars.empty() ? 0 : chars.size() - 1;  // the end cursor is no character
+    m_Info.characterCount = static_cast<int>(count);
+    m_Info.lineCount = g.lineCount();
+    m_Info.characterInfo.resize(count);
+    const auto& lines = g.lines();
+    std::size_t line = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        while (line + 1 < lines.size() && static_cast<std::size_t>(lines[line + 1].startCharIdx) <= i) ++line;
+        const UICharInfo& c = chars[i];
+        m_Info.characterInfo[i] = TextCharacterInfo{c.character, c.vertexIndex >= 0, c.vertexIndex, 0, c.baseLine, static_cast<int>(line), c.link};
+    }
+    const auto& ids = g.links();
+    m_Info.linkInfo.assign(ids.size(), TextLinkInfo{});
+    for (std::size_t k = 0; k < ids.size(); ++k) m_Info.linkInfo[k].linkId = ids[k];
+    for (std::size_t i = 0; i < count; ++i) {
+        const int link = chars[i].link;
+        if (link < 0 || static_cast<std::size_t>(link) >= ids.size()) continue;
+        TextLinkInfo& l = m_Info.linkInfo[static_cast<std::size_t>(link)];
+        if (l.linkTextLength == 0) l.linkTextfirstCharacterIndex = static_cast<int>(i);
+        l.linkTextLength = static_cast<int>(i) + 1 - l.linkTextfirstCharacterIndex;
+    }
+    m_Info.meshInfo.resize(1);
+    m_Info.meshInfo[0].material = fontSharedMaterial();
+    m_Info.meshInfo[0].vertices = vertices();
+    return m_Info;
+}
 
 void TextMeshBase::ApplyGradient(ui::UIVertex* quad) const {
     if (!m_UseVertexGradient) return;
@@ -200,7 +259,7 @@ void TextMeshBase::ApplyGradient(ui::UIVertex* quad) const {
 }
 
 std::vector<ui::UIVertex> TextMeshBase::vertices() const {
-    const auto& verts = textInfo().verts();
+    const auto& verts = layoutInfo().verts();
     if (verts.size() < 4) return {};
     std::vector<ui::UIVertex> out(verts.begin(), verts.end() - 4);
     for (std::size_t i = 0; i + 3 < out.size(); i += 4) ApplyGradient(&out[i]);

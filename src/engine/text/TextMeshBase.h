@@ -40,6 +40,37 @@ public:
     virtual std::string PreprocessText(const std::string& text) = 0;
 };
 
+// What a parse and layout produced, for scripts and effects that move glyphs. Vertices are
+// in layout space (relative to the rectangle's pivot), four per drawn character.
+struct TextCharacterInfo {
+    char32_t character = 0;
+    bool isVisible = false;
+    int vertexIndex = -1;  // first of its four in its material's vertices; -1 when not drawn
+    int materialReferenceIndex = 0;
+    float baseLine = 0;
+    int lineNumber = 0;
+    int linkIndex = -1;
+};
+
+struct TextLinkInfo {
+    std::string linkId;
+    int linkTextfirstCharacterIndex = 0;
+    int linkTextLength = 0;
+};
+
+struct TextMeshInfo {
+    render::Material* material = nullptr;
+    std::vector<ui::UIVertex> vertices;
+};
+
+struct TextInfo {
+    int characterCount = 0;
+    int lineCount = 0;
+    std::vector<TextCharacterInfo> characterInfo;
+    std::vector<TextLinkInfo> linkInfo;
+    std::vector<TextMeshInfo> meshInfo;  // one per material, the text's own first
+};
+
 enum class HorizontalAlignmentOptions { Left = 0, Center = 1, Right = 2, Justified = 3 };
 
 class TextMeshBase {
@@ -70,8 +101,13 @@ public:
     // parse and schedules no other.
     bool isRightToLeftText() const { return m_RightToLeft; }
     void set_isRightToLeftText(bool v);
-    HorizontalAlignmentOptions horizontalAlignment() const { return m_HorizontalAlignment; }
-    void set_horizontalAlignment(HorizontalAlignmentOptions v) { SetLayout(m_HorizontalAlignment, v); }
+    // The column of `alignment` (its row is kept when set), or Justified: wrapped lines spread
+    // their spaces to the width and the last line of each paragraph stands left.
+    HorizontalAlignmentOptions horizontalAlignment() const;
+    void set_horizontalAlignment(HorizontalAlignmentOptions v);
+    // Space kept free inside the rectangle: left, top, right, bottom.
+    const Vector4& margin() const { return m_Margin; }
+    void set_margin(const Vector4& v) { SetLayout(m_Margin, v); }
     // Called with the raw text at every parse, before any tag is read (not owned).
     ITextPreprocessor* textPreprocessor() const { return m_Preprocessor; }
     void set_textPreprocessor(ITextPreprocessor* p);
@@ -105,7 +141,14 @@ public:
     // The glyph quads relative to the rectangle's pivot (four vertices per glyph, the
     // generator's end quad dropped), the gradient applied when it is in use.
     std::vector<ui::UIVertex> vertices() const;
-    const TextGenerator& textInfo() const;
+    // The generator's result for the current text and settings.
+    const TextGenerator& layoutInfo() const;
+    // Characters, links and per-material vertices of the current layout; the vertices may be
+    // edited and handed on with UpdateVertexData until the next layout replaces them.
+    TextInfo& textInfo();
+    const TextInfo& textInfo() const;
+    // Hands the (edited) vertices of textInfo to what draws the text.
+    virtual void UpdateVertexData() {}
 
     // The link whose characters contain the point (layout space, relative to the pivot); -1 for none.
     int FindIntersectingLinkLocal(const Vector2& point) const;
@@ -164,13 +207,16 @@ private:
     bool m_UseVertexGradient = false;
     VertexGradient m_VertexGradient;
     bool m_RightToLeft = false;
-    HorizontalAlignmentOptions m_HorizontalAlignment = HorizontalAlignmentOptions::Left;
+    bool m_Justified = false;
+    Vector4 m_Margin{0, 0, 0, 0};
     ITextPreprocessor* m_Preprocessor = nullptr;
     mutable std::string m_ParsedText;
     mutable bool m_ParseDirty = true;
     mutable bool m_InPreprocess = false;
     mutable int m_ParseCount = 0;
     mutable TextGenerator m_Generator;
+    mutable TextInfo m_Info;
+    mutable int m_InfoGeneration = -1;
 };
 
 }  // namespace engine::text

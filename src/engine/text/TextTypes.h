@@ -51,6 +51,10 @@ struct TextGenerationSettings {
     bool rightToLeft = false;
     // The text-mesh tag set (see RichTextStyle::textMeshTags).
     bool textMeshTags = false;
+    // Space kept free inside the extents: left, top, right, bottom.
+    Vector4 margin{0, 0, 0, 0};
+    // Wrapped lines (all but a paragraph's last) spread their spaces to fill the width.
+    bool justified = false;
 };
 
 // One laid-out character (tags removed): its cursor position and advance.
@@ -58,6 +62,9 @@ struct UICharInfo {
     Vector2 cursorPos;
     float charWidth = 0;
     int link = -1;  // index into the generator's links
+    char32_t character = 0;
+    int vertexIndex = -1;  // first of its quad's four vertices; -1 when it draws nothing
+    float baseLine = 0;
     bool isVisible = false;  // drew a quad (the next four of the generator's vertices)
 };
 

@@ -119,12 +119,16 @@ public:
         return chain;
     }
 
-    // Sends to the first object up the chain that handles it; returns that object.
+    // Sends to the first object up the chain that handles it; returns that object. The
+    // parents are walked in place (no chain is built): a level that handles nothing ran no
+    // handler, so its parent link is still the one it had.
     template <typename Handler>
     static GameObject* ExecuteHierarchy(GameObject* root, BaseEventData& eventData,
                                         Functor<Handler> functor = &EventFunctor<Handler>::Call) {
-        for (GameObject* go : GetEventChain(root))
+        for (Transform* t = root ? root->transform() : nullptr; t; t = t->parent()) {
+            GameObject* go = t->gameObject();
             if (Execute<Handler>(go, eventData, functor)) return go;
+        }
         return nullptr;
     }
 

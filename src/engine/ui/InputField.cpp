@@ -18,10 +18,10 @@ void InputFieldCore::set_characterLimit(int limit) {
 
 std::string InputFieldCore::Limit(const std::string& value) const {
     if (m_CharacterLimit <= 0) return value;
-    std::u32string chars = text::DecodeUtf8(value);
+    std::u32string chars = engine::DecodeUtf8(value);
     if (chars.size() <= static_cast<std::size_t>(m_CharacterLimit)) return value;
     chars.resize(static_cast<std::size_t>(m_CharacterLimit));
-    return text::EncodeUtf8(chars);
+    return engine::EncodeUtf8(chars);
 }
 
 void InputFieldCore::SetText(const std::string& value, bool notify) {

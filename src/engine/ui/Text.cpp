@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/text/RichText.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/VertexHelper.h"
 
@@ -26,18 +27,24 @@ text::TextGenerationSettings Text::GetGenerationSettings(const Vector2& extents)
     s.generationExtents = extents;
     RectTransform* rt = rectTransform();
     s.pivot = rt ? rt->pivot() : Vector2(0.5f, 0.5f);
+    s.scaleFactor = pixelsPerUnit();
     return s;
 }
 
+float Text::pixelsPerUnit() const {
+    Canvas* c = canvas();
+    return c && c->scaleFactor() > 0 ? c->scaleFactor() : 1.0f;
+}
+
 std::u32string Text::visibleText() const {
-    const std::u32string t = text::DecodeUtf8(m_Text);
+    const std::u32string t = engine::DecodeUtf8(m_Text);
     return m_SupportRichText ? text::StripRichText(t) : t;
 }
 
 std::vector<std::u32string> Text::GetLines(float width) const {
     text::TextGenerationSettings s = GetGenerationSettings({width, 0});
     if (!s.font) return {};
-    const auto elements = text::ParseForSettings(text::DecodeUtf8(m_Text), s, m_FontSize);
+    const auto elements = text::ParseForSettings(engine::DecodeUtf8(m_Text), s, m_FontSize);
     const bool wrap = m_HorizontalOverflow == HorizontalWrapMode::Wrap && width > 0;
     const auto layout = text::TextLayout::Build(elements, *s.font, static_cast<float>(m_FontSize), wrap ? width : 0, m_LineSpacing);
     std::vector<std::u32string> lines;
@@ -56,14 +63,14 @@ std::vector<std::u32string> Text::GetLines(float width) const {
 
 float Text::preferredWidth() const {
     text::TextGenerator generator;
-    return generator.GetPreferredWidth(m_Text, GetGenerationSettings({0, 0}));
+    return generator.GetPreferredWidth(m_Text, GetGenerationSettings({0, 0})) / pixelsPerUnit();
 }
 
 float Text::preferredHeight() const {
     RectTransform* rt = rectTransform();
     const float width = rt ? rt->rect().width() : 0.0f;
     text::TextGenerator generator;
-    return generator.GetPreferredHeight(m_Text, GetGenerationSettings({width, 0}));
+    return generator.GetPreferredHeight(m_Text, GetGenerationSettings({width, 0})) / pixelsPerUnit();
 }
 
 void Text::OnPopulateMesh(VertexHelper& vh) {

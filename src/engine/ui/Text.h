@@ -39,8 +39,10 @@ public:
 
     // The process's font of that name.
     text::Font* GetFont() const { return text::Font::GetBuiltin(m_Font); }
-    // The generator's settings for a rectangle of that size.
+    // The generator's settings for a rectangle of that size, at the canvas's scale.
     text::TextGenerationSettings GetGenerationSettings(const Vector2& extents) const;
+    // Pixels per layout unit: the canvas's scale factor, 1 without a canvas.
+    float pixelsPerUnit() const;
     const text::TextGenerator& cachedTextGenerator() const { return m_Generator; }
 
     float characterAdvance() const { return static_cast<float>(m_FontSize) * text::Font::kDefaultAdvance; }

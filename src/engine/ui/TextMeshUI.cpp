@@ -40,22 +40,36 @@ void TextMeshUI::OnRectTransformDimensionsChange() {
     MaskableGraphic::OnRectTransformDimensionsChange();
 }
 
-void TextMeshUI::OnPopulateMesh(ui::VertexHelper& vh) {
-    vh.Clear();
-    const Rect r = GetPixelAdjustedRect();
-    const Vector2 pivot = layoutPivot();
-    // The generator places relative to the pivot; the mesh is in the rectangle's space.
-    const Vector3 offset(r.xMin() + pivot.x * r.width(), r.yMin() + pivot.y * r.height(), 0);
-    const auto& verts = textInfo().verts();
-    for (std::size_t i = 0; i + 4 < verts.size(); i += 4) {
+namespace {
+// Quads in layout space into the rectangle's space (the generator places relative to the pivot).
+void AddQuads(ui::VertexHelper& vh, const std::vector<ui::UIVertex>& verts, const Vector3& offset) {
+    for (std::size_t i = 0; i + 3 < verts.size(); i += 4) {
         ui::UIVertex quad[4];
         for (int k = 0; k < 4; ++k) {
             quad[k] = verts[i + static_cast<std::size_t>(k)];
             quad[k].position = quad[k].position + offset;
         }
-        ApplyGradient(quad);
         vh.AddUIVertexQuad(quad);
     }
+}
+}  // namespace
+
+Vector3 TextMeshUI::LayoutOffset() const {
+    const Rect r = GetPixelAdjustedRect();
+    const Vector2 pivot = layoutPivot();
+    return Vector3(r.xMin() + pivot.x * r.width(), r.yMin() + pivot.y * r.height(), 0);
+}
+
+void TextMeshUI::OnPopulateMesh(ui::VertexHelper& vh) {
+    vh.Clear();
+    AddQuads(vh, textInfo().meshInfo[0].vertices, LayoutOffset());
+}
+
+void TextMeshUI::UpdateVertexData() {
+    const TextInfo& info = textInfo();
+    ui::VertexHelper vh;
+    AddQuads(vh, info.meshInfo[0].vertices, LayoutOffset());
+    vh.SwapIntoMesh(canvasRenderer().EditMesh());
 }
 
 }  // namespace engine::text

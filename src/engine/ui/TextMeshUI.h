@@ -28,6 +28,9 @@ public:
     // The link under a screen point seen through the camera (none for an overlay canvas); -1 for none.
     int FindIntersectingLink(const Vector2& screenPoint, ui::ICanvasCamera* camera) const;
 
+    // Puts textInfo's vertices, edited or not, into the canvas mesh without a new layout.
+    void UpdateVertexData() override;
+
     const char* GetTypeName() const override { return "engine.text.TextMeshUI"; }
 
 protected:
@@ -39,6 +42,9 @@ protected:
     Color textColor() const override { return color(); }
     void OnTextLayoutChanged() override;
     void OnTextColorChanged() override;
+
+private:
+    Vector3 LayoutOffset() const;
 };
 
 }  // namespace engine::text

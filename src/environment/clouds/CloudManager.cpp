@@ -1,5 +1,7 @@
 #include "environment/clouds/CloudManager.h"
 
+#include "environment/Serialized.h"
+
 #include <algorithm>
 
 #include "engine/core/Debug.h"
@@ -12,11 +14,14 @@ namespace CV {
 
 using engine::render::Shader;
 
-CloudManager* CloudManager::Instance() { return s_Instance.Get(); }
+CloudManager* CloudManager::Instance() {
+    if (!s_Instance) s_Instance = engine::Object::FindObjectOfType<CloudManager>();
+    return s_Instance.Get();
+}
 
-void CloudManager::set_renderTexture(CloudMask* value) {
-    if (value == m_RenderTexture) return;
-    m_RenderTexture = value;
+void CloudManager::set_renderTexture(engine::render::UpdatableRenderTexture* value) {
+    if (value == m_RenderTexture.Get()) return;
+    m_RenderTexture = engine::ObjRef<engine::render::UpdatableRenderTexture>(value);
     Initialize();
 }
 
@@ -36,7 +41,6 @@ engine::render::Renderer* CloudManager::meshRenderer() {
 }
 
 void CloudManager::OnEnable() {
-    if (!s_Instance) s_Instance = this;
     if (engine::Player* player = engine::Player::Current(); player && !player->HasStep(m_Step))
         m_Step = player->AddStep(engine::PlayerPhase::EndOfFrame, "CloudManager", [ref = engine::ObjRef<CloudManager>(this)] {
             if (CloudManager* self = ref.Get()) self->EndOfFrame();
@@ -66,7 +70,7 @@ void CloudManager::Initialize() {
     engine::render::Renderer* renderer = meshRenderer();
     engine::render::Material* material = renderer ? renderer->sharedMaterial() : nullptr;
     if (!material) return;
-    material->SetTexture("_LastMaskMap", m_RenderTexture->texture());
+    material->SetTexture("_LastMaskMap", m_RenderTexture.Get());
     material->SetTexture("_MaskMap", m_RenderTexture->GetDoubleBufferRenderTexture());
     const Shadow& s = m_Shadow;
     Shader::SetGlobalTexture("_G_CloudShadowmask", m_RenderTexture->GetDoubleBufferRenderTexture());
@@ -124,7 +128,7 @@ void CloudManager::Stamp(std::vector<Fog>& list) {
         const engine::Rect r = sprite->rect();
         const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
         m_UVRects[slot] = engine::Vector4(r.xMin() / tw, r.yMin() / th, r.width() / tw, r.height() / th);
-        m_Zones.push_back(CloudMaskZone{fog.bounds.center(), fog.bounds.size(), 0, 0, true});
+        m_Zones.push_back(engine::render::UpdateZone{fog.bounds.center(), fog.bounds.size(), 0, 0, true});
         ++slot;
     }
     list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(n));
@@ -173,6 +177,41 @@ void CloudManager::EndOfFrame() {
         if (engine::render::Material* material = renderer ? renderer->sharedMaterial() : nullptr)
             material->SetFloat("_AnimDuration", m_AnimCurve.Evaluate(r));
     }
+}
+
+void CloudManager::Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver) {
+    namespace ser = engine::serialized;
+    using VorelRP::serialized::ReadRange;
+    engine::content::ReadEnabled(*this, data);
+    if (auto shadow = data.find("m_Shadow"); shadow != data.end() && shadow->is_object()) {
+        Shadow& s = m_Shadow;
+        ReadRange(*shadow, "offset1", s.offset1, 0.0f, 0.3f);
+        ReadRange(*shadow, "offset2", s.offset2, 0.0f, 0.3f);
+        ReadRange(*shadow, "intensityByWater", s.intensityByWater, 0.0f, 1.0f);
+        ReadRange(*shadow, "intensityBy3D", s.intensityBy3D, 0.0f, 1.0f);
+        ReadRange(*shadow, "intensityBy2D", s.intensityBy2D, 0.0f, 1.0f);
+        ser::Read(*shadow, "edgeMin", s.edgeMin);
+        ser::Read(*shadow, "edgeMax", s.edgeMax);
+        ser::Read(*shadow, "origin", s.origin);
+        ser::Read(*shadow, "width", s.width);
+        ser::Read(*shadow, "height", s.height);
+    } else if (shadow != data.end() && !shadow->is_null()) {
+        ser::ReportMismatch("m_Shadow", *shadow);
+    }
+    engine::render::UpdatableRenderTexture* texture = nullptr;
+    if (resolver.ReadAsset(data, "m_RenderTexture", texture)) m_RenderTexture = engine::ObjRef<engine::render::UpdatableRenderTexture>(texture);
+    VorelRP::serialized::ReadCurveKeys(data, "m_AnimCurve", m_AnimCurve);
+    ser::Read(data, "m_InitializeIds", m_InitializeIds);
+    VorelRP::serialized::ReadList(data, "m_Fogs", m_Fogs, [&](const nlohmann::json& e, Fog& fog) {
+        ser::Read(e, "id", fog.id);
+        if (auto b = e.find("bounds"); b != e.end() && b->is_object()) {
+            engine::Vector3 center, extents;
+            ser::Read(*b, "center", center);
+            ser::Read(*b, "extents", extents);
+            fog.bounds = engine::Bounds(center, extents * 2.0f);
+        }
+        if (auto s = e.find("sprite"); s != e.end()) fog.sprite = VorelRP::serialized::ObjectValue<engine::render::Sprite>(resolver, *s, "sprite");
+    });
 }
 
 }  // namespace CV

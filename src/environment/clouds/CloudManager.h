@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "engine/assets/ScriptableObject.h"
+#include "engine/content/ComponentTypes.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/math/Bounds.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/AnimationCurve.h"
-#include "environment/clouds/CloudMask.h"
+#include "engine/render/UpdatableRenderTexture.h"
 
 namespace CV {
 
@@ -42,14 +43,17 @@ public:
     // The first manager found in the loaded scenes, kept while it exists.
     static CloudManager* Instance();
 
-    CloudMask* renderTexture() const { return m_RenderTexture; }
+    engine::render::UpdatableRenderTexture* renderTexture() const { return m_RenderTexture.Get(); }
     // A different texture initialises again.
-    void set_renderTexture(CloudMask* value);
+    void set_renderTexture(engine::render::UpdatableRenderTexture* value);
     const std::vector<Fog>& fogs() const { return m_Fogs; }
     void set_fogs(std::vector<Fog> value);
     const std::vector<int>& initializeIds() const { return m_InitializeIds; }
     void set_initializeIds(std::vector<int> value);
     engine::render::Renderer* meshRenderer();
+
+    // Fields as written; the component initialises when enabled.
+    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
 
     void Initialize();
     void Unlock(int id, bool immediately);
@@ -72,7 +76,7 @@ private:
     void StartFade();
     void EndFade();
 
-    CloudMask* m_RenderTexture = nullptr;
+    engine::ObjRef<engine::render::UpdatableRenderTexture> m_RenderTexture;
     std::vector<int> m_InitializeIds;
     std::vector<Fog> m_Fogs;
     std::map<int, Fog> m_FogInfos;
@@ -81,7 +85,7 @@ private:
     std::vector<Fog> m_DirtyFogs;
     std::vector<Fog> m_AnimDirtyFogs;
     std::vector<engine::Vector4> m_UVRects = std::vector<engine::Vector4>(kMaxRegions);
-    std::vector<CloudMaskZone> m_Zones;
+    std::vector<engine::render::UpdateZone> m_Zones;
     engine::ObjRef<engine::render::Renderer> m_MeshRenderer;
     bool m_IsInAnim = false;
     float m_AnimEndTime = 0;

@@ -29,6 +29,9 @@ void BlinkPass::Configure(CommandList& cmd, const RenderTextureDescriptor& camer
 void BlinkPass::Execute(RenderContext& context, const CameraRenderData& data) {
     m_Source = data.colorTarget;
     if (m_Source == kCameraTarget || !data.camera) return;  // straight to the screen: nothing to read
+    Material* blink = m_Material.Get();
+    Material* blur = m_BlurMaterial.Get();
+    if (!blink || !blur) return;
     CommandList cmd("Blink");
     cmd.BeginSample("Blink");
     cmd.SetViewProjectionMatrices(Matrix4x4::identity, Matrix4x4::identity);
@@ -37,13 +40,13 @@ void BlinkPass::Execute(RenderContext& context, const CameraRenderData& data) {
         const std::string& target;
         Material* material;
         Vector4 offset;
-    } steps[] = {{m_Source, m_ColorHandle, m_BlurMaterial, {m_Blur, 0, 0, 0}},
-                 {m_ColorHandle, m_BlurHandle, m_BlurMaterial, {0, m_Blur, 0, 0}},
-                 {m_BlurHandle, m_Source, m_Material, {}}};
+    } steps[] = {{m_Source, m_ColorHandle, blur, {m_Blur, 0, 0, 0}},
+                 {m_ColorHandle, m_BlurHandle, blur, {0, m_Blur, 0, 0}},
+                 {m_BlurHandle, m_Source, blink, {}}};
     for (const Step& s : steps) {
         nlohmann::json set = {{"op", "SetGlobalTexture"}, {"name", "_SourceTex"}, {"value", s.source}};
         cmd.Append(set);
-        if (s.material == m_BlurMaterial) cmd.Append({{"op", "SetGlobalVector"}, {"name", "_Blur_Offset"}, {"value", {s.offset.x, s.offset.y, 0, 0}}});
+        if (s.material == blur) cmd.Append({{"op", "SetGlobalVector"}, {"name", "_Blur_Offset"}, {"value", {s.offset.x, s.offset.y, 0, 0}}});
         cmd.SetRenderTarget(s.target, "DontCare", "Store");
         cmd.DrawMesh(CommandList::fullscreenMesh(), Matrix4x4::identity, s.material, 0, 0);
     }
@@ -141,6 +144,44 @@ void BlinkMixerBehaviour::ProcessFrame(engine::anim::Playable playable, const en
     m_AssignedVerticalScale = blink->verticalScale = v + rest * m_DefaultVerticalScale;
     m_AssignedSmoothness = blink->smoothness = smooth + rest * m_DefaultSmoothness;
     m_AssignedBlur = blink->blur = blur + rest * m_DefaultBlur;
+}
+
+namespace {
+void ReadShader(const nlohmann::json& data, const char* field, Shader*& out) {
+    std::string name;
+    if (!engine::serialized::Read(data, field, name)) return;
+    Shader* shader = Shader::Find(name);
+    if (!shader) {
+        engine::Debug::LogFormat(engine::LogType::Error, "Blink.{0}: no shader named {1}.", field, name);
+        return;
+    }
+    out = shader;
+}
+}  // namespace
+
+void Blink::Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver&) {
+    engine::content::ReadEnabled(*this, data);
+    engine::serialized::Read(data, "color", color);
+    engine::serialized::Read(data, "center", center);
+    engine::serialized::Read(data, "horizontalScale", horizontalScale);
+    engine::serialized::Read(data, "verticalScale", verticalScale);
+    engine::serialized::Read(data, "smoothness", smoothness);
+    engine::serialized::Read(data, "blur", blur);
+    ReadShader(data, "m_Shader", m_Shader);
+    ReadShader(data, "m_BlurShader", m_BlurShader);
+}
+
+void BlinkClip::Deserialize(const nlohmann::json& data) {
+    PlayableAsset::Deserialize(data);
+    auto t = data.find("template");
+    if (t == data.end() || !t->is_object()) return;
+    BlinkBehaviour& b = templateBehaviour;
+    engine::serialized::Read(*t, "color", b.color);
+    engine::serialized::Read(*t, "center", b.center);
+    engine::serialized::Read(*t, "horizontalScale", b.horizontalScale);
+    engine::serialized::Read(*t, "verticalScale", b.verticalScale);
+    engine::serialized::Read(*t, "smoothness", b.smoothness);
+    engine::serialized::Read(*t, "blur", b.blur);
 }
 
 }  // namespace VorelRP

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "engine/anim/Playable.h"
+#include "engine/anim/Timeline.h"
+#include "engine/content/ComponentTypes.h"
 #include "engine/core/Component.h"
 #include "engine/render/RenderFeatures.h"
 #include "engine/render/RenderPipeline.h"
@@ -19,8 +21,9 @@ public:
     void OnCameraCleanup(engine::render::CommandList& cmd) override;
 
     float m_Blur = 0;
-    engine::render::Material* m_Material;
-    engine::render::Material* m_BlurMaterial;
+    // Handles: the component that owns the materials may go while the pass is queued.
+    engine::ObjRef<engine::render::Material> m_Material;
+    engine::ObjRef<engine::render::Material> m_BlurMaterial;
     std::string m_ColorHandle = "_BlinkTexture";
     std::string m_BlurHandle = "_BlurTexture";
     std::string m_Source;  // the camera colour of the camera being rendered
@@ -45,6 +48,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     BlinkPass* pass() const { return m_BlinkPass.get(); }
+    // The shaders are named; an unknown name leaves the built-in one to be looked up.
+    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
     engine::render::Material* material() const { return m_Material.Get(); }
 
 private:
@@ -83,20 +88,25 @@ public:
     float m_DefaultBlur = 0, m_AssignedBlur = 0;
 };
 
-class BlinkClip {
+// "template": {"color", "center", "horizontalScale", "verticalScale", "smoothness", "blur"}
+class BlinkClip : public engine::anim::PlayableAsset {
 public:
-    static constexpr int kClipCapsBlending = 16;
+    ENGINE_TYPE_NAME("VorelRP.BlinkClip")
+    static constexpr int kClipCapsBlending = engine::anim::ClipCaps::Blending;
     BlinkClip() { templateBehaviour.color = engine::Color(0, 0, 0, 1); }
     BlinkBehaviour templateBehaviour;
-    int clipCaps() const { return kClipCapsBlending; }
-    engine::anim::Playable CreatePlayable(engine::anim::PlayableGraph graph) const {
+    int clipCaps() const override { return kClipCapsBlending; }
+    engine::anim::Playable CreatePlayable(engine::anim::PlayableGraph graph, engine::GameObject* owner = nullptr) override {
+        (void)owner;
         return engine::anim::Playable::Create(graph, std::make_shared<BlinkBehaviour>(templateBehaviour));
     }
+    void Deserialize(const nlohmann::json& data) override;
 };
 
-class BlinkTrack {
+class BlinkTrack : public engine::anim::TrackAsset {
 public:
-    engine::anim::Playable CreateTrackMixer(engine::anim::PlayableGraph graph, engine::Object* owner, int inputCount) const {
+    ENGINE_TYPE_NAME("VorelRP.BlinkTrack")
+    engine::anim::Playable CreateTrackMixer(engine::anim::PlayableGraph graph, engine::GameObject* owner, int inputCount) override {
         (void)owner;
         return engine::anim::Playable::Create(graph, std::make_shared<BlinkMixerBehaviour>(), inputCount);
     }

@@ -46,7 +46,7 @@ Mesh* LensFlare::RenderPass::s_Mesh() {
 }
 
 void LensFlare::RenderPass::Execute(RenderContext& context, const CameraRenderData& data) {
-    LensFlare* f = m_Flare;
+    LensFlare* f = m_Flare.Get();
     Light* light = f ? f->light() : nullptr;
     Camera* camera = data.camera;
     if (!light || !camera) return;
@@ -127,6 +127,36 @@ void LensFlare::BeginCameraRendering(ScriptableRenderContext&, Camera* camera) {
     // Without a light there is no sun to flare.
     if (!l || l->intensity() < m_DayNightThreshold) return;
     ScriptableRenderer::EnqueueForCamera(*camera, m_RenderPass);
+}
+
+void LensFlare::Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver) {
+    engine::content::ReadEnabled(*this, data);
+    engine::render::Material* material = nullptr;
+    if (resolver.ReadAsset(data, "m_Material", material)) m_Material = material;
+    if (auto flares = data.find("m_Flares"); flares != data.end() && !flares->is_null()) {
+        if (!flares->is_array()) {
+            engine::Debug::LogError("LensFlare.m_Flares: not an array; the flares are left as they were.");
+        } else {
+            m_Flares.clear();
+            for (const nlohmann::json& entry : *flares) {
+                FlareData flare;
+                if (!entry.is_object()) {
+                    engine::Debug::LogError("LensFlare.m_Flares: an entry is not an object; it reads as a plain flare.");
+                } else {
+                    engine::render::Texture2D* texture = nullptr;
+                    if (resolver.ReadAsset(entry, "texture", texture)) flare.texture = texture;
+                    engine::serialized::Read(entry, "scale", flare.scale);
+                    engine::serialized::Read(entry, "offset", flare.offset);
+                }
+                m_Flares.push_back(flare);
+            }
+        }
+    }
+    engine::serialized::Read(data, "m_MinAngle", m_MinAngle);
+    engine::serialized::Read(data, "m_Clip", m_Clip);
+    engine::serialized::Read(data, "m_Scale", m_Scale);
+    engine::serialized::Read(data, "m_Spacing", m_Spacing);
+    engine::serialized::Read(data, "m_DayNightThreshold", m_DayNightThreshold);
 }
 
 }  // namespace CV

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/content/ComponentTypes.h"
 #include "engine/core/Component.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderFeatures.h"
@@ -27,7 +28,8 @@ public:
         explicit RenderPass(LensFlare* flare);
         void Execute(engine::render::RenderContext& context, const engine::render::CameraRenderData& data) override;
         static engine::render::Mesh* s_Mesh();
-        LensFlare* m_Flare;
+        // A handle: the flare may be destroyed while its pass is queued.
+        engine::ObjRef<LensFlare> m_Flare;
     };
 
     ~LensFlare() override;
@@ -46,6 +48,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
 
 private:
     void BeginCameraRendering(engine::render::ScriptableRenderContext& context, engine::render::Camera* camera);

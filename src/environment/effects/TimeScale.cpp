@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/Serialized.h"
 #include "engine/core/Time.h"
 
 namespace VorelRP {
@@ -31,5 +32,10 @@ void TimeScaleMixerBehaviour::Restore() {
 
 void TimeScaleMixerBehaviour::OnGraphStop(engine::anim::Playable) { Restore(); }
 void TimeScaleMixerBehaviour::OnPlayableDestroy(engine::anim::Playable) { Restore(); }
+
+void TimeScaleClip::Deserialize(const nlohmann::json& data) {
+    PlayableAsset::Deserialize(data);
+    if (auto t = data.find("template"); t != data.end() && t->is_object()) engine::serialized::Read(*t, "timeScale", templateBehaviour.timeScale);
+}
 
 }  // namespace VorelRP

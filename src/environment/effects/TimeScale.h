@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/anim/Playable.h"
+#include "engine/anim/Timeline.h"
 
 namespace VorelRP {
 
@@ -25,19 +26,24 @@ private:
     float m_Original = 1;
 };
 
-class TimeScaleClip {
+// "template": {"timeScale": ...}
+class TimeScaleClip : public engine::anim::PlayableAsset {
 public:
-    static constexpr int kClipCapsBlending = 16;
+    ENGINE_TYPE_NAME("VorelRP.TimeScaleClip")
+    static constexpr int kClipCapsBlending = engine::anim::ClipCaps::Blending;
     TimeScaleBehaviour templateBehaviour;
-    int clipCaps() const { return kClipCapsBlending; }
-    engine::anim::Playable CreatePlayable(engine::anim::PlayableGraph graph) const {
+    int clipCaps() const override { return kClipCapsBlending; }
+    engine::anim::Playable CreatePlayable(engine::anim::PlayableGraph graph, engine::GameObject* owner = nullptr) override {
+        (void)owner;
         return engine::anim::Playable::Create(graph, std::make_shared<TimeScaleBehaviour>(templateBehaviour));
     }
+    void Deserialize(const nlohmann::json& data) override;
 };
 
-class TimeScaleTrack {
+class TimeScaleTrack : public engine::anim::TrackAsset {
 public:
-    engine::anim::Playable CreateTrackMixer(engine::anim::PlayableGraph graph, engine::Object* owner, int inputCount) const {
+    ENGINE_TYPE_NAME("VorelRP.TimeScaleTrack")
+    engine::anim::Playable CreateTrackMixer(engine::anim::PlayableGraph graph, engine::GameObject* owner, int inputCount) override {
         (void)owner;
         return engine::anim::Playable::Create(graph, std::make_shared<TimeScaleMixerBehaviour>(), inputCount);
     }

@@ -27,4 +27,9 @@ void VolumeModifier::OnDidApplyAnimationProperties() {
     if (auto* v = volume()) v->set_weight(m_Weight);
 }
 
+void VolumeModifier::Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver&) {
+    engine::content::ReadEnabled(*this, data);
+    engine::serialized::Read(data, "m_Weight", m_Weight);
+}
+
 }  // namespace Corvane::Volume

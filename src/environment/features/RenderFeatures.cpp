@@ -1,5 +1,7 @@
 #include "environment/features/RenderFeatures.h"
 
+#include "engine/assets/Serialized.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -177,6 +179,33 @@ void ShaderLevel::Reset() {
     LevelChanged().Clear();
     HotDistort::m_Enable = true;
     RenderFeatureManager::instance().rendererFeatureBehaviours.clear();
+}
+
+void ScreenSpaceOutline::Deserialize(const nlohmann::json& data) {
+    ScriptableRendererFeature::Deserialize(data);
+    auto it = data.find("settings");
+    if (it == data.end() || !it->is_object()) return;
+    const nlohmann::json& j = *it;
+    namespace ser = engine::serialized;
+    std::string queue;
+    int queueNumber = 0;
+    if (j.contains("RenderQueueType") && j["RenderQueueType"].is_string()) {
+        ser::Read(j, "RenderQueueType", queue);
+        if (queue == "Opaque") settings.RenderQueueType = engine::render::RenderQueueType::Opaque;
+        else if (queue == "Transparent") settings.RenderQueueType = engine::render::RenderQueueType::Transparent;
+        else ser::ReportMismatch("RenderQueueType", j["RenderQueueType"]);
+    } else if (ser::Read(j, "RenderQueueType", queueNumber) && (queueNumber == 0 || queueNumber == 1)) {
+        settings.RenderQueueType = static_cast<engine::render::RenderQueueType>(queueNumber);
+    }
+    ser::Read(j, "LayerMask", settings.LayerMask);
+    ser::Read(j, "OutlineColor", settings.OutlineColor);
+    ser::Read(j, "InnerWidth", settings.InnerWidth);
+    ser::Read(j, "OuterWidth", settings.OuterWidth);
+    ser::Read(j, "FarDistance", settings.FarDistance);
+    ser::Read(j, "NearDistance", settings.NearDistance);
+    ser::Read(j, "FarWidth", settings.FarWidth);
+    ser::Read(j, "FarAlpha", settings.FarAlpha);
+    ser::Read(j, "OuterOutline", settings.OuterOutline);
 }
 
 }  // namespace VorelRP

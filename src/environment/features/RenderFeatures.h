@@ -45,6 +45,7 @@ public:
 
 class HotDistort : public engine::render::ScriptableRendererFeature {
 public:
+    static constexpr const char* kTypeName = "VorelRP.HotDistort";
     static constexpr const char* m_ShaderName = "Vorel/RenderFeature/BlendHotDistort";
     static bool m_Enable;
     static void SetToggle(bool toggle) { m_Enable = toggle; }
@@ -61,6 +62,7 @@ public:
 
 class ScreenSpaceOutline : public engine::render::ScriptableRendererFeature {
 public:
+    static constexpr const char* kTypeName = "VorelRP.ScreenSpaceOutline";
     struct Settings {
         engine::render::RenderQueueType RenderQueueType = engine::render::RenderQueueType::Opaque;
         int LayerMask = 0;
@@ -78,6 +80,8 @@ public:
     ~ScreenSpaceOutline() override;
     void Create() override;
     void AddRenderPasses(engine::render::ScriptableRenderer& renderer, const CameraRenderData& data) override;
+    // "settings": {"RenderQueueType": "Opaque" or "Transparent", "LayerMask", "OutlineColor", ...}
+    void Deserialize(const nlohmann::json& data) override;
 
     Settings settings;
     engine::render::Shader* m_OutlineShader = nullptr;

@@ -1,5 +1,7 @@
 #include "environment/fogofwar/FogManager.h"
 
+#include "environment/Serialized.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -223,6 +225,42 @@ void FogManager::BeginCameraRendering(engine::render::ScriptableRenderContext&, 
         engine::render::Graphics::DrawMeshInstanced(m_Mesh.Get(), 0, m_Material.Get(), m_Batch, static_cast<int>(n), &m_Block,
                                                     engine::render::ShadowCastingMode::Off, false, gameObject()->layer(), nullptr);
     }
+}
+
+void FogManager::Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver) {
+    namespace ser = engine::serialized;
+    engine::content::ReadEnabled(*this, data);
+    std::vector<int> rect;
+    if (ser::Read(data, "m_Rect", rect)) {
+        if (rect.size() != 4 || rect[2] < 0 || rect[3] < 0 || static_cast<long long>(rect[2]) * rect[3] > kMaxCells)
+            engine::Debug::LogFormat(engine::LogType::Error,
+                                     "FogManager.m_Rect: [x, y, width, height] with at most {0} cells was expected; the default is kept.", kMaxCells);
+        else
+            m_Rect = engine::RectInt(rect[0], rect[1], rect[2], rect[3]);
+    }
+    ser::Read(data, "m_CellSize", m_CellSize);
+    engine::render::Material* material = nullptr;
+    if (resolver.ReadAsset(data, "m_Material", material)) m_Material = material;
+    VorelRP::serialized::ReadCurveKeys(data, "m_AnimCurve", m_AnimCurve);
+    VorelRP::serialized::ReadList(data, "m_Sprites", m_Sprites, [&](const nlohmann::json& e, SpriteSet& set) {
+        const nlohmann::json* list = e.is_object() && e.contains("m_Sprites") ? &e["m_Sprites"] : &e;
+        if (!list->is_array()) return ser::ReportMismatch("m_Sprites", e);
+        for (const nlohmann::json& s : *list) set.m_Sprites.emplace_back(VorelRP::serialized::ObjectValue<engine::render::Sprite>(resolver, s, "m_Sprites"));
+    });
+    ser::Read(data, "m_InitializeIds", m_InitializeIds);
+    VorelRP::serialized::ReadList(data, "m_Fogs", m_Fogs, [](const nlohmann::json& e, Fog& fog) {
+        ser::Read(e, "id", fog.id);
+        std::vector<std::vector<int>> cells;
+        if (!ser::Read(e, "cells", cells)) return;
+        for (const auto& c : cells) {
+            if (c.size() != 2) {
+                ser::ReportMismatch("cells", e["cells"]);
+                fog.cells.clear();
+                return;
+            }
+            fog.cells.emplace_back(c[0], c[1]);
+        }
+    });
 }
 
 }  // namespace CV

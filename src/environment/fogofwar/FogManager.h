@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/ScriptableObject.h"
+#include "engine/content/ComponentTypes.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/math/Math.h"
 #include "engine/core/math/RectInt.h"
@@ -25,6 +26,8 @@ public:
     ENGINE_TYPE_NAME("CV.FogManager")
     static constexpr int kMaxInstances = 1023;
     static constexpr int kSpriteSets = 14;
+    // The most cells m_Rect may cover: the grid is allocated whole.
+    static constexpr long long kMaxCells = 16LL * 1024 * 1024;
 
     struct Fog {
         int id = 0;
@@ -60,6 +63,8 @@ public:
     std::vector<SpriteSet> m_Sprites;
     std::vector<int> m_InitializeIds;
     std::vector<Fog> m_Fogs;
+
+    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
 
     // Unlocks one region with a fade; an unlocked or unknown id changes nothing.
     void Unlock(int id);

@@ -1,5 +1,9 @@
 #include "environment/whale/WhaleStateController.h"
 
+#include <any>
+
+#include "engine/physics/Collider.h"
+
 #include <cmath>
 
 #include "engine/assets/Serialized.h"
@@ -175,6 +179,18 @@ engine::Routine WhaleStateController::Sink() {
     engine::WaitForSeconds pause(1);
     co_await pause;
     ChangeState(std::make_unique<::WhaleMove>());
+}
+
+bool WhaleStateController::ReceiveMessageWith(std::string_view name, const std::any& argument) {
+    const bool enter = name == "OnTriggerEnter";
+    if (!enter && name != "OnTriggerExit") return false;
+    engine::Component* other = nullptr;
+    if (const auto* collider = std::any_cast<engine::Collider*>(&argument)) other = *collider;
+    if (enter)
+        OnTriggerEnter(other);
+    else
+        OnTriggerExit(other);
+    return true;
 }
 
 void WhaleStateController::OnTriggerEnter(engine::Component*) { ++isCrashCount; }

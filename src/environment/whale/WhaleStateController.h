@@ -10,6 +10,7 @@
 #include "engine/assets/ScriptableObject.h"
 #include "engine/content/ComponentTypes.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Messages.h"
 #include "engine/core/Routine.h"
 #include "engine/core/math/Math.h"
 
@@ -36,7 +37,7 @@ public:
     void OnStateExit(WhaleStateController& controller) override;
 };
 
-class WhaleStateController : public engine::Behaviour {
+class WhaleStateController : public engine::Behaviour, public engine::IMessageReceiver {
 public:
     ENGINE_TYPE_NAME("WhaleStateController")
     static constexpr float m_AreaX = 60;
@@ -78,6 +79,9 @@ public:
 
     void OnTriggerEnter(engine::Component* other);
     void OnTriggerExit(engine::Component* other);
+    // Trigger contacts of the colliders arrive as messages with the other collider.
+    bool ReceiveMessage(std::string_view name) override { return ReceiveMessageWith(name, {}); }
+    bool ReceiveMessageWith(std::string_view name, const std::any& argument) override;
 
     void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
 

@@ -89,6 +89,7 @@ void LuaBinding::Init(const LuaTable& controller, const LuaRef& address) {
     if (m_Controller) return;
     if (!controller) return;
     m_Controller = controller.Clone();
+    ++m_ControllerVersion;
     m_ControllerInit = m_Controller.GetFunction<void(const LuaTable&, const LuaTable&, const LuaRef&)>(ON_INIT_FUNC_NAME);
     m_ControllerDestroy = m_Controller.GetFunction<void(const LuaTable&, const LuaTable&)>(ON_DESTROY_FUNC_NAME);
     if (m_BindingActiveChanged) Guard(ON_ACTIVE_CHANGED_FUNC_NAME, [this] { m_BindingActiveChanged(m_Table, true); });
@@ -106,6 +107,7 @@ void LuaBinding::DetachController() {
     m_ControllerInit = {};
     m_ControllerDestroy = {};
     m_Controller = LuaTable();
+    ++m_ControllerVersion;
 }
 
 void LuaBinding::Release() {

@@ -50,6 +50,8 @@ public:
     // The instance table, after the one-time initialisation (throws when the script fails).
     const LuaTable& Table();
     const LuaTable& Controller() const { return m_Controller; }
+    // Changes whenever the controller is attached or detached.
+    std::uint64_t ControllerVersion() const { return m_ControllerVersion; }
     const std::string& LuaScriptPath() const { return m_LuaScriptPath; }
     void set_LuaScriptPath(std::string path) { m_LuaScriptPath = std::move(path); }
     const LuaInjectionSets& Injections() const { return m_Injections; }
@@ -110,6 +112,7 @@ private:
     engine::lua::Function<void(const LuaTable&, const LuaTable&, const LuaRef&)> m_ControllerInit;
     engine::lua::Function<void(const LuaTable&, const LuaTable&)> m_ControllerDestroy;
     LuaTable m_Controller;
+    std::uint64_t m_ControllerVersion = 0;
     std::map<std::int64_t, LuaBindingDependency> m_Dependencies;
 
     static inline std::map<HandleKey, CachedRequest> s_CachedHandles;

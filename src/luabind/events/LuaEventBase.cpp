@@ -46,20 +46,11 @@ void LuaEventBase::DirtyPersistentCalls() {
     m_CallsDirty = true;
 }
 
-void LuaEventBase::RebuildPersistentCallsIfNeeded() {
-    if (m_CallsDirty) {
-        // Calls resolved by an earlier, failed resolution go first.
-        m_Calls.ClearPersistent();
-        m_PersistentCalls.Initialize(m_Calls, *this);
-        m_CallsDirty = false;
-        return;
-    }
-    for (const auto& call : m_Calls.persistentCalls()) call->Validate(*this);
-}
-
-const LuaEventInvokableCallList::Snapshot& LuaEventBase::PrepareInvoke() {
-    RebuildPersistentCallsIfNeeded();
-    return m_Calls.PrepareInvoke();
+void LuaEventBase::RebuildPersistentCalls() {
+    // Calls resolved by an earlier, failed resolution go first.
+    m_Calls.ClearPersistent();
+    m_PersistentCalls.Initialize(m_Calls, *this);
+    m_CallsDirty = false;
 }
 
 void LuaEventBase::Invoke(std::span<const std::any> args) {

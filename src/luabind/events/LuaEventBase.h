@@ -40,7 +40,10 @@ public:
     // The untyped invoke: every call's Invoke(array).
     void Invoke(std::span<const std::any> args);
     // Resolves or re-targets the stored calls, then gives the executing list.
-    const LuaEventInvokableCallList::Snapshot& PrepareInvoke();
+    const LuaEventInvokableCallList::Snapshot& PrepareInvoke() {
+        RebuildPersistentCallsIfNeeded();
+        return m_Calls.PrepareInvoke();
+    }
 
     std::size_t GetPersistentEventCount() const { return m_PersistentCalls.Count(); }
     LuaBinding* GetPersistentTarget(std::size_t index) const;
@@ -87,10 +90,14 @@ public:
     bool callsDirty() const { return m_CallsDirty; }
 
 protected:
-    void RebuildPersistentCallsIfNeeded();
+    void RebuildPersistentCallsIfNeeded() {
+        if (m_CallsDirty) return RebuildPersistentCalls();
+        for (const auto& call : m_Calls.persistentCalls()) call->Validate(*this);
+    }
     LuaEventInvokableCallList m_Calls;
 
 private:
+    void RebuildPersistentCalls();
     void CheckIndex(std::size_t index) const;
     bool RegisterObject(std::size_t index, LuaBinding* target, const std::string& methodName, engine::Object* argument);
 

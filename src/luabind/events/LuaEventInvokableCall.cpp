@@ -23,6 +23,7 @@ void LuaEventBaseInvokableCall::MarkDynamic(LuaBinding* owner, std::string metho
     m_Owner = engine::ObjRef<LuaBinding>(owner);
     m_MethodName = std::move(methodName);
     m_Mode = mode;
+    m_FollowedVersion = kNotFollowed;
 }
 
 LuaBinding* LuaEventBaseInvokableCall::owner() const { return m_Owner.Get(); }
@@ -30,10 +31,16 @@ LuaBinding* LuaEventBaseInvokableCall::owner() const { return m_Owner.Get(); }
 void LuaEventBaseInvokableCall::Follow(LuaEventBase& event) {
     LuaBinding* binding = m_Owner.Get();
     if (!binding) return;
+    // Compared only once the controller was replaced: an invoke otherwise pays a comparison
+    // through the Lua stack per call.
+    const std::uint64_t version = binding->ControllerVersion();
+    if (version == m_FollowedVersion) return;
     const LuaTable& controller = binding->Controller();
-    if (controller == m_Target) return;
-    m_Target = controller.Clone();
-    SetMethod(m_Target ? event.FindMethod(m_Target, m_MethodName, m_Mode) : engine::lua::Ref());
+    if (!(controller == m_Target)) {
+        m_Target = controller.Clone();
+        SetMethod(m_Target ? event.FindMethod(m_Target, m_MethodName, m_Mode) : engine::lua::Ref());
+    }
+    m_FollowedVersion = version;
 }
 
 bool LuaEventBaseInvokableCall::Find(const LuaTable& target, const engine::lua::Ref& function) const {

@@ -3,6 +3,7 @@
 // fn(table); LuaEventInvokableCall<Ts...> calls fn(table, values...); the cached kind always
 // passes its stored value.
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -38,7 +39,7 @@ std::any LuaEventHold(const T& value) {
 
 class LuaEventBaseInvokableCall {
 public:
-    LuaEventBaseInvokableCall(LuaTable target) : m_Target(std::move(target)) {}
+    LuaEventBaseInvokableCall(LuaTable target, const void* kind) : m_Target(std::move(target)), m_Kind(kind) {}
     virtual ~LuaEventBaseInvokableCall() = default;
     LuaEventBaseInvokableCall(const LuaEventBaseInvokableCall&) = delete;
     LuaEventBaseInvokableCall& operator=(const LuaEventBaseInvokableCall&) = delete;
@@ -59,8 +60,9 @@ public:
     virtual const engine::lua::Ref& method() const = 0;
     LuaBinding* owner() const;
 
-    // The kind of typed call this is (shared by a typed call and its cached kind).
-    virtual const void* TypedKind() const = 0;
+    // The kind of typed call this is (shared by a typed call and its cached kind); a field,
+    // not a virtual call, since every invoke asks it of every call.
+    const void* TypedKind() const { return m_Kind; }
 
 protected:
     virtual void SetMethod(engine::lua::Ref function) = 0;
@@ -69,6 +71,12 @@ protected:
     engine::ObjRef<LuaBinding> m_Owner;
     std::string m_MethodName;
     LuaEventListenerMode m_Mode = LuaEventListenerMode::EventDefined;
+
+private:
+    const void* m_Kind;
+    static constexpr std::uint64_t kNotFollowed = ~std::uint64_t{0};
+    // The owner's controller version m_Target was last brought up to.
+    std::uint64_t m_FollowedVersion = kNotFollowed;
 };
 
 template <typename... Ts>
@@ -81,7 +89,7 @@ public:
     }
 
     LuaEventInvokableCall(LuaTable target, engine::lua::Ref function)
-        : LuaEventBaseInvokableCall(std::move(target)), m_Fn(std::move(function)), m_HasMethod(static_cast<bool>(m_Fn)) {}
+        : LuaEventBaseInvokableCall(std::move(target), Kind()), m_Fn(std::move(function)), m_HasMethod(static_cast<bool>(m_Fn)) {}
 
     void Invoke(std::span<const std::any> args) override {
         if constexpr (sizeof...(Ts) == 0) {
@@ -99,7 +107,6 @@ public:
     }
 
     const engine::lua::Ref& method() const override { return m_Fn.ref(); }
-    const void* TypedKind() const override { return Kind(); }
 
 protected:
     void SetMethod(engine::lua::Ref function) override {

@@ -34,15 +34,13 @@ void LuaEventInvokableCallList::ClearPersistent() {
     m_NeedsUpdate = true;
 }
 
-const LuaEventInvokableCallList::Snapshot& LuaEventInvokableCallList::PrepareInvoke() {
-    if (m_NeedsUpdate) {
-        auto next = std::make_shared<std::vector<CallPtr>>();
-        next->reserve(Count());
-        next->insert(next->end(), m_PersistentCalls.begin(), m_PersistentCalls.end());
-        next->insert(next->end(), m_RuntimeCalls.begin(), m_RuntimeCalls.end());
-        m_ExecutingCalls = std::move(next);
-        m_NeedsUpdate = false;
-    }
+const LuaEventInvokableCallList::Snapshot& LuaEventInvokableCallList::Rebuild() {
+    std::vector<CallPtr> next;
+    next.reserve(Count());
+    next.insert(next.end(), m_PersistentCalls.begin(), m_PersistentCalls.end());
+    next.insert(next.end(), m_RuntimeCalls.begin(), m_RuntimeCalls.end());
+    m_ExecutingCalls = Snapshot(std::move(next));
+    m_NeedsUpdate = false;
     return m_ExecutingCalls;
 }
 

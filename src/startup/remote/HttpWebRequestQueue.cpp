@@ -18,6 +18,11 @@ ReadBufferPool& HttpWebRequestQueue::HandlerBuffers() {
     return *s_Pool;
 }
 
+DownloadRunners& HttpWebRequestQueue::Runners() {
+    static auto* s_Runners = new DownloadRunners(kDefaultMaxRequest);
+    return *s_Runners;
+}
+
 std::size_t HttpWebRequestQueue::PooledBufferCount() { return HandlerBuffers().pooledCount(); }
 
 void HttpWebRequestQueue::Validate(int maxRequest, int bufferSize, int sleepTime, int timeOut) {
@@ -40,6 +45,7 @@ void HttpWebRequestQueue::Init(int maxRequest, int bufferSize, int sleepTime, in
     s_SleepTime = sleepTime;
     s_TimeOut = timeOut;
     HandlerBuffers().Reset(static_cast<std::size_t>(bufferSize));
+    Runners().SetLimit(static_cast<std::size_t>(maxRequest));
     s_QueueRequestUrls.clear();
     s_QueuedRequests.clear();
     s_ActiveRequests.clear();
@@ -65,6 +71,8 @@ void HttpWebRequestQueue::ClearQueue() {
     HandlerBuffers().Reset(static_cast<std::size_t>(s_ReadBufferSize));
     // Their owners hear of it: a download is never dropped without a word.
     for (auto& handler : waiting) handler->Dispose();
+    // The running ones drain without holding places the next round needs.
+    Runners().Release();
 }
 
 ReadBufferPool::Buffer HttpWebRequestQueue::GetBuffer() { return HandlerBuffers().Take(); }
@@ -131,6 +139,8 @@ RemoteModuleDownloadHandlerPtr HttpWebRequestQueue::QueueRequest(const std::stri
     } else {
         s_QueuedRequests[url] = handler;
         s_QueueRequestUrls.push_back(url);
+        // In line behind the running ones: a download thread starts it when a place frees.
+        handler->Submit();
     }
     return handler;
 }
@@ -225,12 +235,15 @@ void HttpWebRequestQueue::Reset() {
     s_Draining.clear();
     s_InFlightPaths.clear();
     for (auto& h : all) h->Dispose();
-    all.clear();  // joins their workers
+    Runners().Release();
+    all.clear();  // waits for their transfers to end
+    Runners().WaitIdle();
     s_MaxRequest = kDefaultMaxRequest;
     s_ReadBufferSize = kDefaultReadBufferSize;
     s_SleepTime = kDefaultSleepTime;
     s_TimeOut = kDefaultTimeOut;
     HandlerBuffers().Reset(kDefaultReadBufferSize);
+    Runners().SetLimit(kDefaultMaxRequest);
 }
 
 }  // namespace Corvane::Addressable

@@ -1,7 +1,9 @@
 #pragma once
 // The process-wide queue of remote file downloads: at most s_MaxRequest run at once, the rest
-// wait and start one per completion in queue order. Main thread only, except the read-buffer
-// pool, which worker threads take from.
+// wait in queue order. A download thread that ends a transfer starts the next waiting one
+// itself; the main thread hears of each completion and moves its books (active, waiting) the
+// same way, one per completion. Main thread only, except the read-buffer pool and the
+// download threads.
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "startup/remote/DownloadRunners.h"
 #include "startup/remote/ReadBufferPool.h"
 #include "startup/remote/RemoteModuleDownloadHandler.h"
 
@@ -33,6 +36,8 @@ public:
 
     // Any thread.
     static ReadBufferPool::Buffer GetBuffer();
+    // The threads every download of the queue runs on; it outlives every handler.
+    static DownloadRunners& Runners();
     static void ReleaseBuffer(ReadBufferPool::Buffer buffer);
 
     static bool IsQueued(const std::string& fileName);

@@ -25,17 +25,34 @@ RemoteModuleDownloadHandler::Transfer::Transfer(std::string url, fs::path tempPa
       m_TempPath(std::move(tempPath)),
       m_SleepTime(sleepTime),
       m_ExpectedBytes(expectedBytes),
-      m_MaxBytes(maxBytes) {
-    engine::web::BlockingRequest::Options options;
-    options.readTimeoutMs = timeOut > 0 ? timeOut : 0;
-    m_Request = std::make_unique<engine::web::BlockingRequest>(m_Url, std::move(options));
-}
+      m_MaxBytes(maxBytes),
+      m_ReadTimeoutMs(timeOut > 0 ? timeOut : 0) {}
 
 void RemoteModuleDownloadHandler::Transfer::Cancel() {
     m_Cancel.store(true, std::memory_order_release);
     std::lock_guard lock(m_Mutex);
+    // Not begun yet: it never will.
+    if (m_Stage == Stage::Waiting) m_Stage = Stage::Ended;
     if (m_Request) m_Request->Cancel();
     m_Wake.notify_all();
+}
+
+bool RemoteModuleDownloadHandler::Transfer::Begin() {
+    std::lock_guard lock(m_Mutex);
+    if (m_Stage != Stage::Waiting) return false;
+    m_Stage = Stage::Running;
+    return true;
+}
+
+void RemoteModuleDownloadHandler::Transfer::End() {
+    std::lock_guard lock(m_Mutex);
+    m_Stage = Stage::Ended;
+    m_Wake.notify_all();
+}
+
+void RemoteModuleDownloadHandler::Transfer::WaitEnded() {
+    std::unique_lock lock(m_Mutex);
+    m_Wake.wait(lock, [this] { return m_Stage != Stage::Running; });
 }
 
 DownloadResult RemoteModuleDownloadHandler::Transfer::Failure(DownloadCode code, std::string error) const {
@@ -50,7 +67,19 @@ DownloadResult RemoteModuleDownloadHandler::Transfer::TooLarge(std::int64_t byte
 }
 
 DownloadResult RemoteModuleDownloadHandler::Transfer::Run() {
-    DownloadResult result = cancelled() ? Failure(DownloadCode::UserCancel, kUserCancelText) : Receive(*m_Request);
+    engine::web::BlockingRequest* request = nullptr;
+    {
+        // Made when it runs, not when queued: a request takes the libcurl handle, with its
+        // open connections, that an ended transfer gave back.
+        std::lock_guard lock(m_Mutex);
+        if (!cancelled()) {
+            engine::web::BlockingRequest::Options options;
+            options.readTimeoutMs = m_ReadTimeoutMs;
+            m_Request = std::make_unique<engine::web::BlockingRequest>(m_Url, std::move(options));
+            request = m_Request.get();
+        }
+    }
+    DownloadResult result = request ? Receive(*request) : Failure(DownloadCode::UserCancel, kUserCancelText);
     std::lock_guard lock(m_Mutex);
     m_Request.reset();
     return result;

@@ -23,8 +23,14 @@ struct RemoteModuleDownloadHandler::Transfer {
 
     // Worker thread: runs the whole transfer and returns its result.
     DownloadResult Run();
+    // Worker thread, around Run: Begin is false for a transfer cancelled before it began,
+    // which then never runs; End wakes WaitEnded.
+    bool Begin();
+    void End();
     // Any thread: ends a blocked read or the pacing sleep soon.
     void Cancel();
+    // Any thread: returns once the transfer is not running (at once unless it runs now).
+    void WaitEnded();
     bool cancelled() const { return m_Cancel.load(std::memory_order_acquire); }
 
     std::atomic<std::int64_t> totalBytes{-1};
@@ -41,9 +47,12 @@ private:
     const int m_SleepTime;
     const std::int64_t m_ExpectedBytes;
     const std::int64_t m_MaxBytes;
+    const long m_ReadTimeoutMs;
     std::atomic<bool> m_Cancel{false};
-    std::mutex m_Mutex;  // guards m_Request's lifetime against Cancel, and the pacing wait
+    enum class Stage { Waiting, Running, Ended };
+    std::mutex m_Mutex;  // guards m_Request's lifetime against Cancel, m_Stage, and the pacing wait
     std::condition_variable m_Wake;
+    Stage m_Stage = Stage::Waiting;
     std::unique_ptr<engine::web::BlockingRequest> m_Request;
 };
 

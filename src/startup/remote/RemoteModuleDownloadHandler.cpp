@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/MainThread.h"
 #include "startup/content/BuiltinConfig.h"
+#include "startup/remote/HttpWebRequestQueue.h"
 #include "startup/remote/RemoteFileTransfer.h"
 
 namespace Corvane::Addressable {
@@ -19,8 +20,10 @@ RemoteModuleDownloadHandler::RemoteModuleDownloadHandler(std::string label, std:
 }
 
 RemoteModuleDownloadHandler::~RemoteModuleDownloadHandler() {
-    if (m_Transfer) m_Transfer->Cancel();
-    JoinWorker();
+    if (!m_Transfer) return;
+    m_Transfer->Cancel();
+    // No write to its files outlives the handler.
+    m_Transfer->WaitEnded();
 }
 
 fs::path RemoteModuleDownloadHandler::TempPath() const {
@@ -42,23 +45,26 @@ std::int64_t RemoteModuleDownloadHandler::SuccessedBytes() const {
     return total >= 0 ? total : DownloadBytes();
 }
 
-void RemoteModuleDownloadHandler::StartDownload() {
-    if (m_IsDone || m_IsDownloading) return;
-    m_IsDownloading = true;
+void RemoteModuleDownloadHandler::Submit() {
+    if (m_IsDone || m_Transfer) return;
     // The listed size caps the body; without one the build's cap does.
     const std::int64_t maxBytes = m_ExpectedBytes >= 0 ? m_ExpectedBytes : BuiltinConfig::Instance()->MaxDownloadBytes();
     m_Transfer = std::make_shared<Transfer>(m_FileUrl, TempPath(), m_SleepTime, m_TimeOut, m_ExpectedBytes, maxBytes);
     std::weak_ptr<RemoteModuleDownloadHandler> weak = weak_from_this();
-    m_Worker = std::thread([transfer = m_Transfer, weak] {
+    HttpWebRequestQueue::Runners().Submit([transfer = m_Transfer, weak] {
+        if (!transfer->Begin()) return;
         DownloadResult result = transfer->Run();
+        transfer->End();
         engine::MainThread::Post([weak, result = std::move(result)]() mutable {
             if (auto self = weak.lock()) self->OnWorkerEnded(std::move(result));
         });
     });
 }
 
-void RemoteModuleDownloadHandler::JoinWorker() {
-    if (m_Worker.joinable()) m_Worker.join();
+void RemoteModuleDownloadHandler::StartDownload() {
+    if (m_IsDone || m_IsDownloading) return;
+    m_IsDownloading = true;
+    Submit();
 }
 
 DownloadResult RemoteModuleDownloadHandler::Promote(DownloadResult result) const {
@@ -72,7 +78,6 @@ DownloadResult RemoteModuleDownloadHandler::Promote(DownloadResult result) const
 }
 
 void RemoteModuleDownloadHandler::OnWorkerEnded(DownloadResult result) {
-    JoinWorker();
     if (m_IsDone) return;  // cancelled meanwhile: reported already, nothing moves
     auto self = shared_from_this();
     Release();
@@ -86,7 +91,7 @@ void RemoteModuleDownloadHandler::OnWorkerEnded(DownloadResult result) {
 
 void RemoteModuleDownloadHandler::Release() {
     if (!m_Transfer) return;
-    if (m_IsDownloading && !m_IsDone && m_Worker.joinable()) m_Transfer->Cancel();
+    if (m_IsDownloading && !m_IsDone) m_Transfer->Cancel();
 }
 
 void RemoteModuleDownloadHandler::SetResult(int code, std::string message) {

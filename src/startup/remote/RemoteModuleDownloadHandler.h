@@ -1,6 +1,6 @@
 #pragma once
-// One remote file download. The transfer runs on a worker thread of its own and writes the
-// body to the final path + "temp"; back on the main thread a complete body replaces the final
+// One remote file download. The transfer runs on one of the queue's download threads and
+// writes the body to the final path + "temp"; back on the main thread a complete body replaces the final
 // file, and Completed is raised once with the result. The worker shares only the transfer
 // (atomic counters, the cancel flag); the result and its text travel with the completion.
 //
@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/core/Event.h"
 #include "startup/remote/DownloadResult.h"
@@ -33,6 +32,9 @@ public:
     RemoteModuleDownloadHandler& operator=(const RemoteModuleDownloadHandler&) = delete;
 
     // Main thread, every member below.
+    // Hands the transfer to the download threads, which start it once a place is free.
+    void Submit();
+    // Marks the download as running, handing it over first unless Submit did.
     void StartDownload();
     // Cancels: the download ends at once with code 21; the worker's later end reports nothing.
     void Dispose();
@@ -67,7 +69,6 @@ public:
 
 private:
     void OnWorkerEnded(DownloadResult result);
-    void JoinWorker();
     DownloadResult Promote(DownloadResult result) const;
 
     std::string m_Label;
@@ -81,7 +82,6 @@ private:
     DownloadResult m_Result;
     engine::Event<const DownloadResult&> m_Completed;
     std::shared_ptr<Transfer> m_Transfer;
-    std::thread m_Worker;
 };
 
 using RemoteModuleDownloadHandlerPtr = std::shared_ptr<RemoteModuleDownloadHandler>;

@@ -36,7 +36,7 @@ void ArchedText::ModifyMesh(engine::ui::VertexHelper& vh) {
 void ArchedText::Bend(engine::ui::VertexHelper& vh) {
     engine::text::TextMeshUI* text = textComponent();
     if (!text) return;
-    const auto& chars = text->textInfo().characters();
+    const auto& chars = text->layoutInfo().characters();
     if (chars.size() < 2) return;  // the last entry is the end cursor
     const int count = static_cast<int>(chars.size()) - 1;
     int visible = 0;

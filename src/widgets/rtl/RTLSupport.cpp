@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/core/UnicodeCategories.h"
+#include "engine/core/Utf8.h"
 #include "engine/text/RichText.h"
 
 namespace RTLText {
@@ -165,33 +166,12 @@ bool RTLSupport::TryGetMirroredCharacter(char32_t character, char32_t& mirrored)
 bool RTLSupport::AnyRTLLetter(std::string_view utf8) {
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        // Every right-to-left letter lies in the 2- or 3-byte range; decode only leads of those.
-        if (c < 0x80) {
+        // ASCII holds no right-to-left letter: skip it without decoding.
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
             ++i;
             continue;
         }
-        char32_t cp = 0;
-        std::size_t len = 0;
-        if ((c >> 5) == 0x6) {
-            cp = c & 0x1F;
-            len = 2;
-        } else if ((c >> 4) == 0xE) {
-            cp = c & 0x0F;
-            len = 3;
-        } else {
-            ++i;
-            continue;
-        }
-        if (i + len > utf8.size()) return false;
-        bool ok = true;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(utf8[i + k]);
-            if ((cc >> 6) != 0x2) ok = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (ok && IsRTLLetter(cp)) return true;
-        i += ok ? len : 1;
+        if (IsRTLLetter(engine::DecodeUtf8At(utf8, i))) return true;
     }
     return false;
 }
@@ -219,7 +199,7 @@ std::uint32_t RTLSupport::CalculateTagHashCode(const RTLString& target, int& ind
 bool RTLSupport::ValidateTagHashCode(std::uint32_t hashCode) { return TagSet().count(hashCode) != 0; }
 
 void RTLSupport::AddTag(std::string_view tag) {
-    const std::u32string name = engine::text::DecodeUtf8(tag);
+    const std::u32string name = engine::DecodeUtf8(tag);
     TagSet().insert(CalculateTagHashCode(name, 0));
     TagSet().insert(CalculateSlashTagHashCode(name));
 }
@@ -506,7 +486,7 @@ std::string RTLSupport::Fix(std::string_view utf8, bool isRichText, bool& isRTL)
     if (!AnyRTLLetter(utf8)) return std::string(utf8);
     Scratch& w = Work();
     w.decoded.clear();
-    engine::text::AppendDecodedUtf8(utf8, w.decoded);
+    engine::AppendDecodedUtf8(utf8, w.decoded);
     w.work.Assign(w.decoded);
     w.tashkeel.Begin(w.work);
     GlyphFixer::Fix(w.work);
@@ -517,7 +497,7 @@ std::string RTLSupport::Fix(std::string_view utf8, bool isRichText, bool& isRTL)
     w.work.Dispose();
     std::string out;
     out.reserve(w.visual.size() * 3);
-    engine::text::AppendEncodedUtf8(w.visual, out);
+    engine::AppendEncodedUtf8(w.visual, out);
     return out;
 }
 

@@ -77,7 +77,7 @@ void GLXColorAndMatToggle::OnValueChange(bool isOn) {
     t->set_color(isOn ? onColor : offColor);
     if (onSize > 0 && offSize > 0) t->set_fontSize(static_cast<float>(isOn ? onSize : offSize));
     if (onMat && offMat) t->set_fontSharedMaterial(isOn ? onMat.Get() : offMat.Get());
-    // Margins wait for the text's margin support; setMargin and the two margins are kept.
+    if (setMargin) t->set_margin(isOn ? onMargin : offMargin);
 }
 
 void GLXColorAndMatToggle::Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver) {

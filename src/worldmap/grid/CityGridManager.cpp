@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,6 +11,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Random.h"
 #include "engine/core/math/Plane.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 
 namespace CV::Grid {
@@ -17,9 +19,6 @@ namespace CV::Grid {
 using engine::Vector2Int;
 
 namespace {
-// Cells per side a script may ask for; beyond it the two arrays alone would take
-// hundreds of megabytes.
-constexpr int kMaxSquareSize = 4096;
 // Outside cells logged one by one per write before the rest is only counted.
 constexpr long long kMaxLoggedOutsideCells = 100;
 
@@ -114,14 +113,15 @@ Vector2Int CityGridManager::GetTargetGridAroundNoneGrid(int x, int y) const {
     return {0, 0};
 }
 
+// Positions past the int range are clamped to it; they lie outside every grid either way.
 void CityGridManager::GridPosToLocalGridPos(int lx, int ly, int& x, int& y) const {
-    x = lx + Half();
-    y = ly + Half();
+    x = ClampToInt(static_cast<long long>(lx) + Half());
+    y = ClampToInt(static_cast<long long>(ly) + Half());
 }
 
 void CityGridManager::LocalGridPosToGridPos(int x, int y, int& lx, int& ly) const {
-    lx = x - Half();
-    ly = y - Half();
+    lx = ClampToInt(static_cast<long long>(x) - Half());
+    ly = ClampToInt(static_cast<long long>(y) - Half());
 }
 
 void CityGridManager::SetOneGridAreaType(int gridType, int pivotX, int pivotY, int width, int length) {
@@ -168,7 +168,7 @@ void CityGridManager::BuildField() {
 
 std::optional<std::vector<Vector2Int>> CityGridManager::GetRoadGrids(int gridX, int gridY, int width, int length) {
     if (!GridFiledIns) return std::vector<Vector2Int>{};
-    const auto* roads = GridFiledIns->GetRoadGrids(gridX + Half(), gridY + Half(), width, length);
+    const auto* roads = GridFiledIns->GetRoadGrids(static_cast<long long>(gridX) + Half(), static_cast<long long>(gridY) + Half(), width, length);
     if (!roads) return std::nullopt;
     std::vector<Vector2Int> out;
     out.reserve(roads->size());
@@ -195,8 +195,8 @@ void CityGridManager::GetATargetSideRoad(int gridX, int gridY, int width, int le
 
 Vector2Int CityGridManager::GetJumpRoadGrid(int gridx, int gridy) const {
     if (!GridFiledIns) return {gridx, gridy};
-    const Vector2Int local = GridFiledIns->GetJumpRoadGrid({gridx + Half(), gridy + Half()});
-    return {local.x - Half(), local.y - Half()};
+    const auto [i, j] = GridFiledIns->JumpRoadGrid(static_cast<long long>(gridx) + Half(), static_cast<long long>(gridy) + Half());
+    return {ClampToInt(i - Half()), ClampToInt(j - Half())};
 }
 
 Vector2Int CityGridManager::GetRandomLinkRoad(int bottomLeftX, int bottomLeftY, int topRightX, int topRightY,
@@ -232,15 +232,15 @@ bool CityGridManager::FindNearValidAreaGrid(int startX, int starY, int width, in
     x = startX;
     y = starY;
     if (IsGridAreaValid(startX, starY, width, length)) return true;
-    // The rings reach S + 1 cells out; a start farther off than that finds nothing.
-    const long long reach = 2LL * m_SquareSize + 2;
-    if (std::abs(static_cast<long long>(startX)) > reach || std::abs(static_cast<long long>(starY)) > reach) return false;
     const auto began = std::chrono::steady_clock::now();
+    // The rings reach S + 1 cells out; from a start farther off than that none meets the grid.
+    const long long reach = 2LL * m_SquareSize + 2;
+    const int rings = std::abs(static_cast<long long>(startX)) > reach || std::abs(static_cast<long long>(starY)) > reach ? 0 : m_SquareSize + 1;
     int cx = 0, cy = 0;
     GridPosToLocalGridPos(startX, starY, cx, cy);
     auto& tried = engine::HashSetPool<long long>::Get();
     bool found = false;
-    for (int r = 1; r <= m_SquareSize + 1 && !found; ++r) {
+    for (int r = 1; r <= rings && !found; ++r) {
         tried.clear();
         for (int k = 0; k <= 2 * r && !found; ++k) {
             const int d = k == 0 ? 0 : (k % 2 == 1 ? -(k + 1) / 2 : k / 2);
@@ -322,6 +322,11 @@ bool CityGridManager::TryGetGridByScreenPoint(const engine::Vector3& screenPoint
     return true;
 }
 
+bool CityGridManager::TryGetCursorGrid(Vector2Int& position) const {
+    const engine::Vector2 pointer = engine::Input::mousePosition();
+    return TryGetGridByScreenPoint({pointer.x, pointer.y, 0}, position);
+}
+
 bool CityGridManager::TryGetCenterViewGrid(Vector2Int& position) const {
     return TryGetGridByScreenPoint({engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f, 0}, position);
 }
@@ -330,6 +335,8 @@ void CityGridManager::ShowDebugGrid() {
     for (int i = 0; i < m_SquareSize; ++i)
         for (int j = 0; j < m_SquareSize; ++j) SetText(i, j, std::to_string(i - Half()) + "," + std::to_string(j - Half()), engine::Color::black);
 }
+
+int CityGridManager::ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 int CityGridManager::RandomRange(int min, int max) {
     if (max <= min) return min;

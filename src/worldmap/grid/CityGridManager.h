@@ -35,6 +35,9 @@ public:
     };
 
     static constexpr const char* HomeSceneGridKey = "home_scene_grid_instance";
+    // Cells per side a grid or field may have; beyond it the two arrays alone would take
+    // hundreds of megabytes.
+    static constexpr int kMaxSquareSize = 4096;
 
     // Builds a grid with its field; use this rather than the constructor, the field needs
     // the shared owner.
@@ -94,6 +97,7 @@ public:
 
     // Through the main camera onto the ground plane; false without a camera or a hit.
     bool TryGetGridByScreenPoint(const engine::Vector3& screenPoint, engine::Vector2Int& position) const;
+    bool TryGetCursorGrid(engine::Vector2Int& position) const;
     bool TryGetCenterViewGrid(engine::Vector2Int& position) const;
 
     void InitDebugGrid() {}
@@ -107,6 +111,7 @@ public:
 private:
     bool Is(long long i, long long j, int value) const { return IsInArea(i, j) && GetGridValue(static_cast<int>(i), static_cast<int>(j)) == value; }
     static int RandomRange(int min, int max);
+    static int ClampToInt(long long v);
     static std::map<std::string, std::shared_ptr<CityGridManager>>& Instances();
 
     std::vector<RectInfo> results;

@@ -58,4 +58,7 @@ private:
     engine::render::MaterialPropertyBlock m_Block;
 };
 
+// Lets object templates name the two components and fill their fields.
+void RegisterGridTypes();
+
 }  // namespace CV::Grid

@@ -1,6 +1,7 @@
 #include "worldmap/grid/GridField.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/core/Debug.h"
 #include "worldmap/grid/CityGridManager.h"
@@ -75,7 +76,7 @@ void GridField::Build() {
     }
 }
 
-const std::vector<Vector2Int>* GridField::GetRoadGrids(int gridX, int gridY, int width, int length) {
+const std::vector<Vector2Int>* GridField::GetRoadGrids(long long gridX, long long gridY, long long width, long long length) {
     for (auto& [side, cells] : m_SideDic) cells.clear();
     m_Roads.clear();
     auto grid = m_Manager.lock();
@@ -164,19 +165,25 @@ void GridField::ShowDebugGrid() {
 }
 
 Vector2Int GridField::GetJumpRoadGrid(Vector2Int target) const {
+    const auto [x, y] = JumpRoadGrid(target.x, target.y);
+    return {static_cast<int>(std::clamp<long long>(x, INT_MIN, INT_MAX)), static_cast<int>(std::clamp<long long>(y, INT_MIN, INT_MAX))};
+}
+
+std::array<long long, 2> GridField::JumpRoadGrid(long long x, long long y) const {
     int best = MAX_FIELD_VALUE;
     int checks = 0;
-    Vector2Int current = target;
+    long long cx = x, cy = y;
     for (;;) {
         for (const auto& dir : m_Dirs) {
-            const Vector2Int next{current.x + dir.x, current.y + dir.y};
-            if (checks > MAX_CHECK_COUNT) return next;
+            const long long nx = cx + dir.x, ny = cy + dir.y;
+            if (checks > MAX_CHECK_COUNT) return {nx, ny};
             ++checks;
-            if (!Inside(next.x, next.y)) continue;
-            const int v = At(next.x, next.y);
+            if (!Inside(nx, ny)) continue;
+            const int v = At(static_cast<int>(nx), static_cast<int>(ny));
             if (v >= 0 && v < best) {
-                if (v == 0) return next;
-                current = next;
+                if (v == 0) return {nx, ny};
+                cx = nx;
+                cy = ny;
                 best = v;
                 break;
             }

@@ -25,10 +25,13 @@ public:
     // Outside the grid a cell counts as blocked.
     int GetFieldValue(int i, int j) const;
     // Local positions. Null: the area already touches a connected road. The list is reused.
-    const std::vector<engine::Vector2Int>* GetRoadGrids(int gridX, int gridY, int width, int length);
+    const std::vector<engine::Vector2Int>* GetRoadGrids(long long gridX, long long gridY, long long width, long long length);
     void Build();
     void ShowDebugGrid();
+    // An answer past the int range is clamped to it.
     engine::Vector2Int GetJumpRoadGrid(engine::Vector2Int target) const;
+    // The same from a cell that may lie far outside the grid.
+    std::array<long long, 2> JumpRoadGrid(long long x, long long y) const;
 
     int minRows() const { return m_MinRows; }
     int maxRows() const { return m_MaxRows; }

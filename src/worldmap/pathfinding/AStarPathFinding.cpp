@@ -1,6 +1,8 @@
 #include "worldmap/pathfinding/AStarPathFinding.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -11,9 +13,16 @@ namespace CV::PathFinding {
 
 using engine::Vector2Int;
 
+namespace {
+// Above any G a grid of the largest size can reach, so F = G + H stays inside int.
+constexpr long long kMaxH = 1LL << 30;
+}  // namespace
+
 AStarPathFinding::~AStarPathFinding() { WaitForTasks(); }
 
 void AStarPathFinding::Initialize() {
+    // A script may run it again while a search holds the heaps.
+    std::lock_guard lock(s_SearchLock);
     m_MazeArray = Grid::CityGridManager::GetHomeSceneInstance();
     const int cells = m_MazeArray ? m_MazeArray->SquareSize() * m_MazeArray->SquareSize() : 0;
     CloseList = BinaryHeap(cells);
@@ -28,18 +37,21 @@ void AStarPathFinding::Clear() { throw std::logic_error("AStarPathFinding.Clear 
 bool AStarPathFinding::Passable(const Grid::CityGridManager* grid, const Point& start, int x, int y) {
     if (std::abs(static_cast<long long>(x) - start.X) + std::abs(static_cast<long long>(y) - start.Y) > 1) return false;
     if (!grid || !grid->IsRoad(x, y)) return false;
-    const Point* node = PointManager::Instance().Find(x, y);
-    if (!node) return true;
-    return !CloseList.Exists(PointManager::Instance().SlotOf(x, y));
+    auto& store = PointManager::Instance();
+    if (!store.Find(x, y)) return true;
+    return !CloseList.Exists(store.SlotOf(x, y));
 }
 
 void AStarPathFinding::FillNeighbours(const Grid::CityGridManager* grid, const Point& point) {
     auto& store = PointManager::Instance();
     surroundPoints.clear();
     m_SurroundSlots.clear();
-    const int cx = point.X, cy = point.Y;
-    for (int x = cx - 1; x <= cx + 1; ++x) {
-        for (int y = cy - 1; y <= cy + 1; ++y) {
+    const long long cx = point.X, cy = point.Y;
+    for (long long lx = cx - 1; lx <= cx + 1; ++lx) {
+        for (long long ly = cy - 1; ly <= cy + 1; ++ly) {
+            // A node at the edge of the int range has no neighbour past it.
+            if (lx < INT_MIN || lx > INT_MAX || ly < INT_MIN || ly > INT_MAX) continue;
+            const int x = static_cast<int>(lx), y = static_cast<int>(ly);
             if (!Passable(grid, point, x, y)) continue;
             const int slot = store.SlotOf(x, y);
             m_SurroundSlots.push_back(slot);
@@ -49,14 +61,14 @@ void AStarPathFinding::FillNeighbours(const Grid::CityGridManager* grid, const P
 }
 
 std::vector<Point> AStarPathFinding::GetSurrroundPoints(const Point& point, bool) {
-    std::lock_guard lock(m_Lock);
+    std::lock_guard lock(s_SearchLock);
     auto grid = Grid::CityGridManager::GetHomeSceneInstance();
     FillNeighbours(grid.get(), point);
     return surroundPoints;
 }
 
 bool AStarPathFinding::CanArrive(const Point& start, int x, int y, bool) {
-    std::lock_guard lock(m_Lock);
+    std::lock_guard lock(s_SearchLock);
     auto grid = Grid::CityGridManager::GetHomeSceneInstance();
     return Passable(grid.get(), start, x, y);
 }
@@ -69,11 +81,11 @@ bool AStarPathFinding::IsObstacleGrid(int x, int y) const {
 std::vector<AStarPathFinding::ResultPoint> AStarPathFinding::PathOf(const Point& node) {
     auto& store = PointManager::Instance();
     std::vector<ResultPoint> path;
-    const Point* current = &node;
+    Point current = node;
     for (;;) {
-        path.emplace_back(current->X, current->Y);
-        if (!current->HasParent()) break;
-        current = &store.At(current->mParentSlot);
+        path.emplace_back(current.X, current.Y);
+        if (!current.HasParent()) break;
+        current = store.At(current.mParentSlot);
     }
     return path;
 }
@@ -84,7 +96,7 @@ Point AStarPathFinding::FindPath(Vector2Int startGrid, Vector2Int endGrid, bool,
 
 Point AStarPathFinding::FindPath(const std::shared_ptr<Grid::CityGridManager>& grid, Vector2Int startGrid, Vector2Int endGrid,
                                  int threadId) {
-    std::lock_guard lock(m_Lock);
+    std::lock_guard lock(s_SearchLock);
     auto& store = PointManager::Instance();
     OpenList.Clear();
     CloseList.Clear();
@@ -113,14 +125,14 @@ Point AStarPathFinding::FindPath(const std::shared_ptr<Grid::CityGridManager>& g
                 const int v = cells.GetGridValue(static_cast<int>(i), static_cast<int>(j));
                 if (v != 2 && v != 3) continue;
                 const int next = static_cast<int>(i * size + j);
-                if (CloseList.Exists(next) || OpenList.Exists(next)) continue;
-                Point& p = store.Touch(next, static_cast<int>(nx[k]), static_cast<int>(ny[k]));
-                p.mParentSlot = slot;
-                p.SetParentPoint(current.mId);
-                p.G = current.G + STEP;
-                p.H = static_cast<int>(10 * (std::llabs(p.X - endX) + std::llabs(p.Y - endY)));
-                p.CalcF();
-                OpenList.Enqueue(next, p.F);
+                // A cell no node of this search holds is in neither list.
+                if (store.Holds(next) && (CloseList.Exists(next) || OpenList.Exists(next))) continue;
+                auto& record = store.Take(next);
+                record.parent = slot;
+                record.G = current.G + STEP;
+                // An end far off the grid must not overflow F.
+                record.F = record.G + static_cast<int>(std::min(kMaxH, 10 * (std::llabs(nx[k] - endX) + std::llabs(ny[k] - endY))));
+                OpenList.Enqueue(next, record.F);
             }
             if (OpenList.Exists(endSlot)) break;
         }
@@ -156,8 +168,10 @@ int AStarPathFinding::GoToTargetPosAsync(int targetX, int targetY, int startX, i
         m_ThreadDict.insert_or_assign(id, ThreadResult(false));
     }
     std::erase_if(m_Tasks, [](const engine::jobs::TaskHandle& task) { return task.IsDone(); });
-    // The grid is taken here, so the worker never reads the registry.
+    // The grid is taken and the node store made here, so the worker never reads the
+    // registry nor creates a single instance.
     auto grid = Grid::CityGridManager::GetHomeSceneInstance();
+    PointManager::Instance();
     m_Tasks.push_back(engine::jobs::Run([this, grid, target = Vector2Int(targetX, targetY), start = Vector2Int(startX, startY), id] {
         FindPath(grid, target, start, id);
     }));
@@ -172,6 +186,7 @@ std::vector<AStarPathFinding::ResultPoint> AStarPathFinding::GoToTargetPosSync(i
         m_ThreadDict.insert_or_assign(id, ThreadResult(false));
     }
     auto grid = Grid::CityGridManager::GetHomeSceneInstance();
+    PointManager::Instance();
     engine::jobs::Run([this, grid, target = Vector2Int(targetX, targetY), start = Vector2Int(beloneGridPosX, beloneGridPosY), id] {
         FindPath(grid, target, start, id);
     }).Wait();

@@ -1,7 +1,7 @@
 #pragma once
 // A* over the road cells of the home-scene grid, four neighbours per cell, run on
-// background tasks of the job system. Searches are serialised by the finder's lock; the result table has a
-// lock of its own.
+// background tasks of the job system. Searches are serialised by the search lock; the result
+// table has a lock of its own.
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +36,9 @@ public:
     };
 
     ~AStarPathFinding() override;
+    // A finder of its own beside the single instance; it shares the node store, so every
+    // finder searches under the one search lock.
+    static std::shared_ptr<AStarPathFinding> Create() { return std::shared_ptr<AStarPathFinding>(new AStarPathFinding()); }
 
     void Initialize() override;
     void Clear() override;
@@ -68,7 +71,7 @@ public:
     static void SetCurrentThreadId(int last) { m_CurrThreadId = last; }
     // Main thread: waits until every started search has finished.
     void WaitForTasks();
-    std::mutex& Lock() { return m_Lock; }
+    static std::mutex& Lock() { return s_SearchLock; }
     int OpenCapacity() const { return OpenList.Capacity(); }
     // Cells taken from the open list by the last search.
     long long LastExpansions() const { return m_LastExpansions; }
@@ -81,7 +84,6 @@ private:
     bool Passable(const Grid::CityGridManager* grid, const Point& start, int x, int y);
     static std::vector<ResultPoint> PathOf(const Point& node);
 
-    std::mutex m_Lock;
     std::shared_ptr<Grid::CityGridManager> m_MazeArray;
     BinaryHeap CloseList{0};
     BinaryHeap OpenList{0};
@@ -90,6 +92,7 @@ private:
     long long m_LastExpansions = 0;
     std::vector<engine::jobs::TaskHandle> m_Tasks;
 
+    static inline std::mutex s_SearchLock;
     static inline std::mutex s_ResultLock;
     static inline std::map<int, ThreadResult> m_ThreadDict;
     static inline int m_CurrThreadId = 0;

@@ -26,12 +26,16 @@ Vector3 MovePoint::GetNowPosition(double nowTime) const {
 
 MovePath::MovePath(const Point& linkStartPoint, double speed, double startTime) : Speed(speed), StartTime(startTime) {
     {
-        std::lock_guard lock(AStarPathFinding::Instance().Lock());
+        std::lock_guard lock(AStarPathFinding::Lock());
         auto& store = PointManager::Instance();
         Point current = linkStartPoint;
         double t = StartTime;
-        while (current.HasParent()) {
-            const Point parent = store.At(current.mParentSlot);
+        // A node of an earlier search may lead into the nodes of a later one: the chain stops
+        // at a slot this search does not hold, and at the store's size.
+        for (int steps = store.SlotCount(); current.HasParent() && steps > 0; --steps) {
+            const auto live = store.Live(current.mParentSlot);
+            if (!live) break;
+            const Point parent = *live;
             PointList.emplace_back(current, parent, Speed, t);
             t = PointList.back().endPointTime;
             current = parent;

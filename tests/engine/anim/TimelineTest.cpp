@@ -342,3 +342,56 @@ TEST_F(TimelineTest, ScriptsHoldTheDirectorAsAnObjectHandle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ClipRampTest, LinearRampsShareShortClipsAndBlendOnlyWhenTheAssetCan) {
+    struct Case {
+        engine::anim::ClipRamp ramp;
+        double t;
+        float weight;
+    };
+    const Case cases[] = {
+        {{false, 2, 1, 1}, 0, 1},      // cannot blend
+        {{true, 2, 1, 0}, 0, 0},       // ease in
+        {{true, 2, 1, 0}, 0.5, 0.5f},
+        {{true, 2, 1, 0}, 1.5, 1},
+        {{true, 2, 0, 1}, 1.5, 0.5f},  // ease out
+        {{true, 2, 0, 1}, 2.5, 0},
+        {{true, 2, 2, 2}, 0.5, 0.5f},  // ramps longer than the clip share it: 1 and 1
+        {{true, 2, 2, 2}, 1, 1},
+        {{true, 2, 2, 2}, 1.5, 0.5f},
+        {{true, 2, 0, 0}, 0, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(c.ramp.Evaluate(c.t), c.weight) << c.ramp.blending << " " << c.ramp.in << "/" << c.ramp.out << " at " << c.t;
+}
+
+struct BlendingClip : PlayableAsset {
+    int clipCaps() const override { return engine::anim::ClipCaps::Blending; }
+};
+
+TEST(ClipRampTest, OverlappingBlendingClipsCrossFade) {
+    TestPlayer player{0.25};
+    auto* track = Object::Create<TrackAsset>();
+    track->CreateClip(Object::Create<BlendingClip>(), 0, 2).set_easeInDuration(0.5);
+    track->CreateClip(Object::Create<BlendingClip>(), 1.5, 1.5);
+    track->CreateClip(Object::Create<BlendingClip>(), 0.2, 0.5);
+    track->CreateClip(Object::Create<PlayableAsset>(), 1, 2);
+    track->UpdateBlends();
+    const TimelineClip& a = track->GetClips()[0];
+    const TimelineClip& b = track->GetClips()[1];
+    const TimelineClip& inside = track->GetClips()[2];
+    const TimelineClip& plain = track->GetClips()[3];
+    EXPECT_DOUBLE_EQ(a.blendOutDuration(), 0.5);
+    EXPECT_DOUBLE_EQ(b.blendInDuration(), 0.5);
+    EXPECT_DOUBLE_EQ(inside.blendInDuration() + inside.blendOutDuration(), 0);
+    EXPECT_DOUBLE_EQ(plain.blendInDuration() + plain.blendOutDuration(), 0);
+    EXPECT_FLOAT_EQ(a.EvaluateMixWeight(0.25), 0.5f);   // its own ease in
+    EXPECT_FLOAT_EQ(a.EvaluateMixWeight(1.75), 0.5f);   // fading out over the overlap
+    EXPECT_FLOAT_EQ(b.EvaluateMixWeight(0.25), 0.5f);   // fading in
+    EXPECT_FLOAT_EQ(plain.EvaluateMixWeight(0), 1.0f);
+    Object::DestroyImmediate(track);
+}
+
+}  // namespace

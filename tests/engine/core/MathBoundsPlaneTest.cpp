@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/core/math/Math.h"
 
@@ -82,6 +83,22 @@ TEST(MathBounds, CornersAndSetters) {
     EXPECT_TRUE(Same(b.min(), Vector3(-1, -1, -1)));
     b.Expand({0, 2, 0});
     EXPECT_TRUE(Same(b.size(), Vector3(3, 5, 3)));
+}
+
+TEST(MathBounds, TheFloatExtremesAsCornersStayFinite) {
+    // Inverted extremes (nothing collected yet) and the widest box both round-trip exactly.
+    const float big = std::numeric_limits<float>::max();
+    struct Case {
+        Vector3 min, max;
+    };
+    const Case cases[] = {{{big, big, big}, {-big, -big, -big}}, {{-big, -big, -big}, {big, big, big}}};
+    for (const Case& c : cases) {
+        Bounds b;
+        b.SetMinMax(c.min, c.max);
+        EXPECT_EQ(b.min(), c.min);
+        EXPECT_EQ(b.max(), c.max);
+        EXPECT_TRUE(std::isfinite(b.extents().x) && std::isfinite(b.center().x));
+    }
 }
 
 TEST(MathBounds, EncapsulateGrowsOnlyAsNeeded) {

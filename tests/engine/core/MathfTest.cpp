@@ -44,11 +44,15 @@ TEST(Mathf, RoundHalvesToEven) {
     const Case cases[] = {
         {0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {-1.5f, -2}, {-2.5f, -2},
         {2.4999998f, 2}, {2.5000002f, 3}, {127.5f, 128}, {128.5f, 128}, {-7.2f, -7}, {16777216.0f, 16777216.0f},
+        {-0.3f, 0}, {0.49999997f, 0}, {8388607.5f, 8388608.0f}, {-8388606.5f, -8388606.0f}, {8388609.0f, 8388609.0f},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Mathf::Round(c.in), c.want) << c.in;
         EXPECT_EQ(Mathf::RoundToInt(c.in), static_cast<int>(c.want)) << c.in;
     }
+    EXPECT_EQ(Mathf::Round(Mathf::Infinity), Mathf::Infinity);
+    EXPECT_EQ(Mathf::Round(Mathf::NegativeInfinity), Mathf::NegativeInfinity);
+    EXPECT_TRUE(std::isnan(Mathf::Round(std::nanf(""))));
 }
 
 TEST(Mathf, IntConversionsSaturateInsteadOfOverflowing) {

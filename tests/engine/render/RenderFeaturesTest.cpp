@@ -1,6 +1,8 @@
 // Features queue passes per camera; the frame line shows them with the volumes and the shader level.
 #include "RenderTestSupport.h"
+#include "engine/assets/Resources.h"
 #include "engine/render/RenderFeatures.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/Volume.h"
 #include "engine/render/record/RenderRecord.h"
 
@@ -15,6 +17,26 @@ struct OpaqueFeature : ScriptableRendererFeature {
     void AddRenderPasses(ScriptableRenderer& r, const CameraRenderData&) override { r.EnqueuePass(pass.get()); }
 };
 
+// A feature whose pass is named by its settings.
+struct NamedFeature : ScriptableRendererFeature {
+    struct Pass : ScriptableRenderPass {
+        void Execute(RenderContext&, const CameraRenderData&) override {}
+    };
+    std::unique_ptr<Pass> pass;
+    int creates = 0;
+    std::string passName = "Unnamed";
+    void Deserialize(const nlohmann::json& data) override {
+        ScriptableRendererFeature::Deserialize(data);
+        if (data.contains("passName")) passName = data["passName"].get<std::string>();
+    }
+    void Create() override {
+        ++creates;
+        pass = std::make_unique<Pass>();
+        pass->profilingName = passName;
+    }
+    void AddRenderPasses(ScriptableRenderer& r, const CameraRenderData&) override { r.EnqueuePass(pass.get()); }
+};
+
 class FeaturesRecordTest : public RenderFixture {
 protected:
     ~FeaturesRecordTest() override {
@@ -22,6 +44,39 @@ protected:
         Shader::ResetGlobals();
     }
 };
+
+TEST_F(FeaturesRecordTest, ThePipelineAssetsRendererDataRunsItsFeaturesByType) {
+    RegisterRenderTypes();
+    ScriptableRendererFeature::RegisterType<NamedFeature>("test.NamedFeature");
+    m_Player.WriteBuiltin("Rendering/Forward.json", R"({"$type": "engine.render.RendererData", "m_RendererFeatures": [
+        {"$type": "test.NamedFeature", "m_Name": "Glow", "passName": "GlowPass"},
+        {"$type": "test.NamedFeature", "m_Active": false, "passName": "Off"},
+        {"$type": "test.Missing"}, 7]})");
+    m_Player.WriteBuiltin("Rendering/Pipeline.json", R"({"$type": "engine.render.RenderPipelineAsset", "m_RendererData": "Rendering/Forward"})");
+    auto* pipeline = engine::Resources::Load<RenderPipelineAsset>("Rendering/Pipeline");
+    ASSERT_NE(pipeline, nullptr);
+    ASSERT_NE(pipeline->rendererData(), nullptr);
+    const auto& features = pipeline->rendererData()->rendererFeatures();
+    ASSERT_EQ(features.size(), 2u);
+    EXPECT_EQ(features[0]->name, "Glow");
+    EXPECT_EQ(features[1]->name, "test.NamedFeature");
+    EXPECT_EQ(m_Player.log().Count("is not a known renderer feature"), 2u);
+    RenderPipeline::set_asset(pipeline);
+
+    Camera* cam = Own(MakeCamera("Main", 0, -1)->gameObject())->GetComponent<Camera>();
+    Step(2);
+    RenderPipeline::set_asset(nullptr);
+    const json passes = ScriptableRenderer::PassesJson(*cam);
+    ASSERT_EQ(passes.size(), 1u) << passes.dump();
+    EXPECT_EQ(passes[0]["name"], "GlowPass");
+    EXPECT_EQ(static_cast<NamedFeature&>(*features[0]).creates, 1);
+
+    m_Player.WriteBuiltin("Rendering/Broken.json", R"({"$type": "engine.render.RenderPipelineAsset", "m_RendererData": "Rendering/None"})");
+    auto* broken = engine::Resources::Load<RenderPipelineAsset>("Rendering/Broken");
+    ASSERT_NE(broken, nullptr);
+    EXPECT_EQ(broken->rendererData(), nullptr);
+    EXPECT_TRUE(m_Player.log().Contains("renderer data Rendering/None does not load"));
+}
 
 TEST_F(FeaturesRecordTest, FrameLineListsPassesVolumesAndLevelOfDetail) {
     Camera* cam = MakeCamera("Main", 0, -1);

@@ -82,3 +82,62 @@ TEST_F(TextMeshTest, MaterialAndSpriteAsset) {
 
 }  // namespace
 }  // namespace engine::text
+
+namespace engine::text {
+namespace {
+
+// x of each glyph's bottom-left corner.
+std::vector<float> GlyphX(const TextMeshBase& t) {
+    std::vector<float> xs;
+    const auto v = t.vertices();
+    for (std::size_t i = 0; i < v.size(); i += 4) xs.push_back(v[i].position.x);
+    return xs;
+}
+
+TEST_F(TextMeshTest, HorizontalAlignmentAndMarginsPlaceTheLines) {
+    mesh->set_fontSize(10);  // 5 units a character
+    mesh->set_rectSize({40, 100});
+    mesh->set_text("ab");
+    EXPECT_EQ(mesh->horizontalAlignment(), HorizontalAlignmentOptions::Center) << "read from the alignment the text had";
+    EXPECT_EQ(GlyphX(*mesh), (std::vector<float>{-5, 0}));
+    struct Case {
+        HorizontalAlignmentOptions align;
+        Vector4 margin;
+        float firstX;
+    };
+    const Case cases[] = {
+        {HorizontalAlignmentOptions::Left, {}, -20},
+        {HorizontalAlignmentOptions::Right, {}, 10},
+        {HorizontalAlignmentOptions::Left, {4, 0, 6, 0}, -16},
+        {HorizontalAlignmentOptions::Right, {4, 0, 6, 0}, 4},
+        {HorizontalAlignmentOptions::Center, {4, 0, 6, 0}, -6},
+    };
+    for (const Case& c : cases) {
+        mesh->set_horizontalAlignment(c.align);
+        mesh->set_margin(c.margin);
+        EXPECT_EQ(mesh->alignment(), static_cast<TextAnchor>(3 + static_cast<int>(c.align))) << "the row stays middle";
+        EXPECT_FLOAT_EQ(GlyphX(*mesh).at(0), c.firstX) << static_cast<int>(c.align) << " margin " << c.margin.x;
+    }
+    EXPECT_FLOAT_EQ(mesh->preferredWidth(), 20) << "the text and both side margins";
+    mesh->set_margin({0, 30, 0, 40});
+    mesh->set_alignment(TextAnchor::UpperLeft);
+    EXPECT_FLOAT_EQ(mesh->vertices().at(1).position.y, 50 - 30) << "the top margin lowers the first line";
+    EXPECT_FLOAT_EQ(mesh->preferredHeight(), 12 + 70);
+}
+
+TEST_F(TextMeshTest, JustifiedLinesFillTheWidthButNotAParagraphsLast) {
+    mesh->set_fontSize(10);
+    mesh->set_rectSize({40, 100});
+    mesh->set_horizontalAlignment(HorizontalAlignmentOptions::Justified);
+    EXPECT_EQ(mesh->horizontalAlignment(), HorizontalAlignmentOptions::Justified);
+    mesh->set_text("ab cd efgh ij");
+    // "ab cd" (25 wide) gains 15 at its one space and ends at the right edge; the last line stands left.
+    EXPECT_EQ(GlyphX(*mesh), (std::vector<float>{-20, -15, 10, 15, -20, -15, -10, -5, 5, 10}));
+    mesh->set_text("ab cd\nefgh");
+    EXPECT_EQ(GlyphX(*mesh), (std::vector<float>{-20, -15, -5, 0, -20, -15, -10, -5})) << "a line break ends a paragraph";
+    mesh->set_horizontalAlignment(HorizontalAlignmentOptions::Right);
+    EXPECT_EQ(mesh->alignment(), TextAnchor::MiddleRight);
+}
+
+}  // namespace
+}  // namespace engine::text

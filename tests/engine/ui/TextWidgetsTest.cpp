@@ -298,4 +298,53 @@ TEST_F(TextWidgetsTest, VertexGradientCornersInTheRecordedMesh) {
 }
 
 }  // namespace
+TEST_F(TextWidgetsTest, TextInfoDescribesCharactersLinksAndEditableVertices) {
+    GameObject* go = MakeRect("Tip", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 50});
+    auto* tip = go->AddComponent<TextMeshUI>();
+    tip->set_fontSize(10);
+    tip->set_text("a <link=\"shop\">b\u00E9</link>\nc");
+    const text::TextInfo& info = tip->textInfo();
+    ASSERT_EQ(info.characterCount, 6);
+    EXPECT_EQ(info.lineCount, 2);
+    struct Expect {
+        char32_t ch;
+        bool visible;
+        int vertex;
+        int line;
+        int link;
+    };
+    const Expect expected[] = {{U'a', true, 0, 0, -1}, {U' ', false, -1, 0, -1}, {U'b', true, 4, 0, 0},
+                               {U'\u00E9', true, 8, 0, 0}, {U'\n', false, -1, 0, -1}, {U'c', true, 12, 1, -1}};
+    for (int i = 0; i < 6; ++i) {
+        const auto& c = info.characterInfo[static_cast<std::size_t>(i)];
+        EXPECT_EQ(c.character, expected[i].ch) << i;
+        EXPECT_EQ(c.isVisible, expected[i].visible) << i;
+        EXPECT_EQ(c.vertexIndex, expected[i].vertex) << i;
+        EXPECT_EQ(c.lineNumber, expected[i].line) << i;
+        EXPECT_EQ(c.linkIndex, expected[i].link) << i;
+        EXPECT_EQ(c.materialReferenceIndex, 0);
+    }
+    EXPECT_LT(info.characterInfo[5].baseLine, info.characterInfo[0].baseLine) << "the second line sits lower";
+    ASSERT_EQ(info.linkInfo.size(), 1u);
+    EXPECT_EQ(info.linkInfo[0].linkId, "shop");
+    EXPECT_EQ(info.linkInfo[0].linkTextfirstCharacterIndex, 2);
+    EXPECT_EQ(info.linkInfo[0].linkTextLength, 2);
+    ASSERT_EQ(info.meshInfo.size(), 1u);
+    EXPECT_EQ(info.meshInfo[0].material, tip->fontSharedMaterial());
+    ASSERT_EQ(info.meshInfo[0].vertices.size(), 16u);
+
+    // An effect lifts the link's glyphs and hands them over; the layout is not redone.
+    tip->ForceRebuildMesh();
+    const float before = tip->mesh().vertices[4].position.y, untouched = tip->mesh().vertices[0].position.y;
+    const int parses = tip->parseCount();
+    for (int v = 4; v < 12; ++v) tip->textInfo().meshInfo[0].vertices[static_cast<std::size_t>(v)].position.y += 3;
+    tip->UpdateVertexData();
+    EXPECT_FLOAT_EQ(tip->mesh().vertices[4].position.y, before + 3);
+    EXPECT_FLOAT_EQ(tip->mesh().vertices[0].position.y, untouched);
+    EXPECT_EQ(tip->parseCount(), parses);
+    tip->set_text("x");
+    EXPECT_EQ(tip->textInfo().characterCount, 1) << "a new layout replaces the edited vertices";
+    EXPECT_EQ(tip->textInfo().meshInfo[0].vertices.size(), 4u);
+}
+
 }  // namespace ui_test

@@ -18,7 +18,7 @@ using namespace engine::ui;
 class UIFixture : public ::testing::Test {
 protected:
     // Set before any member builds a canvas.
-    UIFixture() { Screen::SetResolution(800, 600); }
+    explicit UIFixture(double dt = 1.0 / 60) : m_Player(dt) { Screen::SetResolution(800, 600); }
     ~UIFixture() override { Screen::SetResolution(1080, 1920); }
 
     GameObject* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
@@ -42,7 +42,7 @@ protected:
 
     void Step(int frames = 1) { m_Player.Step(frames); }
 
-    testing_support::TestPlayer m_Player{1.0 / 60};
+    testing_support::TestPlayer m_Player;
 };
 
 }  // namespace ui_test

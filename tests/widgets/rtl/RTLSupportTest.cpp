@@ -11,8 +11,8 @@
 #include "engine/text/RichText.h"
 
 using RTLText::RTLSupport;
-using engine::text::DecodeUtf8;
-using engine::text::EncodeUtf8;
+using engine::DecodeUtf8;
+using engine::EncodeUtf8;
 
 namespace {
 

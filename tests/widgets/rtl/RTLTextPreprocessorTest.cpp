@@ -122,7 +122,7 @@ TEST_F(RTLTextPreprocessorTest, FindsTheShapedLinkUnderAPoint) {
     TextMeshUI* t = MakeText(kArabic + " <link=\"x\">" + kArabic + "</link>");
     t->gameObject()->AddComponent<RTLTextPreprocessor>();
     Step();
-    const auto& info = t->textInfo();
+    const auto& info = t->layoutInfo();
     ASSERT_EQ(info.links(), std::vector<std::string>{"x"});
     // The canvas covers the 800 x 600 screen and the text sits in its centre, unscaled.
     const Vector2 centre(400, 300);

@@ -6,7 +6,8 @@
 namespace engine {
 
 void Bounds::SetMinMax(const Vector3& minCorner, const Vector3& maxCorner) {
-    m_Extents = (maxCorner - minCorner) * 0.5f;
+    // Halved before the difference, so the widest corners (the float extremes) stay finite.
+    m_Extents = maxCorner * 0.5f - minCorner * 0.5f;
     m_Center = minCorner + m_Extents;
 }
 

@@ -12,6 +12,8 @@
 #include "engine/core/Guard.h"
 #include "engine/render/RenderFeatures.h"
 #include "engine/render/Volume.h"
+#include "engine/render/ComputeShader.h"
+#include "engine/render/UpdatableRenderTexture.h"
 #include "engine/core/Player.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -291,6 +293,13 @@ Json RenderRecord::FrameLine() {
                                {"priority", RenderRecord::Number(v->priority)}, {"profile", v->profile}});
         line["volumes"] = std::move(volumes);
     }
+    if (auto dispatches = ComputeShader::dispatchesThisFrame(); !dispatches.empty()) {
+        Json list = Json::array();
+        for (const ComputeDispatch& d : dispatches)
+            list.push_back({{"shader", d.shader}, {"kernel", d.kernel}, {"groups", {d.x, d.y, d.z}}});
+        line["dispatches"] = std::move(list);
+    }
+    if (Json textures = UpdatableRenderTexture::FrameJson(); !textures.empty()) line["renderTextures"] = std::move(textures);
     for (const Section& section : S().sections) {
         Json value;
         if (Guarded([&] { value = section.fn(); })) line[section.key] = std::move(value);

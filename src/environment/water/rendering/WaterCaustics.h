@@ -42,6 +42,7 @@ private:
 // The renderer feature listed by the pipeline's settings: no settings, nothing to create.
 class WaterCaustics : public engine::render::ScriptableRendererFeature {
 public:
+    static constexpr const char* kTypeName = "WaterSystem.Rendering.WaterCaustics";
     void Create() override {}
     // Queues the ocean's pass for the camera (see PassFor).
     void AddRenderPasses(engine::render::ScriptableRenderer& renderer, const engine::render::CameraRenderData& data) override;
