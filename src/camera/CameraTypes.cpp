@@ -189,6 +189,7 @@ void RegisterCameraTypes() {
             serialized::Read(j, "m_Lens", c.m_Lens);
             serialized::Read(j, "m_BlendAxis", c.m_BlendAxis);
             serialized::Read(j, "m_BlendRecentering", c.m_BlendRecentering);
+            c.OnValidate();
             c.UpdateInputAxisProvider();
         },
         [](const Camrig::CamrigBlendCamera& s, Camrig::CamrigBlendCamera& t, const CloneMap& map) {

@@ -4,6 +4,7 @@
 #include "engine/core/PersistentMethods.h"
 #include "widgets/ColorAndHitTypes.h"
 #include "widgets/misc/LinkHandler.h"
+#include "widgets/camera/CameraViewportUIController.h"
 #include "widgets/misc/SmallWidgets.h"
 #include "widgets/scroll/ScrollTypes.h"
 #include "widgets/sprite/SpriteWidgets.h"
@@ -24,6 +25,7 @@ void Component() {
 }  // namespace
 
 void RegisterWidgetTypes() {
+    Component<CameraViewportUIController>();
     Component<ContentSizeConstraint>();
     Component<UIContentSizeFitter>();
     Component<RectSizeLimiter>();

@@ -10,6 +10,7 @@
 #include "worldmap/landmap/MapController.h"
 #include "worldmap/landmap/MapInteractableController.h"
 #include "worldmap/landmap/MapNamePlates.h"
+#include "worldmap/outline/Outline.h"
 
 namespace CV {
 
@@ -212,6 +213,7 @@ void CopyNameAdaptive(const MapNameAutoAdaptive& s, MapNameAutoAdaptive& t, cons
 
 void RegisterWorldmapTypes() {
     Grid::RegisterGridTypes();
+    LandMap::RegisterOutlineTypes();
     ComponentTypes::Register<MapController>(MapController::kTypeName, &ReadMapController, &CopyMapController);
     ComponentTypes::Register<MapInteractableController>(MapInteractableController::kTypeName, &ReadInteractable,
                                                         &CopyInteractable);

@@ -13,6 +13,7 @@
 #include "worldmap/landmap/MapData.h"
 #include "worldmap/landmap/MapHelper.h"
 #include "worldmap/landmap/MapNamePlates.h"
+#include "worldmap/outline/Outline.h"
 #include "worldmap/pathfinding/PathFinding_lua.h"
 
 namespace CV {
@@ -51,6 +52,13 @@ void BindLandMap(Env& env) {
 void BindMapController(Env& env) {
     using LandMap::MapController;
     using M = MapController;
+    using LandMap::AOIGridIdList;
+    env.Class<AOIGridIdList>("CV.LandMap.AOIGridIdList")
+        .Property("Count", &AOIGridIdList::Count)
+        .Method("Get", &AOIGridIdList::Get)
+        .Method("Contains", &AOIGridIdList::Contains)
+        .Meta("__len", [](const AOIGridIdList& list) { return list.Count(); })
+        .ListShape("Count", "Get");
     env.Class<M>("CV.LandMap.MapController")
         .StaticProperty("Instance", [] { return M::Instance(); }, [](M* c) { M::SetInstance(c); })
         .Property("MapTileRange", [](M& c) { return c.MapTileRange; }, [](M& c, const engine::Vector4& v) { c.MapTileRange = v; })
@@ -138,6 +146,7 @@ void BindWorldmap(Env& env) {
 void RegisterWorldmapLua() {
     LandMap::RegisterMapDataType();
     engine::lua::Binders::Add(&BindWorldmap);
+    LandMap::RegisterOutlineLua();
 }
 
 }  // namespace CV

@@ -14,7 +14,10 @@
 #include "engine/rig/CameraBrain.h"
 #include "engine/rig/CameraComponentBase.h"
 #include "engine/rig/VirtualCamera.h"
+#include "engine/ui/Image.h"
 #include "ui/adapt/ScreenAdapter.h"
+#include "widgets/camera/CameraViewportUIController.h"
+#include "widgets/mesh/LineMeshModifier.h"
 
 namespace ui_test {
 namespace {
@@ -204,6 +207,47 @@ TEST_F(OrthographicControllerTest, ScriptsGlideTheTarget) {
     Step(120);
     EXPECT_FALSE(mover->Moving);
     EXPECT_NEAR((target->position() - Vector3(2, 1, 0)).magnitude(), 0, 2e-3f);
+}
+
+// The minimap frame: the view's corners scaled from the limit box (40 x 20 around the
+// origin) into a 160 x 80 element, so one world unit is four element units.
+TEST_F(OrthographicControllerTest, TheMinimapFrameFollowsTheView) {
+    controller->SetTargetPosition({0, 0, 0});
+    GameObject* canvas = MakeCanvas();
+    GameObject* frame = MakeRect("Minimap", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {160, 80});
+    frame->AddComponent<Image>();
+    auto* line = frame->AddComponent<::LineMeshModifier>();
+    auto* minimap = frame->AddComponent<CV::CameraViewportUIController>();
+    EXPECT_EQ(minimap->CameraController(), controller) << "found through the main camera's brain";
+    EXPECT_EQ(minimap->LimitRect(), engine::Rect(-20, -10, 40, 20));
+    EXPECT_EQ(minimap->ScaleRatio(), Vector2(4, 4));
+    const float w = Aspect() * 5;  // the view's half width at size 5
+    auto corners = [&](float cx, float cy) {
+        return std::vector<Vector3>{{(cx - w + 20) * 4, (cy - 5 + 10) * 4, 0},
+                                    {(cx - w + 20) * 4, (cy + 5 + 10) * 4, 0},
+                                    {(cx + w + 20) * 4, (cy + 5 + 10) * 4, 0},
+                                    {(cx + w + 20) * 4, (cy - 5 + 10) * 4, 0}};
+    };
+    auto expectNear = [](const std::vector<Vector3>& got, const std::vector<Vector3>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_LT((got[i] - want[i]).magnitude(), 1e-3f) << "corner " << i;
+    };
+    expectNear(line->Positions(), corners(0, 0));
+
+    controller->SetTargetPosition({10, 4, 0});
+    expectNear(line->Positions(), corners(10, 4));
+    Step();
+    EXPECT_FALSE(frame->GetComponent<Image>()->mesh().vertices.empty()) << "the outline is drawn";
+
+    // Disabled, it no longer listens; destroyed, the controller's event reaches nothing.
+    minimap->set_enabled(false);
+    controller->SetTargetPosition({-10, 0, 0});
+    expectNear(line->Positions(), corners(10, 4));
+    minimap->set_enabled(true);
+    expectNear(line->Positions(), corners(-10, 0));
+    engine::Object::DestroyImmediate(frame);
+    controller->SetTargetPosition({0, 0, 0});
+    EXPECT_TRUE(controller->m_OnViewportChanged.empty());
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ protected:
         m_Controller->m_MapDataAddress = "Map/World";
     }
     ~MapControllerScene() override {
-        m_Controller->Release();
-        engine::Object::DestroyImmediate(m_MapObject);
+        if (m_Controller) m_Controller->Release();
+        if (m_MapObject) engine::Object::DestroyImmediate(m_MapObject);
         engine::Object::DestroyImmediate(m_CameraObject);
         engine::Object::DestroyImmediate(m_Content);
         engine::content::Content::Shutdown();
@@ -150,6 +150,37 @@ TEST_F(MapControllerScene, ScriptsLoadTheMapHearInitedReadTheCoordAndHearAClick)
     for (int i = 0; i < 10; ++i) m_Player.Step();
     EXPECT_EQ(env.DoString("return probe.inited", "read")[0].As<int>(), 2);
     EXPECT_EQ(AOIDataManager::m_MapId, 1);
+}
+
+TEST_F(MapControllerScene, ScriptsKeepALiveListOfTheWindowsGridIds) {
+    engine::lua::Env env;
+    engine::lua::BindMath(env);
+    engine::lua::Binders::ApplyAll(env);
+    auto run = [&](const char* chunk) { return env.DoString(chunk, "probe")[0].As<std::string>(); };
+    // Before load: a new empty list on each read.
+    EXPECT_EQ(run(R"(
+        local c = CV.LandMap.MapController.Instance
+        local a, b = c.AOIGridIds, c.AOIGridIds
+        return string.format("%s %d %d %s", tostring(a == b), a.Count, #b, tostring(a:Contains(0)))
+    )"), "false 0 0 false");
+    m_Controller->Init();
+    m_Controller->OnViewportCellChanged(Vector3Int(3, 0, 4));
+    for (int i = 0; i < 3; ++i) m_Player.Step();
+    EXPECT_EQ(run(R"(
+        local c = CV.LandMap.MapController.Instance
+        ids = c.AOIGridIds
+        return string.format("%s %d %d %s", tostring(ids == c.AOIGridIds), #ids, ids:Get(0), tostring(ids:Contains(4004)))
+    )"), "true 9 5005 true");
+    // The kept list follows the window; reads past its end are errors.
+    m_Controller->OnViewportCellChanged(Vector3Int(23, 0, 4));
+    EXPECT_EQ(run("return string.format('%d %d', ids:Get(0), ids.Count)"), "7005 9");
+    EXPECT_THROW(env.DoString("return ids:Get(9)", "probe"), std::exception);
+    // Kept past the controller, it reads as empty.
+    m_Controller->Release();
+    engine::Object::DestroyImmediate(m_MapObject);
+    m_MapObject = nullptr;
+    m_Controller = nullptr;
+    EXPECT_EQ(run("return string.format('%d %s', #ids, tostring(ids:Contains(7005)))"), "0 false");
 }
 
 TEST_F(MapControllerScene, ABrokenOrMissingMapIsReportedAndTheControllerStaysUnloaded) {

@@ -122,6 +122,7 @@ TEST(MapDataReader, LoadsAsAJsonBundleAssetAndRefusesABrokenOne) {
     auto* map = data->objectAs<MapData>();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->MapId(), 11);
+    EXPECT_TRUE(data->data().is_null()) << "read from its text in one pass; no tree is built or kept";
 
     const std::string bad = MapJson("\"m_AOIGridSize\": [10, 10]", "\"m_AOIGridSize\": [10, 0]");
     EXPECT_FALSE(engine::content::ReadAsset("Map/World", "json", std::as_bytes(std::span(bad.data(), bad.size())), error));

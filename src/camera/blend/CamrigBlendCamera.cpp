@@ -63,6 +63,12 @@ void CamrigBlendCamera::UpdateInputAxisProvider() {
     m_BlendAxis.SetInputAxisProvider(0, outside ? outside : &m_InputProvider);
 }
 
+void CamrigBlendCamera::OnValidate() {
+    m_BlendAxis.Validate();
+    m_BlendRecentering.Validate();
+    m_Lens.Validate();
+}
+
 void CamrigBlendCamera::OnEnable() {
     VirtualCameraBase::OnEnable();
     UpdateInputAxisProvider();

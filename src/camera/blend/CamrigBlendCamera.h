@@ -47,6 +47,8 @@ public:
     void SetPreviousStateIsValid(bool v);
     void InternalUpdateCameraState(const engine::Vector3& worldUp, float deltaTime) override;
     void UpdateInputAxisProvider();
+    // After scene data is read: the axis, its recentering and the lens made usable.
+    void OnValidate();
 
 protected:
     void OnEnable() override;

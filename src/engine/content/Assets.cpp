@@ -83,26 +83,59 @@ namespace {
 
 std::string_view AsText(std::span<const std::byte> bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
+// The settings object of class typeName, named after the asset; null (error set) for a class
+// that is not a settings class.
+ScriptableObject* CreateSettingsObject(std::string_view name, const std::string& typeName, std::string& error) {
+    Object* created = AssetTypes::Create(typeName);
+    auto* object = dynamic_cast<ScriptableObject*>(created);
+    if (!object) {
+        if (created) Object::DestroyImmediate(created);
+        error = "asset '" + std::string(name) + "' names an unknown asset class " + typeName;
+        return nullptr;
+    }
+    object->set_name(std::string(name));
+    return object;
+}
+
+// A class that reads its own text gets it whole and unparsed, so a large asset is parsed once.
+ContentObjectPtr ReadOwnText(std::string_view name, const std::string& typeName, std::string_view text, std::string& error) {
+    ScriptableObject* object = CreateSettingsObject(name, typeName, error);
+    if (!object) return nullptr;
+    std::string readError;
+    bool ok = false;
+    try {
+        ok = object->ReadText(text, readError);
+    } catch (const std::exception& e) {
+        readError = e.what();
+    }
+    if (!ok) {
+        Object::DestroyImmediate(object);
+        error = "asset '" + std::string(name) + "' could not be read: " + readError;
+        return nullptr;
+    }
+    auto asset = std::make_shared<DataAsset>();
+    asset->SetObject(object);
+    return asset;
+}
+
 ContentObjectPtr ReadJson(std::string_view name, std::span<const std::byte> bytes, std::string& error) {
+    const std::string_view text = AsText(bytes);
+    if (auto type = PeekTopLevelString(text, "$type"); type && AssetTypes::HasFlag(*type, ScriptableObject::kReadsOwnText))
+        return ReadOwnText(name, *type, text, error);
     std::string parseError;
-    auto json = ParseJson(AsText(bytes), parseError);
+    auto json = ParseJson(text, parseError);
     if (json.is_discarded()) {
         error = "asset '" + std::string(name) + "' is not valid JSON: " + parseError;
         return nullptr;
     }
-    auto asset = std::make_shared<DataAsset>(json);
-    if (json.is_object()) {
-        if (auto type = json.find("$type"); type != json.end() && type->is_string()) {
-            Object* created = AssetTypes::Create(type->get<std::string>());
-            auto* object = dynamic_cast<ScriptableObject*>(created);
-            if (!object) {
-                if (created) Object::DestroyImmediate(created);
-                error = "asset '" + std::string(name) + "' names an unknown asset class " + type->get<std::string>();
-                return nullptr;
-            }
-            object->set_name(std::string(name));
+    auto asset = std::make_shared<DataAsset>(std::move(json));
+    const nlohmann::json& data = asset->data();
+    if (data.is_object()) {
+        if (auto type = data.find("$type"); type != data.end() && type->is_string()) {
+            ScriptableObject* object = CreateSettingsObject(name, type->get<std::string>(), error);
+            if (!object) return nullptr;
             try {
-                object->Deserialize(json);
+                object->Deserialize(data);
             } catch (const std::exception& e) {
                 Object::DestroyImmediate(object);
                 error = "asset '" + std::string(name) + "' could not be read: " + e.what();

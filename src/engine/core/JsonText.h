@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,5 +54,10 @@ BasicJson ParseJson(std::string_view text, std::string& error) {
     }
     return BasicJson(BasicJson::value_t::discarded);
 }
+
+// The string value of member `key` of a top-level JSON object, reading the text only as far
+// as that member (nothing is built). Empty when the text is no object, has no such member
+// before a syntax error or the end, or the member is not a string.
+std::optional<std::string> PeekTopLevelString(std::string_view text, std::string_view key);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/rig/AxisState.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -33,6 +34,19 @@ float AxisState::ClampValue(float v) const {
         return v;
     }
     return Mathf::Clamp(v, m_MinValue, m_MaxValue);
+}
+
+void AxisState::Validate() {
+    m_MaxSpeed = std::max(0.0f, m_MaxSpeed);
+    m_AccelTime = std::max(0.0f, m_AccelTime);
+    m_DecelTime = std::max(0.0f, m_DecelTime);
+    m_MaxValue = std::max(m_MinValue, m_MaxValue);
+    Value = ClampValue(Value);
+}
+
+void AxisState::Recentering::Validate() {
+    m_WaitTime = std::max(0.0f, m_WaitTime);
+    m_RecenteringTime = std::max(0.0f, m_RecenteringTime);
 }
 
 void AxisState::Reset() {

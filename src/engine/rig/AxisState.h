@@ -53,6 +53,9 @@ struct AxisState {
     float currentSpeed() const { return m_CurrentSpeed; }
     // The value brought into the range: wrapped into [min, max) or clamped.
     float ClampValue(float v) const;
+    // Settings from scene data made usable: speed and times not negative, the range not
+    // inverted, the value inside it.
+    void Validate();
 
     struct Recentering {
         bool m_enabled = false;
@@ -69,6 +72,8 @@ struct AxisState {
         void DoRecentering(AxisState& axis, float deltaTime, float recenterTarget);
         void RecenterNow() { m_LastAxisInputTime = -1e30f; }
         float velocity() const { return m_RecenteringVelocity; }
+        // Wait and recentering times not negative.
+        void Validate();
 
     private:
         float m_LastAxisInputTime = 0;

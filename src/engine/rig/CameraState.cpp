@@ -27,6 +27,13 @@ LensSettings LensSettings::Lerp(const LensSettings& a, const LensSettings& b, fl
     return lens;
 }
 
+void LensSettings::Validate() {
+    FieldOfView = Mathf::Clamp(FieldOfView, 1.0f, 179.0f);
+    OrthographicSize = Mathf::Max(0.0001f, OrthographicSize);
+    if (!Orthographic) NearClipPlane = Mathf::Max(0.01f, NearClipPlane);
+    FarClipPlane = Mathf::Max(NearClipPlane + 0.01f, FarClipPlane);
+}
+
 void LensSettings::ApplyTo(render::Camera& camera) const {
     camera.set_fieldOfView(FieldOfView);
     camera.set_orthographicSize(OrthographicSize);

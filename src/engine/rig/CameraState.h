@@ -23,6 +23,9 @@ struct LensSettings {
     static LensSettings Default() { return {}; }
     static LensSettings FromCamera(const render::Camera* camera);
     static LensSettings Lerp(const LensSettings& a, const LensSettings& b, float t);
+    // Settings from scene data made usable: a field of view of 1 to 179 degrees, a positive
+    // orthographic size, a perspective near plane of at least 0.01 and the far plane beyond it.
+    void Validate();
     void ApplyTo(render::Camera& camera) const;
 };
 

@@ -17,14 +17,29 @@ bool IsWhitespace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || 
 
 }  // namespace
 
+namespace {
+// Live fonts by name, in the order they were made (main thread, like every layout).
+std::multimap<std::string, Font*, std::less<>>& Registry() {
+    static auto* s_Registry = new std::multimap<std::string, Font*, std::less<>>();
+    return *s_Registry;
+}
+}  // namespace
+
 Font::Font(std::string name, bool dynamic, int fontSize)
     : m_FontName(std::move(name)), m_Dynamic(dynamic), m_FontSize(std::max(0, fontSize)) {
     set_name(m_FontName);
+    Registry().emplace(m_FontName, this);
     // A font always has its texture, even before its first glyph.
     SyncTexture();
 }
 
 Font::~Font() {
+    auto& registry = Registry();
+    for (auto [it, end] = registry.equal_range(m_FontName); it != end; ++it)
+        if (it->second == this) {
+            registry.erase(it);
+            break;
+        }
     if (auto* t = m_Texture.Get()) Object::Destroy(t);
     if (m_OwnsMaterial)
         if (auto* m = m_Material.Get()) Object::Destroy(m);
@@ -39,6 +54,12 @@ Font* Font::GetBuiltin(const std::string& name) {
         ref = ObjRef<Font>(keep);
     }
     return ref.Get();
+}
+
+Font* Font::Find(std::string_view name) {
+    auto& registry = Registry();
+    auto it = registry.lower_bound(name);
+    return it == registry.end() || it->first != name ? nullptr : it->second;
 }
 
 Event<Font*>& Font::textureRebuilt() {

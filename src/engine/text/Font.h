@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -45,6 +46,10 @@ public:
 
     // The process's font of that name (a dynamic font made on first use).
     static Font* GetBuiltin(const std::string& name);
+    // The live font of that name, the first made of it; nullptr when there is none.
+    // Nothing is made here: rich-text <font> tags name fonts that content has loaded.
+    static Font* Find(std::string_view name);
+    const std::string& fontName() const { return m_FontName; }
 
     bool dynamic() const { return m_Dynamic; }
     // A fixed-size font's own size; a dynamic font's nominal size.

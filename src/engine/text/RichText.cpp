@@ -118,6 +118,7 @@ std::vector<TextElement> ParseRichText(std::u32string_view text, bool richText, 
     std::vector<float> sizes;
     std::vector<float> alphas;
     std::vector<int> openLinks;
+    std::vector<const Font*> fonts;  // an unknown name repeats the font around it, so </font> still pairs
     int linkCount = 0;
     auto colorNow = [&] {
         Color c = colors.empty() ? base.color : colors.back();
@@ -178,6 +179,13 @@ std::vector<TextElement> ParseRichText(std::u32string_view text, bool richText, 
                 } else if (n == "/link") {
                     if (!openLinks.empty()) openLinks.pop_back();
                     taken = true;
+                } else if (n == "font") {
+                    const Font* f = base.findFont && !tag.value.empty() ? base.findFont(tag.value) : nullptr;
+                    fonts.push_back(f ? f : fonts.empty() ? nullptr : fonts.back());
+                    taken = true;
+                } else if (n == "/font") {
+                    if (!fonts.empty()) fonts.pop_back();
+                    taken = true;
                 } else if (IsTextMeshTagName(bare) && n != "sprite") {
                     taken = true;  // read and not shown; its effect is not drawn here
                 }
@@ -192,6 +200,7 @@ std::vector<TextElement> ParseRichText(std::u32string_view text, bool richText, 
             e.ch = c;
             e.source = static_cast<int>(i);
             e.link = openLinks.empty() ? -1 : openLinks.back();
+            e.font = fonts.empty() ? nullptr : fonts.back();
             e.color = colorNow();
             e.size = sizes.empty() || !base.allowSize ? base.size : sizes.back();
             e.style = With(base.style, bold > 0, italic > 0);

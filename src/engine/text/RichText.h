@@ -14,6 +14,8 @@
 
 namespace engine::text {
 
+class Font;
+
 struct TextElement {
     enum class Kind { Character, Sprite };
     Kind kind = Kind::Character;
@@ -25,6 +27,7 @@ struct TextElement {
     int spriteIndex = -1;
     std::string spriteName;
     int link = -1;  // index of the enclosing <link> (text-mesh tags), -1 outside one
+    const Font* font = nullptr;  // the enclosing <font> (text-mesh tags); nullptr: the text's own
 
     bool IsLineBreak() const { return kind == Kind::Character && ch == U'\n'; }
     bool IsSpace() const { return kind == Kind::Character && (ch == U' ' || ch == U'\t' || ch == 0x3000 || ch == 0xA0); }
@@ -37,10 +40,12 @@ struct RichTextStyle {
     float size = 14;
     FontStyle style = FontStyle::Normal;
     bool allowSize = true;  // <size> is read but changes nothing when false (fixed-size fonts)
-    // The text-mesh tag set: its names are removed from the shown text, <alpha=#AA> and
-    // <link=ID> take effect.
+    // The text-mesh tag set: its names are removed from the shown text, <alpha=#AA>,
+    // <link=ID> and <font=NAME> take effect.
     bool textMeshTags = false;
     std::vector<std::string>* links = nullptr;  // receives the link ids in opening order
+    // Finds the font a <font=NAME> tag names (text-mesh tags); nullptr keeps the font around it.
+    const Font* (*findFont)(std::string_view name) = nullptr;
 };
 
 // The tag names of text-mesh texts.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
+#include <tuple>
 #include <utility>
 
 #include "engine/core/Debug.h"
@@ -49,6 +51,17 @@ std::size_t ShownLines(const TextLayout& layout, const TextGenerationSettings& s
     return count;
 }
 
+// A <font> tag's font by name; an unknown name is reported once and keeps the font around it.
+const Font* FindTagFont(std::string_view name) {
+    if (Font* f = Font::Find(name)) return f;
+    // Names come from text content: the memory of warned names is bounded.
+    constexpr std::size_t kMaxWarned = 256;
+    static std::set<std::string, std::less<>> s_Warned;
+    if (s_Warned.size() < kMaxWarned && s_Warned.insert(std::string(name)).second)
+        Debug::LogFormat(LogType::Warning, "Font \"{0}\" of a <font> tag is not loaded; the text's own font is used.", name);
+    return nullptr;
+}
+
 }  // namespace
 
 TextGenerator::TextGenerator(int initialCapacity) {
@@ -69,6 +82,7 @@ std::vector<TextElement> ParseForSettings(std::u32string_view text, const TextGe
     base.allowSize = s.font && s.font->dynamic();
     base.textMeshTags = s.textMeshTags;
     base.links = links;
+    if (s.textMeshTags) base.findFont = FindTagFont;
     return ParseRichText(text, s.richText, base);
 }
 
@@ -102,19 +116,38 @@ int TextGenerator::BestFitSize(const std::u32string& text, const TextGenerationS
     return minSize;
 }
 
+std::vector<Font*> TextGenerator::fonts() const {
+    std::vector<Font*> out;
+    out.reserve(m_Fonts.size());
+    for (const ObjRef<Font>& f : m_Fonts) out.push_back(f.Get());
+    return out;
+}
+
+// Any font of the last layout gaining glyphs may have moved the uvs.
+int TextGenerator::RebuildStamp(const TextGenerationSettings& s) const {
+    int stamp = s.font ? s.font->rebuildCount() : 0;
+    for (const ObjRef<Font>& f : m_Fonts) {
+        const Font* font = f.Get();
+        if (!font) return -2;  // a font of the last layout is gone: lay out again
+        stamp += font->rebuildCount();
+    }
+    return stamp;
+}
+
 void TextGenerator::Invalidate() {
     m_Valid = false;
     m_LastRebuild = -1;
 }
 
 bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings& s, std::string_view context) {
-    if (m_Valid && m_LastText == text && SameSettings(m_LastSettings, s) && s.font && s.font->rebuildCount() == m_LastRebuild)
+    if (m_Valid && m_LastText == text && SameSettings(m_LastSettings, s) && s.font && RebuildStamp(s) == m_LastRebuild)
         return true;
     ++m_Generation;
     m_Verts.clear();
     m_Lines.clear();
     m_Chars.clear();
     m_Links.clear();
+    m_Fonts.clear();
     m_Visible = 0;
     m_SizeUsed = 0;
     m_Extents = Rect();
@@ -136,14 +169,30 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     // Glyphs enter the texture before the uvs are read.
     const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * (s.scaleFactor > 0 ? s.scaleFactor : 1.0f))));
     {
-        std::map<std::pair<int, int>, std::u32string> wanted;  // (size, style) -> characters
+        // (font, size, style) -> characters; the font's order keeps the requests deterministic
+        std::map<std::tuple<int, int, int>, std::u32string> wanted;
+        std::vector<Font*> used{s.font};
         for (const TextElement& e : elements)
-            if (e.kind == TextElement::Kind::Character && e.IsShown())
-                wanted[{static_cast<int>(std::lround(e.size * static_cast<float>(pixelSize) / static_cast<float>(size))),
+            if (e.kind == TextElement::Kind::Character && e.IsShown()) {
+                Font* f = const_cast<Font*>(e.font ? e.font : s.font);
+                auto at = std::find(used.begin(), used.end(), f);
+                if (at == used.end()) at = used.insert(used.end(), f);
+                wanted[{static_cast<int>(at - used.begin()),
+                        static_cast<int>(std::lround(e.size * static_cast<float>(pixelSize) / static_cast<float>(size))),
                         static_cast<int>(e.style)}]
                     .push_back(e.ch);
-        for (const auto& [key, chars] : wanted) s.font->RequestCharactersInTexture(chars, key.first, static_cast<FontStyle>(key.second));
+            }
+        for (const auto& [key, chars] : wanted)
+            used[static_cast<std::size_t>(std::get<0>(key))]->RequestCharactersInTexture(chars, std::get<1>(key),
+                                                                                      static_cast<FontStyle>(std::get<2>(key)));
+        for (std::size_t k = 1; k < used.size(); ++k) m_Fonts.emplace_back(used[k]);
     }
+    auto materialOf = [&](const TextElement& e) {
+        if (!e.font || e.font == s.font || e.kind != TextElement::Kind::Character) return 0;
+        for (std::size_t k = 0; k < m_Fonts.size(); ++k)
+            if (m_Fonts[k].Get() == e.font) return static_cast<int>(k) + 1;
+        return 0;
+    };
 
     const Vector2 inner = InnerExtents(s);
     const float width = inner.x, height = inner.y;
@@ -231,14 +280,15 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
         const LayoutLine& line = layout.lines[li];
         const float baseline = lineTop[li] - line.maxSize;
         const bool drawn = e.IsShown() && p.advance > 0;
+        const int material = materialOf(e);
         m_Chars.push_back(UICharInfo{Vector2(x, lineTop[li]), p.advance, e.link, e.kind == TextElement::Kind::Character ? e.ch : 0,
-                                     drawn ? static_cast<int>(m_Verts.size()) : -1, baseline, drawn});
+                                     drawn ? static_cast<int>(m_Verts.size()) : -1, baseline, drawn, material});
         if (!drawn) continue;
         const float glyphTop = baseline + e.size;
         Rect uv = noUv;
         CharacterInfo ci;
         if (e.kind == TextElement::Kind::Character &&
-            s.font->GetCharacterInfo(e.ch, static_cast<int>(std::lround(e.size * static_cast<float>(pixelSize) / static_cast<float>(size))),
+            (e.font ? e.font : s.font)->GetCharacterInfo(e.ch, static_cast<int>(std::lround(e.size * static_cast<float>(pixelSize) / static_cast<float>(size))),
                                      e.style, ci))
             uv = ci.uv;
         const Color32 c(e.color);
@@ -268,7 +318,7 @@ bool TextGenerator::Populate(std::string_view text, const TextGenerationSettings
     m_Valid = true;
     m_LastText = std::string(text);
     m_LastSettings = s;
-    m_LastRebuild = s.font->rebuildCount();
+    m_LastRebuild = RebuildStamp(s);
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Object.h"
+#include "engine/text/Font.h"
 #include "engine/text/TextLayout.h"
 #include "engine/text/TextTypes.h"
 #include "engine/ui/UIVertex.h"
@@ -42,6 +44,8 @@ public:
     int characterCountVisible() const { return m_Visible; }
     // The ids of the <link> tags (text-mesh tags), in opening order.
     const std::vector<std::string>& links() const { return m_Links; }
+    // The fonts other than the settings' that <font> tags drew with, in first-use order.
+    std::vector<Font*> fonts() const;
     int fontSizeUsedForBestFit() const { return m_SizeUsed; }
     // The laid-out block (shown lines), relative to the pivot.
     Rect rectExtents() const { return m_Extents; }
@@ -52,12 +56,14 @@ public:
 
 private:
     bool Valid(const TextGenerationSettings& settings, std::string_view context) const;
+    int RebuildStamp(const TextGenerationSettings& settings) const;
     int BestFitSize(const std::u32string& text, const TextGenerationSettings& settings) const;
 
     std::vector<ui::UIVertex> m_Verts;
     std::vector<UILineInfo> m_Lines;
     std::vector<UICharInfo> m_Chars;
     std::vector<std::string> m_Links;
+    std::vector<ObjRef<Font>> m_Fonts;
     int m_Visible = 0;
     int m_SizeUsed = 0;
     Rect m_Extents;

@@ -59,7 +59,7 @@ struct Builder {
 float ElementAdvance(const TextElement& e, const Font& font) {
     if (e.IsLineBreak() || e.ch == U'\r') return 0;
     if (e.kind == TextElement::Kind::Sprite) return e.size;
-    return font.Advance(e.ch, e.size);
+    return (e.font ? *e.font : font).Advance(e.ch, e.size);
 }
 
 TextLayout TextLayout::Build(const std::vector<TextElement>& elements, const Font& font, float baseSize, float wrapWidth,

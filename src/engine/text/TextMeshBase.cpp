@@ -233,7 +233,7 @@ const TextInfo& TextMeshBase::textInfo() const {
     for (std::size_t i = 0; i < count; ++i) {
         while (line + 1 < lines.size() && static_cast<std::size_t>(lines[line + 1].startCharIdx) <= i) ++line;
         const UICharInfo& c = chars[i];
-        m_Info.characterInfo[i] = TextCharacterInfo{c.character, c.vertexIndex >= 0, c.vertexIndex, 0, c.baseLine, static_cast<int>(line), c.link};
+        m_Info.characterInfo[i] = TextCharacterInfo{c.character, c.vertexIndex >= 0, -1, c.materialIndex, c.baseLine, static_cast<int>(line), c.link};
     }
     const auto& ids = g.links();
     m_Info.linkInfo.assign(ids.size(), TextLinkInfo{});
@@ -245,9 +245,23 @@ const TextInfo& TextMeshBase::textInfo() const {
         if (l.linkTextLength == 0) l.linkTextfirstCharacterIndex = static_cast<int>(i);
         l.linkTextLength = static_cast<int>(i) + 1 - l.linkTextfirstCharacterIndex;
     }
-    m_Info.meshInfo.resize(1);
+    // Each drawn character's quad goes to its material's vertices, in character order.
+    const std::vector<Font*> fonts = g.fonts();
+    m_Info.meshInfo.resize(1 + fonts.size());
     m_Info.meshInfo[0].material = fontSharedMaterial();
-    m_Info.meshInfo[0].vertices = vertices();
+    for (std::size_t k = 0; k < fonts.size(); ++k) m_Info.meshInfo[k + 1].material = fonts[k] ? fonts[k]->material() : nullptr;
+    for (TextMeshInfo& mesh : m_Info.meshInfo) mesh.vertices.clear();
+    const std::vector<ui::UIVertex> all = vertices();
+    for (std::size_t i = 0; i < count; ++i) {
+        TextCharacterInfo& ci = m_Info.characterInfo[i];
+        const int first = chars[i].vertexIndex;
+        if (first < 0 || static_cast<std::size_t>(first) + 4 > all.size()) continue;
+        if (ci.materialReferenceIndex < 0 || static_cast<std::size_t>(ci.materialReferenceIndex) >= m_Info.meshInfo.size())
+            ci.materialReferenceIndex = 0;
+        auto& out = m_Info.meshInfo[static_cast<std::size_t>(ci.materialReferenceIndex)].vertices;
+        ci.vertexIndex = static_cast<int>(out.size());
+        out.insert(out.end(), all.begin() + first, all.begin() + first + 4);
+    }
     return m_Info;
 }
 

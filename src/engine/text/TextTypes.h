@@ -66,6 +66,7 @@ struct UICharInfo {
     int vertexIndex = -1;  // first of its quad's four vertices; -1 when it draws nothing
     float baseLine = 0;
     bool isVisible = false;  // drew a quad (the next four of the generator's vertices)
+    int materialIndex = 0;   // 0: the settings' font; k: the generator's fonts()[k - 1]
 };
 
 struct UILineInfo {

@@ -1,6 +1,9 @@
 #include "engine/ui/TextMeshUI.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/text/Font.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasUpdateRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/VertexHelper.h"
@@ -28,11 +31,67 @@ int TextMeshUI::FindIntersectingLink(const Vector2& screenPoint, ui::ICanvasCame
 void TextMeshUI::OnTextLayoutChanged() {
     SetVerticesDirty();
     SetLayoutDirty();
+    MarkSubMeshesDirty();
 }
 
 void TextMeshUI::OnTextColorChanged() {
     SetVerticesDirty();
     SetMaterialDirty();
+    MarkSubMeshesDirty();
+}
+
+void TextMeshUI::OnEnable() {
+    MaskableGraphic::OnEnable();
+    ui::Canvas::willRenderCanvases.Add(m_OnWillRender);
+}
+
+void TextMeshUI::OnDisable() {
+    ui::Canvas::willRenderCanvases.Remove(m_OnWillRender);
+    MaskableGraphic::OnDisable();
+}
+
+std::vector<TextMeshUISubMesh*> TextMeshUI::subMeshes() const {
+    std::vector<TextMeshUISubMesh*> out;
+    for (const auto& ref : m_SubMeshes)
+        if (TextMeshUISubMesh* sub = ref.Get()) out.push_back(sub);
+    return out;
+}
+
+void TextMeshUI::MarkSubMeshesDirty() {
+    for (const auto& ref : m_SubMeshes)
+        if (TextMeshUISubMesh* sub = ref.Get()) {
+            sub->SetVerticesDirty();
+            sub->SetMaterialDirty();
+        }
+}
+
+void TextMeshUI::SyncSubMeshes() {
+    m_SubMeshesPending = false;
+    // Children destroyed from outside are made again.
+    std::erase_if(m_SubMeshes, [](const ObjRef<TextMeshUISubMesh>& ref) { return !ref.Get(); });
+    const std::size_t wanted = textInfo().meshInfo.size() - 1;
+    ui::RectTransform* rt = rectTransform();
+    while (m_SubMeshes.size() < wanted && rt) {
+        GameObject* child = GameObject::Create<ui::RectTransform>("TextMeshUISubMesh");
+        child->set_hideFlags(HideFlags::HideAndDontSave);
+        child->transform()->SetParent(transform(), false);
+        auto* sub = child->AddComponent<TextMeshUISubMesh>();
+        sub->m_Owner = ObjRef<TextMeshUI>(this);
+        sub->m_Index = static_cast<int>(m_SubMeshes.size()) + 1;
+        sub->set_raycastTarget(false);
+        m_SubMeshes.emplace_back(sub);
+    }
+    for (TextMeshUISubMesh* sub : subMeshes()) {
+        // Over the owner's rectangle with its pivot: the owner's layout space is the child's.
+        if (auto* srt = sub->rectTransform()) {
+            srt->set_anchorMin(Vector2(0, 0));
+            srt->set_anchorMax(Vector2(1, 1));
+            srt->set_sizeDelta(Vector2(0, 0));
+            srt->set_pivot(rt ? rt->pivot() : Vector2(0.5f, 0.5f));
+            srt->set_anchoredPosition(Vector2(0, 0));
+        }
+    }
+    MarkSubMeshesDirty();
 }
 
 void TextMeshUI::OnRectTransformDimensionsChange() {
@@ -62,7 +121,14 @@ Vector3 TextMeshUI::LayoutOffset() const {
 
 void TextMeshUI::OnPopulateMesh(ui::VertexHelper& vh) {
     vh.Clear();
-    AddQuads(vh, textInfo().meshInfo[0].vertices, LayoutOffset());
+    const TextInfo& info = textInfo();
+    AddQuads(vh, info.meshInfo[0].vertices, LayoutOffset());
+    if (info.meshInfo.size() - 1 > subMeshes().size()) {
+        if (ui::CanvasUpdateRegistry::IsRebuildingGraphics() || ui::CanvasUpdateRegistry::IsRebuildingLayout())
+            m_SubMeshesPending = true;
+        else
+            SyncSubMeshes();
+    }
 }
 
 void TextMeshUI::UpdateVertexData() {
@@ -70,6 +136,34 @@ void TextMeshUI::UpdateVertexData() {
     ui::VertexHelper vh;
     AddQuads(vh, info.meshInfo[0].vertices, LayoutOffset());
     vh.SwapIntoMesh(canvasRenderer().EditMesh());
+    for (TextMeshUISubMesh* sub : subMeshes()) {
+        ui::VertexHelper subVh;
+        if (const TextMeshInfo* mesh = sub->Info()) AddQuads(subVh, mesh->vertices, LayoutOffset());
+        subVh.SwapIntoMesh(sub->canvasRenderer().EditMesh());
+    }
+}
+
+const TextMeshInfo* TextMeshUISubMesh::Info() const {
+    TextMeshUI* owner = m_Owner.Get();
+    if (!owner) return nullptr;
+    const TextInfo& info = owner->textInfo();
+    return static_cast<std::size_t>(m_Index) < info.meshInfo.size() ? &info.meshInfo[static_cast<std::size_t>(m_Index)] : nullptr;
+}
+
+ui::Material* TextMeshUISubMesh::defaultMaterial() const {
+    const TextMeshInfo* mesh = Info();
+    return mesh && mesh->material ? mesh->material : MaskableGraphic::defaultMaterial();
+}
+
+ui::Texture* TextMeshUISubMesh::mainTexture() const {
+    if (ui::Material* m = material(); m && m->mainTexture()) return m->mainTexture();
+    return MaskableGraphic::mainTexture();
+}
+
+void TextMeshUISubMesh::OnPopulateMesh(ui::VertexHelper& vh) {
+    vh.Clear();
+    TextMeshUI* owner = m_Owner.Get();
+    if (const TextMeshInfo* mesh = Info(); mesh && owner) AddQuads(vh, mesh->vertices, owner->LayoutOffset());
 }
 
 }  // namespace engine::text

@@ -127,6 +127,9 @@ bool AOIDataManager::UpdateCurrentAOIGrid(int center) {
 
 const std::unordered_map<int, AOIGridData*>& AOIDataManager::GetCurrentAOIGridDatas() {
     if (!m_IsCurrentAOIDirty && !m_CurrentAOIGridDatas.empty()) return m_CurrentAOIGridDatas;
+    // The window's nine nodes are recycled from one move to the next.
+    while (!m_CurrentAOIGridDatas.empty() && m_SpareGridNodes.size() < m_SpareGridNodes.capacity())
+        m_SpareGridNodes.push_back(m_CurrentAOIGridDatas.extract(m_CurrentAOIGridDatas.begin()));
     m_CurrentAOIGridDatas.clear();
     for (int k : m_CurrentMapAOIGridIds) {
         auto [it, added] = m_AOIGridDatas.try_emplace(k);
@@ -134,7 +137,17 @@ const std::unordered_map<int, AOIGridData*>& AOIDataManager::GetCurrentAOIGridDa
             it->second.m_Id = k;
             FillGridData(k, it->second);
         }
-        m_CurrentAOIGridDatas[k] = &it->second;
+        if (auto current = m_CurrentAOIGridDatas.find(k); current != m_CurrentAOIGridDatas.end()) {
+            current->second = &it->second;
+        } else if (!m_SpareGridNodes.empty()) {
+            auto node = std::move(m_SpareGridNodes.back());
+            m_SpareGridNodes.pop_back();
+            node.key() = k;
+            node.mapped() = &it->second;
+            m_CurrentAOIGridDatas.insert(std::move(node));
+        } else {
+            m_CurrentAOIGridDatas.emplace(k, &it->second);
+        }
     }
     m_IsCurrentAOIDirty = false;
     return m_CurrentAOIGridDatas;

@@ -84,6 +84,11 @@ public:
 private:
     std::unordered_map<int, AOIGridData> m_AOIGridDatas = std::unordered_map<int, AOIGridData>(9);
     std::unordered_map<int, AOIGridData*> m_CurrentAOIGridDatas = std::unordered_map<int, AOIGridData*>(9);
+    std::vector<std::unordered_map<int, AOIGridData*>::node_type> m_SpareGridNodes = [] {
+        std::vector<std::unordered_map<int, AOIGridData*>::node_type> v;
+        v.reserve(9);
+        return v;
+    }();
     std::vector<int> m_CurrentAOIGridIds = Reserved(9);
     std::vector<int> m_CurrentMapAOIGridIds = Reserved(9);
     int m_CurrentCenterAOIGridId = INT_MIN;

@@ -20,16 +20,19 @@ void AOIGridRenderer::UpdateRenderer(const AOIGridData* data) {
     m_aoiGridData = data;
     auto reuse = m_TileRenderers.begin();
     for (const auto& [tileId, tile] : data->m_Tiles) {
-        TileRenderer* renderer;
         if (reuse != m_TileRenderers.end()) {
-            renderer = reuse->second;
-            reuse = m_TileRenderers.erase(reuse);
+            // The reused renderer moves with its map node, so no node is allocated.
+            auto node = m_TileRenderers.extract(reuse++);
+            TileRenderer* renderer = node.mapped();
             renderer->Release();
+            renderer->UpdateRenderer(tile);
+            node.key() = tileId;
+            m_TempTileRenderers.insert(std::move(node));
         } else {
-            renderer = &s_TRPool().Get();
+            TileRenderer* renderer = &s_TRPool().Get();
+            renderer->UpdateRenderer(tile);
+            m_TempTileRenderers[tileId] = renderer;
         }
-        renderer->UpdateRenderer(tile);
-        m_TempTileRenderers[tileId] = renderer;
     }
     for (auto& [tileId, renderer] : m_TileRenderers) {
         renderer->Release();
@@ -67,9 +70,10 @@ AOIGridRenderer& AOIRendererManager::GetGridRenderer(int gridId, const std::vect
     if (m_AOIGridRenderers.size() >= currentGrids.size()) {
         for (auto it = m_AOIGridRenderers.begin(); it != m_AOIGridRenderers.end(); ++it) {
             if (std::find(currentGrids.begin(), currentGrids.end(), it->first) != currentGrids.end()) continue;
-            auto renderer = std::move(it->second);
-            m_AOIGridRenderers.erase(it);
-            return *(m_AOIGridRenderers[gridId] = std::move(renderer));
+            // The renderer moves to its new grid with its map node.
+            auto node = m_AOIGridRenderers.extract(it);
+            node.key() = gridId;
+            return *m_AOIGridRenderers.insert(std::move(node)).position->second;
         }
     }
     return *(m_AOIGridRenderers[gridId] = std::make_unique<AOIGridRenderer>());

@@ -22,6 +22,11 @@ using DataHandle = engine::content::AsyncOperationHandle<std::shared_ptr<engine:
 
 MapController::MapController() { m_ViewportConcers.reserve(SquareVertexCount); }
 
+// Scripts may keep the id list longer than the controller lives.
+MapController::~MapController() {
+    if (m_AOIGridIds) m_AOIGridIds->Detach();
+}
+
 void MapController::OnEnable() { s_Instance = this; }
 
 void MapController::OnDestroy() {
@@ -58,6 +63,7 @@ void MapController::OnMapDataLoaded(const DataHandle& handle) {
     if (!m_AOIController) {
         m_AOIController = std::make_unique<AOIController>();
         m_AOIController->Init(*map, m_ContentRoot.Get());
+        m_AOIGridIds = std::make_shared<AOIGridIdList>(m_AOIController->GetAOIDataManager());
     }
     MapTileRange = engine::Vector4(static_cast<float>(map->m_LBOffset.x), static_cast<float>(map->m_LBOffset.y),
                                    static_cast<float>(map->m_MapSize.x - 2 * map->m_EdgeSize.x),
@@ -294,8 +300,8 @@ int MapController::AOICenterGridId() const {
     return m_AOIController ? m_AOIController->GetAOIDataManager()->CurrentCenterAOIGridId() : INT_MIN;
 }
 
-std::vector<int> MapController::AOIGridIds() const {
-    return m_AOIController ? m_AOIController->GetAOIDataManager()->CurrentAOIGridIds() : std::vector<int>{};
+std::shared_ptr<AOIGridIdList> MapController::AOIGridIds() const {
+    return m_AOIGridIds ? m_AOIGridIds : std::make_shared<AOIGridIdList>();
 }
 
 void MapController::OnMapClick(const Vector3& p) {

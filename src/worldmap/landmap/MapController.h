@@ -18,6 +18,7 @@
 #include "engine/core/math/Vector3Int.h"
 #include "engine/core/math/Vector4.h"
 #include "worldmap/landmap/AOIController.h"
+#include "worldmap/landmap/AOIGridIdList.h"
 #include "worldmap/landmap/MapInteractableController.h"
 
 namespace CV::LandMap {
@@ -31,6 +32,7 @@ public:
     static void SetInstance(MapController* controller) { s_Instance = controller; }
 
     MapController();
+    ~MapController() override;
     void OnEnable() override;
     void Update() override;
     void LateUpdate() override;
@@ -77,7 +79,8 @@ public:
     engine::PersistentEvent<bool>& OnMapCameraMoveEvent() { return m_OnMapCameraMoveEvent; }
     engine::PersistentEvent<>& OnMapScaleEndEvent() { return m_OnMapScaleEndEvent; }
     int AOICenterGridId() const;
-    std::vector<int> AOIGridIds() const;
+    // Before load a new empty list on each call; after load the same live list.
+    std::shared_ptr<AOIGridIdList> AOIGridIds() const;
     AOIController* GetAOIController() const { return m_AOIController.get(); }
     const std::vector<engine::Vector3>& ViewportConcers() const { return m_ViewportConcers; }
 
@@ -105,6 +108,7 @@ private:
 
     engine::content::AsyncOperationHandle<std::shared_ptr<engine::content::DataAsset>> m_MapTileHandle;
     std::unique_ptr<AOIController> m_AOIController;
+    std::shared_ptr<AOIGridIdList> m_AOIGridIds;
     engine::Vector3Int m_MapTilePosition;
     engine::Vector2Int m_MapTileCoord;
     engine::PersistentEvent<> m_InitedCallback;

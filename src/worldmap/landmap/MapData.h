@@ -35,7 +35,10 @@ public:
     // Most records one list may hold; a larger file is refused before it fills memory.
     static constexpr std::size_t kMaxRecords = 4000000;
 
+    // A map asset in a bundle is read from its text (one parse); a tree, as the built-in
+    // folder gives, is written out and read the same way.
     void Deserialize(const nlohmann::json& data) override;
+    bool ReadText(std::string_view text, std::string& error) override;
 
     std::vector<InstanceData> m_InstanceDatas;
     std::vector<MapTileData> m_TileDatas;

@@ -23,10 +23,58 @@ void SetSpawnedActive(int instanceId, bool active) {
     if (GameObject* object = it->second.Get()) object->SetActive(active);
 }
 
+// Entries of the per-instance tables come and go every frame the window moves; their nodes
+// are kept (up to the tables' capacity) and reused, so steady streaming does not allocate.
+template <typename Map>
+class NodeSpares {
+public:
+    NodeSpares() { m_Nodes.reserve(TileRenderer::DictionaryCapacity); }
+    typename Map::mapped_type& Put(Map& map, const typename Map::key_type& key, typename Map::mapped_type value) {
+        if (auto it = map.find(key); it != map.end()) return it->second = value;
+        if (m_Nodes.empty()) return map.emplace(key, value).first->second;
+        auto node = std::move(m_Nodes.back());
+        m_Nodes.pop_back();
+        node.key() = key;
+        node.mapped() = value;
+        return map.insert(std::move(node)).position->second;
+    }
+    bool Erase(Map& map, const typename Map::key_type& key) {
+        auto node = map.extract(key);
+        if (!node) return false;
+        if (m_Nodes.size() < m_Nodes.capacity()) m_Nodes.push_back(std::move(node));
+        return true;
+    }
+
+private:
+    std::vector<typename Map::node_type> m_Nodes;
+};
+
+NodeSpares<std::unordered_map<int, int>>& UpdateSpares() {
+    static NodeSpares<std::unordered_map<int, int>> spares;
+    return spares;
+}
+NodeSpares<std::unordered_map<int, int>>& CountSpares() {
+    static NodeSpares<std::unordered_map<int, int>> spares;
+    return spares;
+}
+NodeSpares<std::unordered_map<int, bool>>& LoadedSpares() {
+    static NodeSpares<std::unordered_map<int, bool>> spares;
+    return spares;
+}
+
 }  // namespace
 
 void TileRenderer::UpdateRenderer(const MapTileData& tileData) {
-    m_TileData = tileData;
+    // Pooled renderers keep their list's capacity, so steady streaming copies without allocating.
+    m_TileData.Id = tileData.Id;
+    m_TileData.Type = tileData.Type;
+    if (!tileData.InstanceIds) {
+        if (m_TileData.InstanceIds) m_TileData.InstanceIds->clear();
+    } else if (m_TileData.InstanceIds) {
+        m_TileData.InstanceIds->assign(tileData.InstanceIds->begin(), tileData.InstanceIds->end());
+    } else {
+        m_TileData.InstanceIds = tileData.InstanceIds;
+    }
     if (m_TileData.InstanceIds)
         for (int id : *m_TileData.InstanceIds) ProcessTileInstanceData(id, 1);
 }
@@ -37,8 +85,11 @@ void TileRenderer::Release() {
 }
 
 void TileRenderer::ProcessTileInstanceData(int instanceId, int factor) {
-    auto [it, added] = s_InstanceUpdateCount.try_emplace(instanceId, factor);
-    if (!added) it->second += factor;
+    if (auto it = s_InstanceUpdateCount.find(instanceId); it != s_InstanceUpdateCount.end()) {
+        it->second += factor;
+        return;
+    }
+    UpdateSpares().Put(s_InstanceUpdateCount, instanceId, factor);
 }
 
 void TileRenderer::Show(const std::unordered_map<int, InstanceData>& instanceDatas, engine::Transform* parent) {
@@ -51,7 +102,7 @@ void TileRenderer::Show(const std::unordered_map<int, InstanceData>& instanceDat
         const int count = (applied == s_InstanceReferenceCounts.end() ? 0 : applied->second) + delta;
         if (delta > 0) {
             if (loads >= PER_FRAME_LOAD_COUNT) continue;
-            s_InstanceReferenceCounts[instanceId] = count;
+            CountSpares().Put(s_InstanceReferenceCounts, instanceId, count);
             if (!s_InstanceLoadedFlags.contains(instanceId)) {
                 ++loads;
                 if (auto data = instanceDatas.find(instanceId); data != instanceDatas.end()) {
@@ -67,26 +118,26 @@ void TileRenderer::Show(const std::unordered_map<int, InstanceData>& instanceDat
                         AssetInstanceCompleted(h, record, parentRef.Get());
                     });
                 }
-                s_InstanceLoadedFlags[instanceId] = true;
+                LoadedSpares().Put(s_InstanceLoadedFlags, instanceId, true);
             }
             s_FrameRemoveKeys.push_back(instanceId);
         } else {
             if (unloads >= PER_FRAME_UNLOAD_COUNT) continue;
-            s_InstanceReferenceCounts[instanceId] = count;
+            CountSpares().Put(s_InstanceReferenceCounts, instanceId, count);
             if (count <= 0) {
                 DestroySpawned(instanceId);
-                const bool wasLoaded = s_InstanceLoadedFlags.erase(instanceId) > 0;
+                const bool wasLoaded = LoadedSpares().Erase(s_InstanceLoadedFlags, instanceId);
                 if (wasLoaded)
                     if (auto data = instanceDatas.find(instanceId); data != instanceDatas.end())
                         ReduceGuidReferenceCount(data->second.Guid);
-                s_InstanceReferenceCounts.erase(instanceId);
+                CountSpares().Erase(s_InstanceReferenceCounts, instanceId);
             }
             ++unloads;
             s_FrameRemoveKeys.push_back(instanceId);
         }
         if (loads >= PER_FRAME_LOAD_COUNT && unloads >= PER_FRAME_UNLOAD_COUNT) break;
     }
-    for (int key : s_FrameRemoveKeys) s_InstanceUpdateCount.erase(key);
+    for (int key : s_FrameRemoveKeys) UpdateSpares().Erase(s_InstanceUpdateCount, key);
 }
 
 void TileRenderer::ReduceGuidReferenceCount(const std::string& guid) {
@@ -106,7 +157,7 @@ void TileRenderer::AssetInstanceCompleted(const TemplateHandle& handle, const In
     auto source = handle.Status() == engine::content::AsyncOperationStatus::Succeeded ? handle.Result() : nullptr;
     if (!source) {
         engine::Debug::LogError("Load Asset Failed");
-        if (s_InstanceLoadedFlags.erase(id) > 0) ReduceGuidReferenceCount(instanceData.Guid);
+        if (LoadedSpares().Erase(s_InstanceLoadedFlags, id)) ReduceGuidReferenceCount(instanceData.Guid);
         return;
     }
     auto applied = s_InstanceReferenceCounts.find(id);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/JsonText.h"
 
@@ -45,6 +47,27 @@ TEST(JsonText, KeepsTheParsersOwnErrorsAndTheLimitIsASetting) {
     EXPECT_THROW(ParseJson("[[[1]]]"), engine::JsonTooDeep);
     JsonLimits::SetMaxDepth(JsonLimits::kDefaultMaxDepth);
     EXPECT_NO_THROW(ParseJson("[[[1]]]"));
+}
+
+TEST(JsonText, PeeksATopLevelStringWithoutReadingFurther) {
+    struct Case {
+        std::string text;
+        std::optional<std::string> type;
+    };
+    const std::vector<Case> cases = {
+        {R"({"$type": "A.B", "rest": [1, 2]})", "A.B"},
+        // Read only up to the member: a broken tail does not matter.
+        {R"({"$type": "A.B", "rest": [1, )", "A.B"},
+        {R"({"a": {"$type": "inner"}, "b": [{"$type": "x"}], "$type": "outer"})", "outer"},
+        {R"({"$type": 5})", std::nullopt},
+        {R"({"$type": {"x": "y"}})", std::nullopt},
+        {R"({"a": 1})", std::nullopt},
+        {R"([{"$type": "A"}])", std::nullopt},
+        {R"({"a": [1, )", std::nullopt},
+        {"", std::nullopt},
+        {"{\"a\":" + Nested(100000) + ", \"$type\": \"deep\"}", "deep"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine::PeekTopLevelString(c.text, "$type"), c.type) << c.text.substr(0, 60);
 }
 
 }  // namespace

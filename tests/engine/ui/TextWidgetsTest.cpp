@@ -6,6 +6,7 @@
 #include "UITestSupport.h"
 #include "engine/content/GameObjectTemplate.h"
 #include "engine/input/Input.h"
+#include "engine/text/Font.h"
 #include "engine/text/TextMesh.h"
 #include "engine/ui/BaseInputModule.h"
 #include "engine/ui/Dropdown.h"
@@ -345,6 +346,42 @@ TEST_F(TextWidgetsTest, TextInfoDescribesCharactersLinksAndEditableVertices) {
     tip->set_text("x");
     EXPECT_EQ(tip->textInfo().characterCount, 1) << "a new layout replaces the edited vertices";
     EXPECT_EQ(tip->textInfo().meshInfo[0].vertices.size(), 4u);
+}
+
+TEST_F(TextWidgetsTest, AnotherFontDrawsInAHiddenSubMeshMadeOutsideTheRebuild) {
+    auto* own = Object::Create<text::Font>("SubMeshOwn", true, 16);
+    auto* other = Object::Create<text::Font>("SubMeshOther", true, 16);
+    GameObject* go = MakeRect("Title", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 50});
+    auto* title = go->AddComponent<TextMeshUI>();
+    title->set_font(own);
+    title->set_fontSize(10);
+    title->set_text("ab<font=SubMeshOther>cde</font>");
+    Step();  // the rebuild finds the second material; the child comes after it
+    auto subs = title->subMeshes();
+    ASSERT_EQ(subs.size(), 1u);
+    text::TextMeshUISubMesh* sub = subs[0];
+    EXPECT_EQ(sub->transform()->parent(), go->transform());
+    EXPECT_TRUE(HasFlag(sub->gameObject()->hideFlags(), HideFlags::HideInHierarchy));
+    EXPECT_FALSE(sub->raycastTarget());
+    Step();
+    EXPECT_EQ(title->mesh().vertices.size(), 2u * 4u) << "the text's own font keeps a and b";
+    ASSERT_EQ(sub->mesh().vertices.size(), 3u * 4u);
+    EXPECT_EQ(sub->material(), other->material());
+    EXPECT_EQ(sub->mainTexture(), other->texture());
+    // Same rectangle and pivot: the c follows the b in the parent's space.
+    EXPECT_FLOAT_EQ(sub->mesh().vertices[0].position.x, title->mesh().vertices[4].position.x + 5);
+
+    title->set_text("<font=SubMeshOther>x</font>y");
+    Step();
+    EXPECT_EQ(title->subMeshes().size(), 1u) << "the child is reused";
+    EXPECT_EQ(sub->mesh().vertices.size(), 4u);
+    title->set_text("plain");
+    Step();
+    EXPECT_TRUE(sub->mesh().vertices.empty()) << "a child past the materials in use draws nothing";
+    EXPECT_EQ(title->mesh().vertices.size(), 5u * 4u);
+    Object::DestroyImmediate(go);
+    Object::DestroyImmediate(other);
+    Object::DestroyImmediate(own);
 }
 
 }  // namespace ui_test
