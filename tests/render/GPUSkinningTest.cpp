@@ -321,6 +321,42 @@ TEST_F(GPUSkinningTest, BonesAbsentFromTheMergedListGetIndexMinusOne) {
     EXPECT_EQ(mesh->GetUVs(2)[0].y, 0);
 }
 
+// A rigid part's cache is keyed by its name plus the alias, and keeps its name's code.
+TEST_F(GPUSkinningTest, RigidPartsGetCachesKeyedByNameAndAlias) {
+    AddAsset("hero", {MakeClip("idle")});
+    GPUSkinningMono* model = MakeModel("hero");
+    GameObject* sword = GameObject::Create("Sword");
+    sword->transform()->SetParent(model->transform()->Find("Hip/Leg"), false);
+    Mesh* swordMesh = MakeMesh();
+    auto* filter = sword->AddComponent<engine::render::MeshFilter>();
+    filter->set_sharedMesh(swordMesh);
+    auto* renderer = sword->AddComponent<engine::render::MeshRenderer>();
+    renderer->set_sharedMaterial(material);
+    Step();
+    const auto& caches = manager().VertexCaches();
+    ASSERT_EQ(caches.size(), 2u);
+    const auto plain = caches.find(StringHash("Sword"));
+    ASSERT_NE(plain, caches.end());
+    EXPECT_EQ(plain->second->NameCode, StringHash("Sword"));
+    EXPECT_EQ(plain->second->Mesh.Get(), swordMesh);
+
+    const auto key = static_cast<std::int32_t>(static_cast<std::uint32_t>(StringHash("Sword")) + static_cast<std::uint32_t>(StringHash("gold")));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "new cache" : "found again");
+        SkinningMeshInfo info;
+        info.MeshRenderers.emplace_back(renderer);
+        info.MeshFilters.emplace_back(filter);
+        manager().AddMeshVertex("hero", info, {}, {}, 4, "gold");
+        ASSERT_EQ(caches.size(), 3u);
+        ASSERT_TRUE(caches.count(key));
+        EXPECT_EQ(caches.at(key)->NameCode, StringHash("Sword"));
+        ASSERT_EQ(info.Vertexs.size(), 1u);
+        EXPECT_EQ(info.Vertexs[0], caches.at(key).get());
+        ASSERT_NE(info.GSMatBlocks[0], nullptr);
+        EXPECT_EQ(info.GSMatBlocks[0], caches.at(key)->InstanceBlocks.begin()->second.get());
+    }
+}
+
 TEST_F(GPUSkinningTest, TwoHundredAndOneModelsDrawTwoPackagesInEveryCamera) {
     AddAsset("hero", {MakeClip("idle")});
     Camera* second = MakeCamera("Second", 1);

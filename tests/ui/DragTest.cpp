@@ -3,8 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
-#include "engine/anim/AnimTypes.h"
+#include "InteractionTestSupport.h"
 #include "engine/input/Input.h"
 #include "engine/ui/BaseInput.h"
 #include "engine/ui/BaseInputModule.h"
@@ -12,8 +11,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/ScrollRect.h"
-#include "luabind/BindingTypes.h"
-#include "ui/InteractionTypes.h"
 #include "ui/drag/DragEdgeDetection.h"
 #include "ui/drag/Draggable.h"
 
@@ -36,17 +33,8 @@ public:
     }
 };
 
-class DragTest : public UiFixture {
+class DragTest : public InteractionFixture {
 protected:
-    static void SetUpTestSuite() {
-        UiFixture::SetUpTestSuite();
-        CV::Lua::RegisterBindingTypes();
-        CV::Lua::RegisterBindingLua();
-        engine::anim::RegisterAnimLua();
-        RegisterInteractionTypes();
-        RegisterInteractionLua();
-    }
-
     void SetUp() override {
         engine::Input::SetMousePresent(true);
         systemGo = GameObject::Create("EventSystem");

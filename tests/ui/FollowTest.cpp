@@ -2,11 +2,8 @@
 // the drawing order their sorter keeps.
 #include <cmath>
 
-#include "UiTestSupport.h"
-#include "engine/anim/AnimTypes.h"
+#include "InteractionTestSupport.h"
 #include "engine/render/Camera.h"
-#include "luabind/BindingTypes.h"
-#include "ui/InteractionTypes.h"
 #include "ui/follow/UIFollow.h"
 #include "ui/follow/UIFollowSorter.h"
 #include "ui/follow/UIFollowTracker.h"
@@ -21,17 +18,8 @@ using engine::ui::RectTransform;
 
 RectTransform* Rect(GameObject* go) { return dynamic_cast<RectTransform*>(go->transform()); }
 
-class FollowTest : public UiFixture {
+class FollowTest : public InteractionFixture {
 protected:
-    static void SetUpTestSuite() {
-        UiFixture::SetUpTestSuite();
-        CV::Lua::RegisterBindingTypes();
-        CV::Lua::RegisterBindingLua();
-        engine::anim::RegisterAnimLua();
-        RegisterInteractionTypes();
-        RegisterInteractionLua();
-    }
-
     void SetUp() override {
         GameObject* camGo = GameObject::Create("Main Camera");
         camGo->set_tag(Camera::kMainCameraTag);

@@ -4,11 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
-#include "engine/anim/AnimTypes.h"
+#include "InteractionTestSupport.h"
 #include "engine/anim/PlayableDirector.h"
-#include "luabind/BindingTypes.h"
-#include "ui/InteractionTypes.h"
 #include "ui/guide/GuideMask.h"
 #include "ui/guide/GuideTimelinePlayHelper.h"
 #include "ui/guide/TlEventTrack.h"
@@ -32,16 +29,8 @@ Event = { dispatch = function(name, v)
 end }
 )";
 
-class GuideTest : public UiFixture {
+class GuideTest : public InteractionFixture {
 protected:
-    static void SetUpTestSuite() {
-        UiFixture::SetUpTestSuite();
-        CV::Lua::RegisterBindingTypes();
-        CV::Lua::RegisterBindingLua();
-        engine::anim::RegisterAnimLua();
-        RegisterInteractionTypes();
-        RegisterInteractionLua();
-    }
     void SetUp() override {
         BootLua(kGuideRecorder);
         director = GameObject::Create("Director")->AddComponent<PlayableDirector>();

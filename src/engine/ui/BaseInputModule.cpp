@@ -355,47 +355,15 @@ bool StandaloneInputModule::ProcessTouchEvents() {
 void StandaloneInputModule::ProcessTouchPress(PointerEventData& pe, bool pressed, bool released) {
     GameObject* currentOverGo = pe.pointerCurrentRaycast.gameObject.Get();
     if (pressed) {
-        pe.eligibleForClick = true;
-        pe.delta = Vector2::zero;
-        pe.dragging = false;
-        pe.useDragThreshold = true;
-        pe.pressPosition = pe.position;
-        pe.pointerPressRaycast = pe.pointerCurrentRaycast;
-        DeselectIfSelectionChanged(currentOverGo, pe);
+        StartPress(pe, currentOverGo);
         if (pe.pointerEnter.Get() != currentOverGo) {
             HandlePointerExitAndEnter(pe, currentOverGo);
             pe.pointerEnter = ObjRef<GameObject>(currentOverGo);
         }
-        GameObject* newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(currentOverGo, pe);
-        GameObject* newClick = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
-        if (!newPressed) newPressed = newClick;
-        const float time = Time::unscaledTime();
-        if (newPressed == pe.lastPress()) {
-            const float diff = time - pe.clickTime;
-            pe.clickCount = diff < 0.3f ? pe.clickCount + 1 : 1;
-        } else {
-            pe.clickCount = 1;
-        }
-        pe.set_pointerPress(newPressed);
-        pe.rawPointerPress = ObjRef<GameObject>(currentOverGo);
-        pe.pointerClick = ObjRef<GameObject>(newClick);
-        pe.clickTime = time;
-        pe.pointerDrag = ObjRef<GameObject>(ExecuteEvents::GetEventHandler<IDragHandler>(currentOverGo));
-        if (pe.pointerDrag.Get()) ExecuteEvents::Execute<IInitializePotentialDragHandler>(pe.pointerDrag.Get(), pe);
+        PressOn(pe, currentOverGo);
     }
     if (released) {
-        ExecuteEvents::Execute<IPointerUpHandler>(pe.pointerPress(), pe);
-        GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
-        if (pe.pointerClick.Get() == clickHandler && pe.eligibleForClick && clickHandler)
-            ExecuteEvents::Execute<IPointerClickHandler>(pe.pointerClick.Get(), pe);
-        if (pe.pointerDrag.Get() && pe.dragging) ExecuteEvents::ExecuteHierarchy<IDropHandler>(currentOverGo, pe);
-        pe.eligibleForClick = false;
-        pe.set_pointerPress(nullptr);
-        pe.rawPointerPress.Reset();
-        pe.pointerClick.Reset();
-        if (pe.pointerDrag.Get() && pe.dragging) ExecuteEvents::Execute<IEndDragHandler>(pe.pointerDrag.Get(), pe);
-        pe.dragging = false;
-        pe.pointerDrag.Reset();
+        ReleaseOn(pe, currentOverGo);
         // A lifted finger leaves whatever it was over.
         ExecuteEvents::ExecuteHierarchy<IPointerExitHandler>(pe.pointerEnter.Get(), pe);
         pe.pointerEnter.Reset();
@@ -427,34 +395,50 @@ void StandaloneInputModule::ProcessMousePress(ButtonState& data) {
     PointerEventData& pe = *data.buttonData;
     GameObject* currentOverGo = pe.pointerCurrentRaycast.gameObject.Get();
     if (data.PressedThisFrame()) {
-        pe.eligibleForClick = true;
-        pe.delta = Vector2::zero;
-        pe.dragging = false;
-        pe.useDragThreshold = true;
-        pe.pressPosition = pe.position;
-        pe.pointerPressRaycast = pe.pointerCurrentRaycast;
-        DeselectIfSelectionChanged(currentOverGo, pe);
-        GameObject* newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(currentOverGo, pe);
-        GameObject* newClick = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
-        if (!newPressed) newPressed = newClick;
-        const float time = Time::unscaledTime();
-        if (newPressed == pe.lastPress()) {
-            const float diff = time - pe.clickTime;
-            pe.clickCount = diff < 0.3f ? pe.clickCount + 1 : 1;
-        } else {
-            pe.clickCount = 1;
-        }
-        pe.set_pointerPress(newPressed);
-        pe.rawPointerPress = ObjRef<GameObject>(currentOverGo);
-        pe.pointerClick = ObjRef<GameObject>(newClick);
-        pe.clickTime = time;
-        pe.pointerDrag = ObjRef<GameObject>(ExecuteEvents::GetEventHandler<IDragHandler>(currentOverGo));
-        if (pe.pointerDrag.Get()) ExecuteEvents::Execute<IInitializePotentialDragHandler>(pe.pointerDrag.Get(), pe);
+        StartPress(pe, currentOverGo);
+        PressOn(pe, currentOverGo);
     }
     if (data.ReleasedThisFrame()) ReleaseMouse(pe, currentOverGo);
 }
 
 void StandaloneInputModule::ReleaseMouse(PointerEventData& pe, GameObject* currentOverGo) {
+    ReleaseOn(pe, currentOverGo);
+    if (currentOverGo != pe.pointerEnter.Get()) {
+        HandlePointerExitAndEnter(pe, nullptr);
+        HandlePointerExitAndEnter(pe, currentOverGo);
+    }
+}
+
+void StandaloneInputModule::StartPress(PointerEventData& pe, GameObject* currentOverGo) {
+    pe.eligibleForClick = true;
+    pe.delta = Vector2::zero;
+    pe.dragging = false;
+    pe.useDragThreshold = true;
+    pe.pressPosition = pe.position;
+    pe.pointerPressRaycast = pe.pointerCurrentRaycast;
+    DeselectIfSelectionChanged(currentOverGo, pe);
+}
+
+void StandaloneInputModule::PressOn(PointerEventData& pe, GameObject* currentOverGo) {
+    GameObject* newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(currentOverGo, pe);
+    GameObject* newClick = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
+    if (!newPressed) newPressed = newClick;
+    const float time = Time::unscaledTime();
+    if (newPressed == pe.lastPress()) {
+        const float diff = time - pe.clickTime;
+        pe.clickCount = diff < 0.3f ? pe.clickCount + 1 : 1;
+    } else {
+        pe.clickCount = 1;
+    }
+    pe.set_pointerPress(newPressed);
+    pe.rawPointerPress = ObjRef<GameObject>(currentOverGo);
+    pe.pointerClick = ObjRef<GameObject>(newClick);
+    pe.clickTime = time;
+    pe.pointerDrag = ObjRef<GameObject>(ExecuteEvents::GetEventHandler<IDragHandler>(currentOverGo));
+    if (pe.pointerDrag.Get()) ExecuteEvents::Execute<IInitializePotentialDragHandler>(pe.pointerDrag.Get(), pe);
+}
+
+void StandaloneInputModule::ReleaseOn(PointerEventData& pe, GameObject* currentOverGo) {
     ExecuteEvents::Execute<IPointerUpHandler>(pe.pointerPress(), pe);
     GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
     if (pe.pointerClick.Get() == clickHandler && pe.eligibleForClick && clickHandler)
@@ -467,10 +451,6 @@ void StandaloneInputModule::ReleaseMouse(PointerEventData& pe, GameObject* curre
     if (pe.pointerDrag.Get() && pe.dragging) ExecuteEvents::Execute<IEndDragHandler>(pe.pointerDrag.Get(), pe);
     pe.dragging = false;
     pe.pointerDrag.Reset();
-    if (currentOverGo != pe.pointerEnter.Get()) {
-        HandlePointerExitAndEnter(pe, nullptr);
-        HandlePointerExitAndEnter(pe, currentOverGo);
-    }
 }
 
 }  // namespace engine::ui

@@ -123,6 +123,12 @@ protected:
     virtual void ProcessMousePress(ButtonState& data);
     virtual void ReleaseMouse(PointerEventData& pointerEvent, GameObject* currentOverGo);
     bool SendUpdateEventToSelectedObject();
+    // The steps mouse buttons and touches share: a new press's reset state (dropping the
+    // selection when it moved), the down handler with click counting and the drag candidate,
+    // and the release with up, click, drop and end of drag.
+    void StartPress(PointerEventData& pointerEvent, GameObject* currentOverGo);
+    void PressOn(PointerEventData& pointerEvent, GameObject* currentOverGo);
+    void ReleaseOn(PointerEventData& pointerEvent, GameObject* currentOverGo);
 
     Vector2 m_LastMousePosition;
     Vector2 m_MousePosition;

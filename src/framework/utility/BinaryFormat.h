@@ -132,10 +132,7 @@ public:
             for (std::size_t n = Count(); n > 0; --n) {
                 typename T::value_type item{};
                 Read(item);
-                if constexpr (IsVector<T>::value)
-                    result.push_back(std::move(item));
-                else
-                    result.insert(std::move(item));
+                AddReadItem(result, std::move(item));
             }
             value = std::move(result);
         } else {

@@ -139,10 +139,7 @@ public:
             for (const auto& itemJson : json) {
                 typename T::value_type item{};
                 Read(itemJson, item, path);
-                if constexpr (IsVector<T>::value)
-                    result.push_back(std::move(item));
-                else
-                    result.insert(std::move(item));
+                AddReadItem(result, std::move(item));
             }
             value = std::move(result);
         } else {

@@ -20,6 +20,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace CV::Common {
@@ -108,6 +109,15 @@ concept SetLike = !Text<T> && !MapLike<T> && requires(T s, typename T::value_typ
 
 template <typename T>
 concept Nullable = IsOptional<T>::value || IsSharedPtr<T>::value;
+
+// Adds a read item to a list or a set, in the order read.
+template <typename T>
+void AddReadItem(T& container, typename T::value_type&& item) {
+    if constexpr (IsVector<T>::value)
+        container.push_back(std::move(item));
+    else
+        container.insert(std::move(item));
+}
 
 // The registered objects being written, outermost first, to skip or refuse members that
 // lead back to one of them; it also bounds the nesting depth.

@@ -5,61 +5,12 @@
 
 namespace CV::UILuaEvents {
 
-// One stored event field: the template reader and the clone copy.
-#define CV_ONE_FIELD_IO(Class, field, name)                                                                        \
-    void Class::Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver) {      \
-        ReadEventField(data, name, resolver, field);                                                               \
-    }                                                                                                              \
-    void Class::CopyFrom(const Class& source, const engine::content::CloneMap& map) { CopyEventField(source.field, field, map); }
-
-CV_ONE_FIELD_IO(LuaButtonEventHandler, m_OnClick, "m_OnClick")
-CV_ONE_FIELD_IO(LuaPanelMaskEventHandler, m_OnClick, "m_OnClick")
-CV_ONE_FIELD_IO(LuaVisibleChangedEventHandler, m_VisibleChanged, "m_VisibleChanged")
-CV_ONE_FIELD_IO(LuaAspectStateEventHandler, m_StateChangeEvent, "m_StateChangeEvent")
-CV_ONE_FIELD_IO(LuaAssetInstantiatorEventHandler, m_OnCompleteEvent, "m_OnCompleteEvent")
-CV_ONE_FIELD_IO(LuaImageLoaderEventHandler, m_OnCompleteEvent, "m_OnCompleteEvent")
-CV_ONE_FIELD_IO(LuaSpriteRendererLoaderEventHandler, m_OnCompleteEvent, "m_OnCompleteEvent")
-CV_ONE_FIELD_IO(LuaDropdownEventHandler, m_OnValueChanged, "m_OnValueChanged")
-CV_ONE_FIELD_IO(LuaSliderEventHandler, m_OnValueChanged, "m_OnValueChanged")
-CV_ONE_FIELD_IO(LuaScrollRectEventHandler, m_OnValueChanged, "m_OnValueChanged")
-CV_ONE_FIELD_IO(LuaToggleEventHandler, m_OnValueChanged, "m_OnValueChanged")
-#undef CV_ONE_FIELD_IO
-
-void LuaButtonEventHandler::OnEnable() { m_Subscription.Subscribe(Button(), WeakHandler(this, &LuaButtonEventHandler::OnButtonClick)); }
-void LuaPanelMaskEventHandler::OnEnable() { m_Subscription.Subscribe(Panel(), WeakHandler(this, &LuaPanelMaskEventHandler::OnMaskClick)); }
-void LuaVisibleChangedEventHandler::OnEnable() {
-    m_Subscription.Subscribe(View(), WeakHandler(this, &LuaVisibleChangedEventHandler::OnVisibleChanged));
-}
-void LuaAspectStateEventHandler::OnEnable() {
-    m_Subscription.Subscribe(Fitter(), WeakHandler(this, &LuaAspectStateEventHandler::OnStateChange));
-}
-void LuaAssetInstantiatorEventHandler::OnEnable() {
-    m_Subscription.Subscribe(AssetInstantiator(), WeakHandler(this, &LuaAssetInstantiatorEventHandler::OnComplete));
-}
-void LuaImageLoaderEventHandler::OnEnable() {
-    m_Subscription.Subscribe(ImageLoader(), WeakHandler(this, &LuaImageLoaderEventHandler::OnComplete));
-}
-void LuaSpriteRendererLoaderEventHandler::OnEnable() {
-    m_Subscription.Subscribe(AtlasLoader(), WeakHandler(this, &LuaSpriteRendererLoaderEventHandler::OnComplete));
-}
-void LuaDropdownEventHandler::OnEnable() {
-    m_Subscription.Subscribe(Dropdown(), WeakHandler(this, &LuaDropdownEventHandler::OnDropdownValueChanged));
-}
-void LuaSliderEventHandler::OnEnable() { m_Subscription.Subscribe(Slider(), WeakHandler(this, &LuaSliderEventHandler::OnSliderValueChanged)); }
-void LuaScrollRectEventHandler::OnEnable() {
-    m_Subscription.Subscribe(ScrollRect(), WeakHandler(this, &LuaScrollRectEventHandler::OnScrollRectValueChanged));
-}
 void LuaScrollRectEventHandler::set_ScrollRect(engine::ui::ScrollRect* view) {
     m_Source = engine::ObjRef<engine::ui::ScrollRect>(view);
     if (isActiveAndEnabled()) OnEnable();
 }
-void LuaToggleEventHandler::OnEnable() { m_Subscription.Subscribe(Toggle(), WeakHandler(this, &LuaToggleEventHandler::OnToggleValueChanged)); }
-void LuaToggleEventHandlerWithIndex::OnEnable() {
-    m_Subscription.Subscribe(Toggle(), WeakHandler(this, &LuaToggleEventHandlerWithIndex::OnToggleValueChanged));
-}
-
 void LuaToggleEventHandlerWithIndex::Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver) {
-    ReadEventField(data, "m_OnValueChanged", resolver, m_OnValueChanged);
+    OneEventHandler::Deserialize(data, resolver);
     if (auto it = data.find("m_index"); it != data.end()) {
         if (it->is_number_integer() && it->get<std::int64_t>() >= INT32_MIN && it->get<std::int64_t>() <= INT32_MAX)
             m_index = it->get<std::int32_t>();
@@ -68,7 +19,7 @@ void LuaToggleEventHandlerWithIndex::Deserialize(const nlohmann::json& data, con
     }
 }
 void LuaToggleEventHandlerWithIndex::CopyFrom(const LuaToggleEventHandlerWithIndex& source, const engine::content::CloneMap& map) {
-    CopyEventField(source.m_OnValueChanged, m_OnValueChanged, map);
+    OneEventHandler::CopyFrom(source, map);
     m_index = source.m_index;
 }
 

@@ -94,263 +94,213 @@ using SpriteRendererEvent = LuaEvent<engine::ObjRef<engine::render::SpriteRender
     const std::shared_ptr<Type>& Name() const { return field; }                   \
     void set_##Name(std::shared_ptr<Type> value) { field = std::move(value); }
 
-class LuaButtonEventHandler final : public SourcedHandler<engine::ui::UIBehaviour, engine::ui::Button> {
+// One Lua event raised from one event of the source while enabled. Derived names the stored
+// field (kEventField) and the method that raises it (kForward), and hands over where the
+// source's event is.
+template <typename Derived, typename Base, typename Source, typename SourceEvent, typename E, bool ClearOnDestroy = true>
+class OneEventHandler : public SourcedHandler<Base, Source> {
+public:
+    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver) {
+        ReadEventField(data, Derived::kEventField, resolver, m_Event);
+    }
+    void CopyFrom(const Derived& source, const engine::content::CloneMap& map) {
+        CopyEventField(static_cast<const OneEventHandler&>(source).m_Event, m_Event, map);
+    }
+
+protected:
+    using Subscription = SourceSubscription<Source, SourceEvent>;
+    explicit OneEventHandler(typename Subscription::Accessor event) : m_Subscription(event) {}
+
+    void OnEnable() override { m_Subscription.Subscribe(this->CachedSource(), WeakHandler(static_cast<Derived*>(this), Derived::kForward)); }
+    void OnDisable() override { m_Subscription.Unsubscribe(); }
+    void OnDestroy() override {
+        if constexpr (ClearOnDestroy)
+            m_Event.reset();
+        else
+            Base::OnDestroy();
+    }
+
+    std::shared_ptr<E> m_Event = std::make_shared<E>();
+    Subscription m_Subscription;
+};
+
+class LuaButtonEventHandler final
+    : public OneEventHandler<LuaButtonEventHandler, engine::ui::UIBehaviour, engine::ui::Button, engine::PersistentEvent<>, LuaEvent<>> {
 public:
     static constexpr const char* kTypeName = "CV.UILuaEvents.LuaButtonEventHandler";
+    static constexpr const char* kEventField = "m_OnClick";
+    LuaButtonEventHandler() : OneEventHandler([](engine::ui::Button& b) -> auto& { return b.onClick(); }) {}
     const char* GetTypeName() const override { return kTypeName; }
     engine::ui::Button* Button() { return CachedSource(); }
-    CV_LUA_EVENT_PROPERTY(LuaEvent<>, OnClick, m_OnClick)
+    CV_LUA_EVENT_PROPERTY(LuaEvent<>, OnClick, m_Event)
     // Public so a neighbour can raise the same click.
-    void OnButtonClick() { Raise(m_OnClick); }
-    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
-    void CopyFrom(const LuaButtonEventHandler& source, const engine::content::CloneMap& map);
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override { m_Subscription.Unsubscribe(); }
-    void OnDestroy() override { m_OnClick.reset(); }
-
-private:
-    std::shared_ptr<LuaEvent<>> m_OnClick = std::make_shared<LuaEvent<>>();
-    SourceSubscription<engine::ui::Button, engine::PersistentEvent<>> m_Subscription{[](engine::ui::Button& b) -> auto& { return b.onClick(); }};
+    void OnButtonClick() { Raise(m_Event); }
+    static constexpr auto kForward = &LuaButtonEventHandler::OnButtonClick;
 };
 
-class LuaPanelMaskEventHandler final : public SourcedHandler<engine::ui::UIBehaviour, UISystem::UIPanel> {
+class LuaPanelMaskEventHandler final
+    : public OneEventHandler<LuaPanelMaskEventHandler, engine::ui::UIBehaviour, UISystem::UIPanel, engine::Event<>, LuaEvent<>> {
 public:
     static constexpr const char* kTypeName = "CV.UILuaEvents.LuaPanelMaskEventHandler";
+    static constexpr const char* kEventField = "m_OnClick";
+    LuaPanelMaskEventHandler() : OneEventHandler([](UISystem::UIPanel& p) -> auto& { return p.OnMaskClick(); }) {}
     const char* GetTypeName() const override { return kTypeName; }
     UISystem::UIPanel* Panel() { return CachedSource(); }
-    CV_LUA_EVENT_PROPERTY(LuaEvent<>, OnClick, m_OnClick)
-    void OnMaskClick() { Raise(m_OnClick); }
-    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
-    void CopyFrom(const LuaPanelMaskEventHandler& source, const engine::content::CloneMap& map);
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override { m_Subscription.Unsubscribe(); }
-    void OnDestroy() override { m_OnClick.reset(); }
-
-private:
-    std::shared_ptr<LuaEvent<>> m_OnClick = std::make_shared<LuaEvent<>>();
-    SourceSubscription<UISystem::UIPanel, engine::Event<>> m_Subscription{[](UISystem::UIPanel& p) -> auto& { return p.OnMaskClick(); }};
+    CV_LUA_EVENT_PROPERTY(LuaEvent<>, OnClick, m_Event)
+    void OnMaskClick() { Raise(m_Event); }
+    static constexpr auto kForward = &LuaPanelMaskEventHandler::OnMaskClick;
 };
 
-class LuaVisibleChangedEventHandler final : public SourcedHandler<engine::ui::UIBehaviour, UISystem::UIView> {
+class LuaVisibleChangedEventHandler final
+    : public OneEventHandler<LuaVisibleChangedEventHandler, engine::ui::UIBehaviour, UISystem::UIView, engine::Event<bool>, BoolEvent> {
 public:
     static constexpr const char* kTypeName = "CV.UILuaEvents.LuaVisibleChangedEventHandler";
+    static constexpr const char* kEventField = "m_VisibleChanged";
+    LuaVisibleChangedEventHandler() : OneEventHandler([](UISystem::UIView& v) -> auto& { return v.OnVisibleChanged(); }) {}
     const char* GetTypeName() const override { return kTypeName; }
     UISystem::UIView* View() { return CachedSource(); }
-    CV_LUA_EVENT_PROPERTY(BoolEvent, VisibleChanged, m_VisibleChanged)
-    void OnVisibleChanged(bool visible) { Raise(m_VisibleChanged, visible); }
-    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
-    void CopyFrom(const LuaVisibleChangedEventHandler& source, const engine::content::CloneMap& map);
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override { m_Subscription.Unsubscribe(); }
-    void OnDestroy() override { m_VisibleChanged.reset(); }
-
-private:
-    std::shared_ptr<BoolEvent> m_VisibleChanged = std::make_shared<BoolEvent>();
-    SourceSubscription<UISystem::UIView, engine::Event<bool>> m_Subscription{[](UISystem::UIView& v) -> auto& { return v.OnVisibleChanged(); }};
+    CV_LUA_EVENT_PROPERTY(BoolEvent, VisibleChanged, m_Event)
+    void OnVisibleChanged(bool visible) { Raise(m_Event, visible); }
+    static constexpr auto kForward = &LuaVisibleChangedEventHandler::OnVisibleChanged;
 };
 
-class LuaAspectStateEventHandler final : public SourcedHandler<engine::ui::UIBehaviour, UISystem::AspectFullFitter> {
+class LuaAspectStateEventHandler final
+    : public OneEventHandler<LuaAspectStateEventHandler, engine::ui::UIBehaviour, UISystem::AspectFullFitter,
+                             UISystem::FullStateChangeEvent, BoolEvent> {
 public:
     static constexpr const char* kTypeName = "CV.UILuaEvents.LuaAspectStateEventHandler";
+    static constexpr const char* kEventField = "m_StateChangeEvent";
+    LuaAspectStateEventHandler() : OneEventHandler([](UISystem::AspectFullFitter& f) -> auto& { return f.StateChangeEvent(); }) {}
     const char* GetTypeName() const override { return kTypeName; }
     UISystem::AspectFullFitter* Fitter() { return CachedSource(); }
-    CV_LUA_EVENT_PROPERTY(BoolEvent, StateChangeEvent, m_StateChangeEvent)
-    void OnStateChange(bool full) { Raise(m_StateChangeEvent, full); }
-    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
-    void CopyFrom(const LuaAspectStateEventHandler& source, const engine::content::CloneMap& map);
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override { m_Subscription.Unsubscribe(); }
-    void OnDestroy() override { m_StateChangeEvent.reset(); }
-
-private:
-    std::shared_ptr<BoolEvent> m_StateChangeEvent = std::make_shared<BoolEvent>();
-    SourceSubscription<UISystem::AspectFullFitter, UISystem::FullStateChangeEvent> m_Subscription{
-        [](UISystem::AspectFullFitter& f) -> auto& { return f.StateChangeEvent(); }};
+    CV_LUA_EVENT_PROPERTY(BoolEvent, StateChangeEvent, m_Event)
+    void OnStateChange(bool full) { Raise(m_Event, full); }
+    static constexpr auto kForward = &LuaAspectStateEventHandler::OnStateChange;
 };
 
-class LuaAssetInstantiatorEventHandler final : public SourcedHandler<engine::ui::UIBehaviour, AssetInstantiator> {
+class LuaAssetInstantiatorEventHandler final
+    : public OneEventHandler<LuaAssetInstantiatorEventHandler, engine::ui::UIBehaviour, AssetInstantiator,
+                             engine::Event<engine::GameObject*>, GameObjectEvent> {
 public:
     static constexpr const char* kTypeName = "CV.UILuaEvents.LuaAssetInstantiatorEventHandler";
+    static constexpr const char* kEventField = "m_OnCompleteEvent";
+    LuaAssetInstantiatorEventHandler()
+        : OneEventHandler([](CV::AssetInstantiator& a) -> engine::Event<engine::GameObject*>& { return a.CompleteCallbck(); }) {}
     const char* GetTypeName() const override { return kTypeName; }
     CV::AssetInstantiator* AssetInstantiator() { return CachedSource(); }
-    CV_LUA_EVENT_PROPERTY(GameObjectEvent, OnCompleteEvent, m_OnCompleteEvent)
-    void OnComplete(engine::GameObject* instance) { Raise(m_OnCompleteEvent, engine::ObjRef<engine::GameObject>(instance)); }
-    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
-    void CopyFrom(const LuaAssetInstantiatorEventHandler& source, const engine::content::CloneMap& map);
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override { m_Subscription.Unsubscribe(); }
-    void OnDestroy() override { m_OnCompleteEvent.reset(); }
-
-private:
-    std::shared_ptr<GameObjectEvent> m_OnCompleteEvent = std::make_shared<GameObjectEvent>();
-    SourceSubscription<CV::AssetInstantiator, engine::Event<engine::GameObject*>> m_Subscription{
-        [](CV::AssetInstantiator& a) -> engine::Event<engine::GameObject*>& { return a.CompleteCallbck(); }};
+    CV_LUA_EVENT_PROPERTY(GameObjectEvent, OnCompleteEvent, m_Event)
+    void OnComplete(engine::GameObject* instance) { Raise(m_Event, engine::ObjRef<engine::GameObject>(instance)); }
+    static constexpr auto kForward = &LuaAssetInstantiatorEventHandler::OnComplete;
 };
 
 // The two loader adapters are plain behaviours and keep their events when destroyed.
-class LuaImageLoaderEventHandler final : public SourcedHandler<engine::Behaviour, ImageLoaderWithCallback> {
+class LuaImageLoaderEventHandler final
+    : public OneEventHandler<LuaImageLoaderEventHandler, engine::Behaviour, ImageLoaderWithCallback,
+                             engine::PersistentEvent<engine::ui::Image*>, ImageEvent, false> {
 public:
     static constexpr const char* kTypeName = "CV.UILuaEvents.LuaImageLoaderEventHandler";
+    static constexpr const char* kEventField = "m_OnCompleteEvent";
+    LuaImageLoaderEventHandler()
+        : OneEventHandler([](ImageLoaderWithCallback& l) -> engine::PersistentEvent<engine::ui::Image*>& { return l.ImageCompletedEvent(); }) {}
     const char* GetTypeName() const override { return kTypeName; }
     ImageLoaderWithCallback* ImageLoader() { return CachedSource(); }
-    CV_LUA_EVENT_PROPERTY(ImageEvent, OnCompleteEvent, m_OnCompleteEvent)
-    void OnComplete(engine::ui::Image* image) { Raise(m_OnCompleteEvent, engine::ObjRef<engine::ui::Image>(image)); }
-    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
-    void CopyFrom(const LuaImageLoaderEventHandler& source, const engine::content::CloneMap& map);
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override { m_Subscription.Unsubscribe(); }
-
-private:
-    std::shared_ptr<ImageEvent> m_OnCompleteEvent = std::make_shared<ImageEvent>();
-    SourceSubscription<ImageLoaderWithCallback, engine::PersistentEvent<engine::ui::Image*>> m_Subscription{
-        [](ImageLoaderWithCallback& l) -> engine::PersistentEvent<engine::ui::Image*>& { return l.ImageCompletedEvent(); }};
+    CV_LUA_EVENT_PROPERTY(ImageEvent, OnCompleteEvent, m_Event)
+    void OnComplete(engine::ui::Image* image) { Raise(m_Event, engine::ObjRef<engine::ui::Image>(image)); }
+    static constexpr auto kForward = &LuaImageLoaderEventHandler::OnComplete;
 };
 
-class LuaSpriteRendererLoaderEventHandler final : public SourcedHandler<engine::Behaviour, SpriteRendererAtlasLoader> {
+class LuaSpriteRendererLoaderEventHandler final
+    : public OneEventHandler<LuaSpriteRendererLoaderEventHandler, engine::Behaviour, SpriteRendererAtlasLoader,
+                             engine::PersistentEvent<engine::render::SpriteRenderer*>, SpriteRendererEvent, false> {
 public:
     static constexpr const char* kTypeName = "CV.UILuaEvents.LuaSpriteRendererLoaderEventHandler";
+    static constexpr const char* kEventField = "m_OnCompleteEvent";
+    LuaSpriteRendererLoaderEventHandler()
+        : OneEventHandler([](SpriteRendererAtlasLoader& l) -> engine::PersistentEvent<engine::render::SpriteRenderer*>& {
+              return l.SpriteCompletedEvent();
+          }) {}
     const char* GetTypeName() const override { return kTypeName; }
     SpriteRendererAtlasLoader* AtlasLoader() { return CachedSource(); }
-    CV_LUA_EVENT_PROPERTY(SpriteRendererEvent, OnCompleteEvent, m_OnCompleteEvent)
-    void OnComplete(engine::render::SpriteRenderer* renderer) {
-        Raise(m_OnCompleteEvent, engine::ObjRef<engine::render::SpriteRenderer>(renderer));
-    }
-    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
-    void CopyFrom(const LuaSpriteRendererLoaderEventHandler& source, const engine::content::CloneMap& map);
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override { m_Subscription.Unsubscribe(); }
-
-private:
-    std::shared_ptr<SpriteRendererEvent> m_OnCompleteEvent = std::make_shared<SpriteRendererEvent>();
-    SourceSubscription<SpriteRendererAtlasLoader, engine::PersistentEvent<engine::render::SpriteRenderer*>> m_Subscription{
-        [](SpriteRendererAtlasLoader& l) -> engine::PersistentEvent<engine::render::SpriteRenderer*>& {
-            return l.SpriteCompletedEvent();
-        }};
+    CV_LUA_EVENT_PROPERTY(SpriteRendererEvent, OnCompleteEvent, m_Event)
+    void OnComplete(engine::render::SpriteRenderer* renderer) { Raise(m_Event, engine::ObjRef<engine::render::SpriteRenderer>(renderer)); }
+    static constexpr auto kForward = &LuaSpriteRendererLoaderEventHandler::OnComplete;
 };
 
-class LuaDropdownEventHandler final : public SourcedHandler<engine::ui::UIBehaviour, engine::ui::Dropdown> {
+class LuaDropdownEventHandler final
+    : public OneEventHandler<LuaDropdownEventHandler, engine::ui::UIBehaviour, engine::ui::Dropdown, engine::PersistentEvent<int>, IntEvent> {
 public:
     static constexpr const char* kTypeName = "CV.UILuaEvents.LuaDropdownEventHandler";
+    static constexpr const char* kEventField = "m_OnValueChanged";
+    LuaDropdownEventHandler() : OneEventHandler([](engine::ui::Dropdown& d) -> engine::PersistentEvent<int>& { return d.onValueChanged(); }) {}
     const char* GetTypeName() const override { return kTypeName; }
     engine::ui::Dropdown* Dropdown() { return CachedSource(); }
-    CV_LUA_EVENT_PROPERTY(IntEvent, OnValueChanged, m_OnValueChanged)
-    void OnDropdownValueChanged(int index) { Raise(m_OnValueChanged, static_cast<std::int32_t>(index)); }
-    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
-    void CopyFrom(const LuaDropdownEventHandler& source, const engine::content::CloneMap& map);
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override { m_Subscription.Unsubscribe(); }
-    void OnDestroy() override { m_OnValueChanged.reset(); }
-
-private:
-    std::shared_ptr<IntEvent> m_OnValueChanged = std::make_shared<IntEvent>();
-    SourceSubscription<engine::ui::Dropdown, engine::PersistentEvent<int>> m_Subscription{
-        [](engine::ui::Dropdown& d) -> engine::PersistentEvent<int>& { return d.onValueChanged(); }};
+    CV_LUA_EVENT_PROPERTY(IntEvent, OnValueChanged, m_Event)
+    void OnDropdownValueChanged(int index) { Raise(m_Event, static_cast<std::int32_t>(index)); }
+    static constexpr auto kForward = &LuaDropdownEventHandler::OnDropdownValueChanged;
 };
 
-class LuaSliderEventHandler final : public SourcedHandler<engine::ui::UIBehaviour, engine::ui::Slider> {
+class LuaSliderEventHandler final
+    : public OneEventHandler<LuaSliderEventHandler, engine::ui::UIBehaviour, engine::ui::Slider, engine::PersistentEvent<float>, FloatEvent> {
 public:
     static constexpr const char* kTypeName = "CV.UILuaEvents.LuaSliderEventHandler";
+    static constexpr const char* kEventField = "m_OnValueChanged";
+    LuaSliderEventHandler() : OneEventHandler([](engine::ui::Slider& s) -> auto& { return s.onValueChanged(); }) {}
     const char* GetTypeName() const override { return kTypeName; }
     engine::ui::Slider* Slider() { return CachedSource(); }
-    CV_LUA_EVENT_PROPERTY(FloatEvent, OnValueChanged, m_OnValueChanged)
-    void OnSliderValueChanged(float value) { Raise(m_OnValueChanged, value); }
-    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
-    void CopyFrom(const LuaSliderEventHandler& source, const engine::content::CloneMap& map);
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override { m_Subscription.Unsubscribe(); }
-    void OnDestroy() override { m_OnValueChanged.reset(); }
-
-private:
-    std::shared_ptr<FloatEvent> m_OnValueChanged = std::make_shared<FloatEvent>();
-    SourceSubscription<engine::ui::Slider, engine::PersistentEvent<float>> m_Subscription{
-        [](engine::ui::Slider& s) -> auto& { return s.onValueChanged(); }};
+    CV_LUA_EVENT_PROPERTY(FloatEvent, OnValueChanged, m_Event)
+    void OnSliderValueChanged(float value) { Raise(m_Event, value); }
+    static constexpr auto kForward = &LuaSliderEventHandler::OnSliderValueChanged;
 };
 
-class LuaScrollRectEventHandler final : public SourcedHandler<engine::ui::UIBehaviour, engine::ui::ScrollRect> {
+class LuaScrollRectEventHandler final
+    : public OneEventHandler<LuaScrollRectEventHandler, engine::ui::UIBehaviour, engine::ui::ScrollRect,
+                             engine::PersistentEvent<engine::Vector2>, Vector2Event> {
 public:
     static constexpr const char* kTypeName = "CV.UILuaEvents.LuaScrollRectEventHandler";
+    static constexpr const char* kEventField = "m_OnValueChanged";
+    LuaScrollRectEventHandler() : OneEventHandler([](engine::ui::ScrollRect& s) -> auto& { return s.onValueChanged(); }) {}
     const char* GetTypeName() const override { return kTypeName; }
     engine::ui::ScrollRect* ScrollRect() { return CachedSource(); }
     // While enabled the subscription moves to the new view.
     void set_ScrollRect(engine::ui::ScrollRect* view);
-    CV_LUA_EVENT_PROPERTY(Vector2Event, OnValueChanged, m_OnValueChanged)
-    void OnScrollRectValueChanged(engine::Vector2 position) { Raise(m_OnValueChanged, position); }
-    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
-    void CopyFrom(const LuaScrollRectEventHandler& source, const engine::content::CloneMap& map);
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override { m_Subscription.Unsubscribe(); }
-    void OnDestroy() override { m_OnValueChanged.reset(); }
-
-private:
-    std::shared_ptr<Vector2Event> m_OnValueChanged = std::make_shared<Vector2Event>();
-    SourceSubscription<engine::ui::ScrollRect, engine::PersistentEvent<engine::Vector2>> m_Subscription{
-        [](engine::ui::ScrollRect& s) -> auto& { return s.onValueChanged(); }};
+    CV_LUA_EVENT_PROPERTY(Vector2Event, OnValueChanged, m_Event)
+    void OnScrollRectValueChanged(engine::Vector2 position) { Raise(m_Event, position); }
+    static constexpr auto kForward = &LuaScrollRectEventHandler::OnScrollRectValueChanged;
 };
 
-class LuaToggleEventHandler final : public SourcedHandler<engine::ui::UIBehaviour, engine::ui::Toggle> {
+class LuaToggleEventHandler final
+    : public OneEventHandler<LuaToggleEventHandler, engine::ui::UIBehaviour, engine::ui::Toggle, engine::PersistentEvent<bool>, BoolEvent> {
 public:
     static constexpr const char* kTypeName = "CV.UILuaEvents.LuaToggleEventHandler";
+    static constexpr const char* kEventField = "m_OnValueChanged";
+    LuaToggleEventHandler() : OneEventHandler([](engine::ui::Toggle& t) -> auto& { return t.onValueChanged(); }) {}
     const char* GetTypeName() const override { return kTypeName; }
     engine::ui::Toggle* Toggle() { return CachedSource(); }
-    CV_LUA_EVENT_PROPERTY(BoolEvent, OnValueChanged, m_OnValueChanged)
-    void OnToggleValueChanged(bool on) { Raise(m_OnValueChanged, on); }
-    void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
-    void CopyFrom(const LuaToggleEventHandler& source, const engine::content::CloneMap& map);
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override { m_Subscription.Unsubscribe(); }
-    void OnDestroy() override { m_OnValueChanged.reset(); }
-
-private:
-    std::shared_ptr<BoolEvent> m_OnValueChanged = std::make_shared<BoolEvent>();
-    SourceSubscription<engine::ui::Toggle, engine::PersistentEvent<bool>> m_Subscription{
-        [](engine::ui::Toggle& t) -> auto& { return t.onValueChanged(); }};
+    CV_LUA_EVENT_PROPERTY(BoolEvent, OnValueChanged, m_Event)
+    void OnToggleValueChanged(bool on) { Raise(m_Event, on); }
+    static constexpr auto kForward = &LuaToggleEventHandler::OnToggleValueChanged;
 };
 
-class LuaToggleEventHandlerWithIndex final : public SourcedHandler<engine::ui::UIBehaviour, engine::ui::Toggle> {
+class LuaToggleEventHandlerWithIndex final
+    : public OneEventHandler<LuaToggleEventHandlerWithIndex, engine::ui::UIBehaviour, engine::ui::Toggle, engine::PersistentEvent<bool>,
+                             LuaEvent<bool, std::int32_t>> {
 public:
     using IndexEvent = LuaEvent<bool, std::int32_t>;
     static constexpr const char* kTypeName = "CV.UILuaEvents.LuaToggleEventHandlerWithIndex";
+    static constexpr const char* kEventField = "m_OnValueChanged";
+    LuaToggleEventHandlerWithIndex() : OneEventHandler([](engine::ui::Toggle& t) -> auto& { return t.onValueChanged(); }) {}
     const char* GetTypeName() const override { return kTypeName; }
     engine::ui::Toggle* Toggle() { return CachedSource(); }
     std::int32_t Index() const { return m_index; }
     void set_Index(std::int32_t value) { m_index = value; }
-    CV_LUA_EVENT_PROPERTY(IndexEvent, OnValueChanged, m_OnValueChanged)
-    void OnToggleValueChanged(bool on) { Raise(m_OnValueChanged, on, m_index); }
+    CV_LUA_EVENT_PROPERTY(IndexEvent, OnValueChanged, m_Event)
+    void OnToggleValueChanged(bool on) { Raise(m_Event, on, m_index); }
+    static constexpr auto kForward = &LuaToggleEventHandlerWithIndex::OnToggleValueChanged;
     void Deserialize(const nlohmann::json& data, const engine::content::TemplateResolver& resolver);
     void CopyFrom(const LuaToggleEventHandlerWithIndex& source, const engine::content::CloneMap& map);
 
-protected:
-    void OnEnable() override;
-    void OnDisable() override { m_Subscription.Unsubscribe(); }
-    void OnDestroy() override { m_OnValueChanged.reset(); }
-
 private:
-    std::shared_ptr<IndexEvent> m_OnValueChanged = std::make_shared<IndexEvent>();
     std::int32_t m_index = 1;
-    SourceSubscription<engine::ui::Toggle, engine::PersistentEvent<bool>> m_Subscription{
-        [](engine::ui::Toggle& t) -> auto& { return t.onValueChanged(); }};
 };
 
 // The text change and end-of-edit pair of both input fields.

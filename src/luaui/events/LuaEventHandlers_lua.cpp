@@ -25,6 +25,14 @@ engine::lua::ClassBuilder<H> Adapter(Env& env, const char* source, S* (B::*gette
     c.Property(source, [getter](H& h) { return (h.*getter)(); });
     return c;
 }
+// An adapter whose one event is `event`.
+template <typename H, typename S, typename E>
+engine::lua::ClassBuilder<H> Adapter(Env& env, const char* source, S* (H::*getter)(), const char* event,
+                                     const std::shared_ptr<E>& (H::*get)() const, void (H::*set)(std::shared_ptr<E>)) {
+    auto c = Adapter<H>(env, source, getter);
+    EventProperty(c, event, get, set);
+    return c;
+}
 
 // The engine widgets the adapters hand out, where nothing bound them yet.
 void BindWidgets(Env& env) {
@@ -45,6 +53,9 @@ void BindWidgets(Env& env) {
                       [](ScrollRect& s, const engine::Vector2& v) { s.set_normalizedPosition(v); });
 }
 
+// The adapter H as the scripts see it: its source and its one event, under their C++ names.
+#define CV_ONE_EVENT_ADAPTER(H, source, event) Adapter(env, #source, &H::source, #event, &H::event, &H::set_##event)
+
 void Bind(Env& env) {
     BindWidgets(env);
     Lua::BindLuaEvent<engine::Vector2>(env, "CV.Lua.LuaEvent_Vector2");
@@ -52,47 +63,15 @@ void Bind(Env& env) {
     Lua::BindLuaEvent<engine::ObjRef<engine::ui::Image>>(env, "CV.Lua.LuaEvent_Image");
     Lua::BindLuaEvent<engine::ObjRef<engine::render::SpriteRenderer>>(env, "CV.Lua.LuaEvent_SpriteRenderer");
 
-    {
-        auto c = Adapter<LuaButtonEventHandler>(env, "Button", &LuaButtonEventHandler::Button);
-        EventProperty(c, "OnClick", &LuaButtonEventHandler::OnClick, &LuaButtonEventHandler::set_OnClick);
-        c.Method("OnButtonClick", &LuaButtonEventHandler::OnButtonClick);
-    }
-    {
-        auto c = Adapter<LuaPanelMaskEventHandler>(env, "Panel", &LuaPanelMaskEventHandler::Panel);
-        EventProperty(c, "OnClick", &LuaPanelMaskEventHandler::OnClick, &LuaPanelMaskEventHandler::set_OnClick);
-    }
-    {
-        auto c = Adapter<LuaVisibleChangedEventHandler>(env, "View", &LuaVisibleChangedEventHandler::View);
-        EventProperty(c, "VisibleChanged", &LuaVisibleChangedEventHandler::VisibleChanged,
-                      &LuaVisibleChangedEventHandler::set_VisibleChanged);
-    }
-    {
-        auto c = Adapter<LuaAspectStateEventHandler>(env, "Fitter", &LuaAspectStateEventHandler::Fitter);
-        EventProperty(c, "StateChangeEvent", &LuaAspectStateEventHandler::StateChangeEvent,
-                      &LuaAspectStateEventHandler::set_StateChangeEvent);
-    }
-    {
-        auto c = Adapter<LuaAssetInstantiatorEventHandler>(env, "AssetInstantiator", &LuaAssetInstantiatorEventHandler::AssetInstantiator);
-        EventProperty(c, "OnCompleteEvent", &LuaAssetInstantiatorEventHandler::OnCompleteEvent,
-                      &LuaAssetInstantiatorEventHandler::set_OnCompleteEvent);
-    }
-    {
-        auto c = Adapter<LuaImageLoaderEventHandler>(env, "ImageLoader", &LuaImageLoaderEventHandler::ImageLoader);
-        EventProperty(c, "OnCompleteEvent", &LuaImageLoaderEventHandler::OnCompleteEvent, &LuaImageLoaderEventHandler::set_OnCompleteEvent);
-    }
-    {
-        auto c = Adapter<LuaSpriteRendererLoaderEventHandler>(env, "AtlasLoader", &LuaSpriteRendererLoaderEventHandler::AtlasLoader);
-        EventProperty(c, "OnCompleteEvent", &LuaSpriteRendererLoaderEventHandler::OnCompleteEvent,
-                      &LuaSpriteRendererLoaderEventHandler::set_OnCompleteEvent);
-    }
-    {
-        auto c = Adapter<LuaDropdownEventHandler>(env, "Dropdown", &LuaDropdownEventHandler::Dropdown);
-        EventProperty(c, "OnValueChanged", &LuaDropdownEventHandler::OnValueChanged, &LuaDropdownEventHandler::set_OnValueChanged);
-    }
-    {
-        auto c = Adapter<LuaSliderEventHandler>(env, "Slider", &LuaSliderEventHandler::Slider);
-        EventProperty(c, "OnValueChanged", &LuaSliderEventHandler::OnValueChanged, &LuaSliderEventHandler::set_OnValueChanged);
-    }
+    CV_ONE_EVENT_ADAPTER(LuaButtonEventHandler, Button, OnClick).Method("OnButtonClick", &LuaButtonEventHandler::OnButtonClick);
+    CV_ONE_EVENT_ADAPTER(LuaPanelMaskEventHandler, Panel, OnClick);
+    CV_ONE_EVENT_ADAPTER(LuaVisibleChangedEventHandler, View, VisibleChanged);
+    CV_ONE_EVENT_ADAPTER(LuaAspectStateEventHandler, Fitter, StateChangeEvent);
+    CV_ONE_EVENT_ADAPTER(LuaAssetInstantiatorEventHandler, AssetInstantiator, OnCompleteEvent);
+    CV_ONE_EVENT_ADAPTER(LuaImageLoaderEventHandler, ImageLoader, OnCompleteEvent);
+    CV_ONE_EVENT_ADAPTER(LuaSpriteRendererLoaderEventHandler, AtlasLoader, OnCompleteEvent);
+    CV_ONE_EVENT_ADAPTER(LuaDropdownEventHandler, Dropdown, OnValueChanged);
+    CV_ONE_EVENT_ADAPTER(LuaSliderEventHandler, Slider, OnValueChanged);
     {
         auto c = env.Class<LuaScrollRectEventHandler>(LuaScrollRectEventHandler::kTypeName);
         c.Base<engine::ui::UIBehaviour>();
@@ -100,17 +79,10 @@ void Bind(Env& env) {
                    [](LuaScrollRectEventHandler& h, engine::ui::ScrollRect* view) { h.set_ScrollRect(view); });
         EventProperty(c, "OnValueChanged", &LuaScrollRectEventHandler::OnValueChanged, &LuaScrollRectEventHandler::set_OnValueChanged);
     }
-    {
-        auto c = Adapter<LuaToggleEventHandler>(env, "Toggle", &LuaToggleEventHandler::Toggle);
-        EventProperty(c, "OnValueChanged", &LuaToggleEventHandler::OnValueChanged, &LuaToggleEventHandler::set_OnValueChanged);
-    }
-    {
-        using H = LuaToggleEventHandlerWithIndex;
-        auto c = Adapter<H>(env, "Toggle", &H::Toggle);
-        c.Property("Index", &H::Index, &H::set_Index);
-        EventProperty(c, "OnValueChanged", &H::OnValueChanged, &H::set_OnValueChanged);
-        c.Function("New", [](engine::GameObject* go) { return go ? go->AddComponent<H>() : nullptr; });
-    }
+    CV_ONE_EVENT_ADAPTER(LuaToggleEventHandler, Toggle, OnValueChanged);
+    CV_ONE_EVENT_ADAPTER(LuaToggleEventHandlerWithIndex, Toggle, OnValueChanged)
+        .Property("Index", &LuaToggleEventHandlerWithIndex::Index, &LuaToggleEventHandlerWithIndex::set_Index)
+        .Function("New", [](engine::GameObject* go) { return go ? go->AddComponent<LuaToggleEventHandlerWithIndex>() : nullptr; });
     {
         using H = LuaInputFieldEventHandler;
         auto c = Adapter<H>(env, "InputField", &H::InputField);
@@ -135,6 +107,8 @@ void Bind(Env& env) {
         .Base<engine::ui::UIBehaviour>()
         .Method("Execute", &LuaDispatchEventHandler::Execute);
 }
+
+#undef CV_ONE_EVENT_ADAPTER
 
 }  // namespace
 

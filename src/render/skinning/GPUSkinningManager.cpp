@@ -262,16 +262,15 @@ void GPUSkinningManager::AddMeshVertex(const std::string& btAddress, SkinningMes
     info.Vertexs.assign(total, nullptr);
     info.GSMatBlocks.assign(total, nullptr);
 
-    for (std::size_t i = 0; i < skinnedCount; ++i) {
-        engine::render::SkinnedMeshRenderer* renderer = info.SkinnedRenderers[i].Get();
-        if (!renderer || !renderer->sharedMesh()) continue;
-        Mesh* mesh = renderer->sharedMesh();
-        const std::int32_t key = StringHash(renderer->gameObject()->name());
-        const std::int32_t materialHash = GPUSkinningHelper::GetMaterialsIdentify(renderer->sharedMaterials());
+    // Points slot at the cache under key and its block for these materials; a cache made here
+    // is filled by setup.
+    auto link = [&](std::size_t slot, std::int32_t key, std::int32_t nameCode, Mesh* mesh, const std::vector<Material*>& materials,
+                    auto setup) {
+        const std::int32_t materialHash = GPUSkinningHelper::GetMaterialsIdentify(materials);
         auto it = m_VertexCaches.find(key);
         if (it == m_VertexCaches.end()) {
             auto cache = std::make_unique<VertexCache>();
-            cache->NameCode = key;
+            cache->NameCode = nameCode;
             cache->BoneTexAddress = btAddress;
             cache->Mesh = ObjRef(mesh);
             cache->Weights.assign(static_cast<std::size_t>(mesh->vertexCount()), Vector4());
@@ -279,15 +278,24 @@ void GPUSkinningManager::AddMeshVertex(const std::string& btAddress, SkinningMes
             cache->BindPoses = bindPoses;
             VertexCache& c = *cache;
             it = m_VertexCaches.emplace(key, std::move(cache)).first;
-            auto block = CreateMaterialBlock(mesh, Refs(renderer->sharedMaterials()), btAddress);
+            auto block = CreateMaterialBlock(mesh, Refs(materials), btAddress);
             GSMaterialBlock& b = *block;
             c.InstanceBlocks[materialHash] = std::move(block);
-            SetupSkinnedVertexCache(c, b, *renderer, bones, bonePerVertex, btAddress);
+            setup(c, b);
         } else if (!it->second->InstanceBlocks.count(materialHash)) {
-            it->second->InstanceBlocks[materialHash] = CreateMaterialBlock(it->second->Mesh.Get(), Refs(renderer->sharedMaterials()), btAddress);
+            it->second->InstanceBlocks[materialHash] = CreateMaterialBlock(it->second->Mesh.Get(), Refs(materials), btAddress);
         }
-        info.Vertexs[i] = it->second.get();
-        info.GSMatBlocks[i] = it->second->InstanceBlocks[materialHash].get();
+        info.Vertexs[slot] = it->second.get();
+        info.GSMatBlocks[slot] = it->second->InstanceBlocks[materialHash].get();
+    };
+
+    for (std::size_t i = 0; i < skinnedCount; ++i) {
+        engine::render::SkinnedMeshRenderer* renderer = info.SkinnedRenderers[i].Get();
+        if (!renderer || !renderer->sharedMesh()) continue;
+        const std::int32_t key = StringHash(renderer->gameObject()->name());
+        link(i, key, key, renderer->sharedMesh(), renderer->sharedMaterials(), [&](VertexCache& c, GSMaterialBlock& b) {
+            SetupSkinnedVertexCache(c, b, *renderer, bones, bonePerVertex, btAddress);
+        });
     }
 
     const std::int32_t aliasHash = alias.empty() ? 0 : StringHash(alias);
@@ -298,27 +306,9 @@ void GPUSkinningManager::AddMeshVertex(const std::string& btAddress, SkinningMes
         if (!renderer || !mesh) continue;
         const std::int32_t nameHash = StringHash(renderer->gameObject()->name());
         const auto key = static_cast<std::int32_t>(static_cast<std::uint32_t>(nameHash) + static_cast<std::uint32_t>(aliasHash));
-        const std::int32_t materialHash = GPUSkinningHelper::GetMaterialsIdentify(renderer->sharedMaterials());
-        auto it = m_VertexCaches.find(key);
-        if (it == m_VertexCaches.end()) {
-            auto cache = std::make_unique<VertexCache>();
-            cache->NameCode = nameHash;
-            cache->BoneTexAddress = btAddress;
-            cache->Mesh = ObjRef(mesh);
-            cache->Weights.assign(static_cast<std::size_t>(mesh->vertexCount()), Vector4());
-            cache->BoneIndexs.assign(static_cast<std::size_t>(mesh->vertexCount()), Vector4());
-            cache->BindPoses = bindPoses;
-            VertexCache& c = *cache;
-            it = m_VertexCaches.emplace(key, std::move(cache)).first;
-            auto block = CreateMaterialBlock(mesh, Refs(renderer->sharedMaterials()), btAddress);
-            GSMaterialBlock& b = *block;
-            c.InstanceBlocks[materialHash] = std::move(block);
+        link(skinnedCount + i, key, nameHash, mesh, renderer->sharedMaterials(), [&](VertexCache& c, GSMaterialBlock& b) {
             SetupMeshVertexCache(c, b, *renderer, *mesh, bones, btAddress);
-        } else if (!it->second->InstanceBlocks.count(materialHash)) {
-            it->second->InstanceBlocks[materialHash] = CreateMaterialBlock(it->second->Mesh.Get(), Refs(renderer->sharedMaterials()), btAddress);
-        }
-        info.Vertexs[skinnedCount + i] = it->second.get();
-        info.GSMatBlocks[skinnedCount + i] = it->second->InstanceBlocks[materialHash].get();
+        });
     }
 }
 

@@ -18,4 +18,12 @@ ILoginPanel* ILoginPanel::Instance() {
 
 void ILoginPanel::SetProvider(Provider provider) { CurrentProvider() = std::move(provider); }
 
+void ILoginPanel::ShowTips(const std::string& text) {
+    if (ILoginPanel* panel = Instance()) panel->UpdateTips(text);
+}
+
+void ILoginPanel::ShowProgress(float progress) {
+    if (ILoginPanel* panel = Instance()) panel->UpdateProgress(progress);
+}
+
 }  // namespace CV

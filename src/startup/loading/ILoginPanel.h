@@ -31,6 +31,9 @@ public:
     static ILoginPanel* Instance();
     // An empty provider restores the headless panel.
     static void SetProvider(Provider provider);
+    // The status line and the bar of the panel, when there is one.
+    static void ShowTips(const std::string& text);
+    static void ShowProgress(float progress);
 };
 
 }  // namespace CV

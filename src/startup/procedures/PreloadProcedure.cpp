@@ -44,13 +44,9 @@ void PreloadProcedure::UpdateTips(const std::string& text, float progress) {
     UpdateProgress(progress);
 }
 
-void PreloadProcedure::UpdateMessage(const std::string& text) {
-    if (ILoginPanel* panel = ILoginPanel::Instance()) panel->UpdateTips(text);
-}
+void PreloadProcedure::UpdateMessage(const std::string& text) { ILoginPanel::ShowTips(text); }
 
-void PreloadProcedure::UpdateProgress(float progress) {
-    if (ILoginPanel* panel = ILoginPanel::Instance()) panel->UpdateProgress(progress);
-}
+void PreloadProcedure::UpdateProgress(float progress) { ILoginPanel::ShowProgress(progress); }
 
 bool PreloadProcedure::IsPreloadDone() const {
     return std::all_of(m_PreloadDone.begin(), m_PreloadDone.end(), [](const auto& entry) { return entry.second; });

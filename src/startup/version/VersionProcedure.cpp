@@ -185,13 +185,9 @@ void VersionProcedure::UpdateBottomBar(const std::string& text, float progress) 
     UpdateProgress(progress);
 }
 
-void VersionProcedure::UpdateMessage(const std::string& text) {
-    if (auto* panel = ILoginPanel::Instance()) panel->UpdateTips(text);
-}
+void VersionProcedure::UpdateMessage(const std::string& text) { ILoginPanel::ShowTips(text); }
 
-void VersionProcedure::UpdateProgress(float progress) {
-    if (auto* panel = ILoginPanel::Instance()) panel->UpdateProgress(progress);
-}
+void VersionProcedure::UpdateProgress(float progress) { ILoginPanel::ShowProgress(progress); }
 
 void VersionProcedure::ResetServerAddress() {
     IPAddress.clear();

@@ -97,6 +97,26 @@ TEST(MathVector, ClampMoveAndLerp) {
     EXPECT_FLOAT_EQ(Vector3::Distance({1, 1, 1}, {4, 5, 1}), 5);
 }
 
+// One step along an axis is the scalar step (the speed limit not binding), in both vector
+// sizes; a step past the goal stops on it with no velocity left.
+TEST(MathVector, SmoothDampAlongAnAxisIsTheScalarStep) {
+    auto check = [](auto unit) {
+        using V = decltype(unit);
+        V velocity = V::zero;
+        float scalarVelocity = 0;
+        const V got = V::SmoothDamp(V::zero, unit * 10, velocity, 0.3f, Mathf::Infinity, 0.02f);
+        const float want = Mathf::SmoothDamp(0, 10, scalarVelocity, 0.3f, Mathf::Infinity, 0.02f);
+        EXPECT_TRUE(Same(got, unit * want));
+        EXPECT_NEAR(velocity.magnitude(), scalarVelocity, 1e-4f);
+
+        V fast = unit * 50;
+        EXPECT_TRUE(Same(V::SmoothDamp(V::zero, unit, fast, 0.1f, Mathf::Infinity, 0.1f), unit));
+        EXPECT_TRUE(Same(fast, V::zero));
+    };
+    check(Vector2::up);
+    check(Vector3::forward);
+}
+
 TEST(MathVector, ConversionsAndIndexing) {
     const Vector3 fromTwo = Vector2(1, 2);
     EXPECT_TRUE(Same(fromTwo, Vector3(1, 2, 0)));
@@ -113,6 +133,12 @@ TEST(MathVector, ConversionsAndIndexing) {
     EXPECT_THROW(v[3], std::out_of_range);
     EXPECT_THROW(Vector2()[-1], std::out_of_range);
     EXPECT_THROW(Vector4()[4], std::out_of_range);
+    // The read-only index reads through the writable one.
+    const Vector4 four(1, 2, 3, 4);
+    EXPECT_EQ(four[3], 4);
+    const Color32 bytes(1, 2, 3, 4);
+    EXPECT_EQ(bytes[3], 4);
+    EXPECT_THROW(bytes[4], std::out_of_range);
 }
 
 TEST(MathVector, ToStringHasTwoDecimals) {

@@ -5,16 +5,6 @@
 
 namespace engine {
 
-float Color::operator[](int index) const {
-    switch (index) {
-        case 0: return r;
-        case 1: return g;
-        case 2: return b;
-        case 3: return a;
-        default: throw std::out_of_range("Invalid Color index");
-    }
-}
-
 float& Color::operator[](int index) {
     switch (index) {
         case 0: return r;
@@ -24,6 +14,8 @@ float& Color::operator[](int index) {
         default: throw std::out_of_range("Invalid Color index");
     }
 }
+
+float Color::operator[](int index) const { return const_cast<Color&>(*this)[index]; }
 
 Color Color::linear() const {
     return {Mathf::GammaToLinearSpace(r), Mathf::GammaToLinearSpace(g), Mathf::GammaToLinearSpace(b), a};

@@ -16,16 +16,6 @@ std::uint8_t ToByte(float channel) {
 
 Color32::Color32(const Color& c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
 
-std::uint8_t Color32::operator[](int index) const {
-    switch (index) {
-        case 0: return r;
-        case 1: return g;
-        case 2: return b;
-        case 3: return a;
-        default: throw std::out_of_range("Invalid Color32 index");
-    }
-}
-
 std::uint8_t& Color32::operator[](int index) {
     switch (index) {
         case 0: return r;
@@ -35,6 +25,8 @@ std::uint8_t& Color32::operator[](int index) {
         default: throw std::out_of_range("Invalid Color32 index");
     }
 }
+
+std::uint8_t Color32::operator[](int index) const { return const_cast<Color32&>(*this)[index]; }
 
 std::string Color32::ToString() const {
     return "RGBA(" + std::to_string(r) + ", " + std::to_string(g) + ", " + std::to_string(b) + ", " +

@@ -55,16 +55,6 @@ Quaternion FromBasis(const double r[3][3]) {
 
 }  // namespace
 
-float Quaternion::operator[](int index) const {
-    switch (index) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        case 3: return w;
-        default: throw std::out_of_range("Invalid Quaternion index");
-    }
-}
-
 float& Quaternion::operator[](int index) {
     switch (index) {
         case 0: return x;
@@ -74,6 +64,8 @@ float& Quaternion::operator[](int index) {
         default: throw std::out_of_range("Invalid Quaternion index");
     }
 }
+
+float Quaternion::operator[](int index) const { return const_cast<Quaternion&>(*this)[index]; }
 
 std::string Quaternion::ToString() const {
     char buffer[160];

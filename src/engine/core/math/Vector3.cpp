@@ -3,16 +3,9 @@
 #include <cstdio>
 #include <stdexcept>
 
-namespace engine {
+#include "engine/core/math/VectorOps.h"
 
-float Vector3::operator[](int index) const {
-    switch (index) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        default: throw std::out_of_range("Invalid Vector3 index");
-    }
-}
+namespace engine {
 
 float& Vector3::operator[](int index) {
     switch (index) {
@@ -23,31 +16,21 @@ float& Vector3::operator[](int index) {
     }
 }
 
+float Vector3::operator[](int index) const { return const_cast<Vector3&>(*this)[index]; }
+
 std::string Vector3::ToString() const {
     char buffer[128];
     std::snprintf(buffer, sizeof buffer, "(%.2f, %.2f, %.2f)", x, y, z);
     return buffer;
 }
 
-Vector3 Vector3::Normalize(const Vector3& v) {
-    const float length = v.magnitude();
-    return length > kVectorNormalizeEpsilon ? v / length : zero;
-}
+Vector3 Vector3::Normalize(const Vector3& v) { return vector_ops::Normalize(v); }
 
 Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
-    const Vector3 diff = target - current;
-    const float sqrDistance = diff.sqrMagnitude();
-    if (sqrDistance == 0.0f || (maxDistanceDelta >= 0.0f && sqrDistance <= maxDistanceDelta * maxDistanceDelta)) {
-        return target;
-    }
-    return current + diff / std::sqrt(sqrDistance) * maxDistanceDelta;
+    return vector_ops::MoveTowards(current, target, maxDistanceDelta);
 }
 
-Vector3 Vector3::Project(const Vector3& vector, const Vector3& onNormal) {
-    const float sqrLength = onNormal.sqrMagnitude();
-    if (sqrLength < Mathf::Epsilon) return zero;
-    return onNormal * (Dot(vector, onNormal) / sqrLength);
-}
+Vector3 Vector3::Project(const Vector3& vector, const Vector3& onNormal) { return vector_ops::Project(vector, onNormal); }
 
 Vector3 Vector3::ProjectOnPlane(const Vector3& vector, const Vector3& planeNormal) {
     const float sqrLength = planeNormal.sqrMagnitude();
@@ -55,40 +38,17 @@ Vector3 Vector3::ProjectOnPlane(const Vector3& vector, const Vector3& planeNorma
     return vector - planeNormal * (Dot(vector, planeNormal) / sqrLength);
 }
 
-float Vector3::Angle(const Vector3& from, const Vector3& to) {
-    const float denominator = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
-    if (denominator < 1e-15f) return 0.0f;
-    const float cosine = Mathf::Clamp(Dot(from, to) / denominator, -1.0f, 1.0f);
-    return std::acos(cosine) * Mathf::Rad2Deg;
-}
+float Vector3::Angle(const Vector3& from, const Vector3& to) { return vector_ops::Angle(from, to); }
 
 float Vector3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
     return Angle(from, to) * Mathf::Sign(Dot(axis, Cross(from, to)));
 }
 
-Vector3 Vector3::ClampMagnitude(const Vector3& v, float maxLength) {
-    const float sqrLength = v.sqrMagnitude();
-    if (sqrLength > maxLength * maxLength) return v / std::sqrt(sqrLength) * maxLength;
-    return v;
-}
+Vector3 Vector3::ClampMagnitude(const Vector3& v, float maxLength) { return vector_ops::ClampMagnitude(v, maxLength); }
 
-Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity,
-                            float smoothTime, float maxSpeed, float deltaTime) {
-    smoothTime = Mathf::Max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const Vector3 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
-    const Vector3 limitedGoal = current - change;
-    const Vector3 temp = (currentVelocity + change * omega) * deltaTime;
-    currentVelocity = (currentVelocity - temp * omega) * k;
-    Vector3 result = limitedGoal + (change + temp) * k;
-    // Past the goal when the step crossed it: the goal now lies behind the result.
-    if (Dot(target - current, result - target) > 0.0f) {
-        result = target;
-        currentVelocity = zero;
-    }
-    return result;
+Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& currentVelocity, float smoothTime, float maxSpeed,
+                            float deltaTime) {
+    return vector_ops::SmoothDamp(current, target, currentVelocity, smoothTime, maxSpeed, deltaTime);
 }
 
 Vector3 Vector3::SlerpUnclamped(const Vector3& a, const Vector3& b, float t) {
