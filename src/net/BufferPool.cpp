@@ -29,13 +29,14 @@ std::size_t BufferPool::ClassOf(std::size_t count) const {
 ByteBuffer BufferPool::Take(std::size_t count) {
     const std::size_t index = ClassOf(count);
     if (index >= m_Classes.size()) return ByteBuffer::Allocate(count);
+    if (m_Classes[index].Count()) m_IdleBytes -= m_ClassSizes[index];
     return m_Classes[index].Take();
 }
 
 ByteBuffer BufferPool::TakeIdle(std::size_t count) {
     ByteBuffer buffer;
     const std::size_t index = ClassOf(count);
-    if (index < m_Classes.size()) m_Classes[index].TryTake(buffer);
+    if (index < m_Classes.size() && m_Classes[index].TryTake(buffer)) m_IdleBytes -= buffer.capacity;
     return buffer;
 }
 
@@ -44,16 +45,16 @@ ByteBuffer BufferPool::Make(std::size_t count) const {
     return ByteBuffer::Allocate(index < m_ClassSizes.size() ? m_ClassSizes[index] : count);
 }
 
-void BufferPool::Return(ByteBuffer buffer) {
-    const std::size_t index = ClassOf(buffer.capacity);
-    if (index >= m_Classes.size() || m_ClassSizes[index] != buffer.capacity || !buffer.bytes) return;
-    m_Classes[index].Return(std::move(buffer));
-}
+void BufferPool::Return(ByteBuffer buffer) { Keep(buffer); }
 
 bool BufferPool::Keep(ByteBuffer& buffer) {
     const std::size_t index = ClassOf(buffer.capacity);
     if (index >= m_Classes.size() || m_ClassSizes[index] != buffer.capacity || !buffer.bytes) return false;
-    return m_Classes[index].TryKeep(buffer);
+    if (m_IdleBytes + buffer.capacity > kIdleBytesTotal && m_Classes[index].Count() >= kMinIdlePerClass) return false;
+    const std::size_t capacity = buffer.capacity;
+    if (!m_Classes[index].TryKeep(buffer)) return false;
+    m_IdleBytes += capacity;
+    return true;
 }
 
 std::size_t BufferPool::Count() const {
@@ -63,13 +64,12 @@ std::size_t BufferPool::Count() const {
 }
 
 std::size_t BufferPool::IdleBytes() const {
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; i < m_Classes.size(); ++i) bytes += m_Classes[i].Count() * m_ClassSizes[i];
-    return bytes;
+    return m_IdleBytes;
 }
 
 void BufferPool::Clear() {
     for (auto& pool : m_Classes) pool.Clear();
+    m_IdleBytes = 0;
 }
 
 }  // namespace Kestrune

@@ -12,8 +12,10 @@ namespace Kestrune {
 class BufferPool {
 public:
     static constexpr std::size_t kSmallestClass = 64;
-    // Idle bytes a class may keep; at least kMinIdlePerClass buffers whatever their size.
-    static constexpr std::size_t kIdleBytesPerClass = 256 * 1024;
+    // Idle bytes a class may keep, so a frame's batch of one size comes back whole; at least
+    // kMinIdlePerClass buffers whatever their size. All classes together keep kIdleBytesTotal.
+    static constexpr std::size_t kIdleBytesPerClass = 2 * 1024 * 1024;
+    static constexpr std::size_t kIdleBytesTotal = 4 * 1024 * 1024;
     static constexpr std::size_t kMinIdlePerClass = 4;
 
     // Buffers up to maxSize bytes; the largest class is exactly maxSize.
@@ -39,6 +41,7 @@ private:
 
     std::vector<std::size_t> m_ClassSizes;
     std::vector<Pool<ByteBuffer>> m_Classes;
+    std::size_t m_IdleBytes = 0;
 };
 
 }  // namespace Kestrune

@@ -7,6 +7,11 @@
 
 namespace Kestrune {
 
+namespace {
+// Runs up to this many bytes are copied while the queue is locked.
+constexpr std::size_t kCopyUnderLockBytes = 16 * 1024;
+}  // namespace
+
 MagnificentReceivePipe::MagnificentReceivePipe(int maxMessageSize)
     : m_Pool(static_cast<std::size_t>(std::max(maxMessageSize, 1))) {}
 
@@ -21,6 +26,32 @@ MagnificentReceivePipe::Reached MagnificentReceivePipe::EnqueueData(
     const Limits& limits, std::size_t& queued) {
     queued = 0;
     if (messages.empty()) return Check(connectionId, limits);
+    std::size_t runBytes = 0;
+    for (const auto& message : messages) runBytes += message.size();
+    if (runBytes <= kCopyUnderLockBytes) {
+        // A run of small messages: taking, copying and queueing them in one locked step
+        // costs less than the handover, and the main thread waits a moment at most.
+        auto lock = Acquire(m_Lock);
+        int& count = m_QueueCounter[connectionId];
+        Reached reached = Reached::None;
+        for (const auto& message : messages) {
+            const bool usePool = !message.empty() && message.size() <= poolLimit;
+            if (reached != Reached::None) {
+                // Past the limit: the pool is left as the staged path leaves it, holding a
+                // buffer for each refused message it would have pooled.
+                if (usePool && message.size() <= m_Pool.maxSize()) {
+                    ByteBuffer spare = m_Pool.Make(message.size());
+                    m_Pool.Keep(spare);
+                }
+                continue;
+            }
+            Store(connectionId, EventType::Data, message, usePool);
+            ++count;
+            ++queued;
+            reached = Compare(count, limits, m_QueuedBytes);
+        }
+        return reached;
+    }
     // Idle buffers are taken under the lock; missing ones are made and everything is copied
     // outside it, so the main thread never waits on an allocation or a copy.
     // One receive thread fills a run at a time; its entries keep their storage between runs.

@@ -12,8 +12,9 @@ namespace Kestrune {
 template <typename T>
 class RingQueue {
 public:
-    // An emptied queue keeps up to this many slots.
-    static constexpr std::size_t kKeptSlots = 1024;
+    // An emptied queue keeps up to this many slots: enough for a few frames' batches of small
+    // messages, so steady traffic does not regrow the array on every pass.
+    static constexpr std::size_t kKeptSlots = 8192;
 
     std::size_t size() const { return m_Size; }
     bool empty() const { return m_Size == 0; }

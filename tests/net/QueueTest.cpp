@@ -247,11 +247,22 @@ TEST(BufferPool, SizesBuffersByClassUpToTheMaximumExactly) {
     EXPECT_EQ(pool.Take(1048).capacity, 1536u);
     EXPECT_EQ(pool.Take(98305).capacity, 102400u);
     EXPECT_EQ(pool.Take(102400).capacity, 102400u);
-    for (int i = 0; i < 10; ++i) pool.Return(pool.Take(102400));
-    for (int i = 0; i < 10; ++i) pool.Return(ByteBuffer::Allocate(102400));
-    EXPECT_EQ(pool.Count(), BufferPool::kMinIdlePerClass);
+    const std::size_t bound = std::max(BufferPool::kMinIdlePerClass, BufferPool::kIdleBytesPerClass / 102400);
+    for (std::size_t i = 0; i < bound; ++i) pool.Return(pool.Take(102400));
+    for (std::size_t i = 0; i < bound; ++i) pool.Return(ByteBuffer::Allocate(102400));
+    EXPECT_EQ(pool.Count(), bound);
     pool.Return(ByteBuffer::Allocate(300));
-    EXPECT_EQ(pool.Count(), BufferPool::kMinIdlePerClass) << "a buffer of no class is dropped";
+    EXPECT_EQ(pool.Count(), bound) << "a buffer of no class is dropped";
+}
+
+TEST(BufferPool, AllClassesTogetherKeepABoundedNumberOfIdleBytes) {
+    BufferPool pool(102400);
+    // Every class offered a full batch of its own: the shared bound stops what each class would keep.
+    for (std::size_t size : {64u, 1536u, 24576u, 65536u, 102400u}) {
+        for (int i = 0; i < 4000; ++i) pool.Return(pool.Make(size));
+    }
+    EXPECT_LE(pool.IdleBytes(), BufferPool::kIdleBytesTotal + 5 * BufferPool::kMinIdlePerClass * 102400);
+    EXPECT_GE(pool.IdleBytes(), BufferPool::kIdleBytesTotal - 102400);
 }
 
 }  // namespace

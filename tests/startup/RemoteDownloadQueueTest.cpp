@@ -121,7 +121,8 @@ TEST_F(RemoteDownloadQueueTest, ThreeFilesWithALimitOfTwoStartTheThirdWhenOneEnd
 
     m_Server.Release("/f/a.bundle");
     ASSERT_TRUE(WaitFor([&] { return a->result.has_value(); }));
-    EXPECT_TRUE(c->handler->IsDonwnloading());
+    // The freed place starts the third on the download thread, so it may already be through.
+    EXPECT_TRUE(c->handler->IsDonwnloading() || c->handler->IsDone());
     EXPECT_FALSE(b->handler->IsDone());
     ASSERT_TRUE(WaitFor([&] { return c->result.has_value(); }));
     m_Server.Release("/f/b.bundle");

@@ -155,6 +155,8 @@ void CanvasUpdateRegistry::UnRegisterCanvasElementForRebuild(ICanvasElement* ele
 }
 
 namespace {
+constexpr std::size_t kPrefetchAhead = 4;
+
 int ParentCount(Transform* t) {
     int n = 0;
     for (Transform* p = t ? t->parent() : nullptr; p; p = p->parent()) ++n;
@@ -189,6 +191,8 @@ void CanvasUpdateRegistry::PerformUpdate() {
     for (int phase = static_cast<int>(CanvasUpdate::PreRender); phase < static_cast<int>(CanvasUpdate::MaxUpdateValue);
          ++phase) {
         for (std::size_t k = 0; k < m_Graphic.items.size(); ++k) {
+            // The elements lie scattered in memory: ask for one a few steps ahead.
+            if (k + kPrefetchAhead < m_Graphic.items.size()) __builtin_prefetch(m_Graphic.items[k + kPrefetchAhead].element);
             Entry e = m_Graphic.items[k];
             if (Valid(e)) Guarded([&] { e.element->Rebuild(static_cast<CanvasUpdate>(phase)); });
         }

@@ -190,7 +190,7 @@ void Graphic::DoMeshGeneration() {
     s_InUse = true;
     vh.Clear();
     RectTransform* rt = rectTransform();
-    if (rt && rt->rect().width() >= 0 && rt->rect().height() >= 0) {
+    if (const Rect r = rt ? rt->rect() : Rect(); rt && r.width() >= 0 && r.height() >= 0) {
         OnPopulateMesh(vh);
     } else {
         vh.Clear();

@@ -83,6 +83,19 @@ struct ScratchFrame {
     ~ScratchFrame() { list.erase(list.begin() + static_cast<std::ptrdiff_t>(base), list.end()); }
 };
 
+// The children of a big group lie scattered in memory: while one child is walked, the
+// objects and component lists of the next few are asked for.
+void PrefetchChild(const std::vector<ObjRef<Transform>>& kids, std::size_t i, std::size_t end) {
+    constexpr std::size_t kObjectAhead = 4, kComponentsAhead = 2;
+    if (i + kObjectAhead < end)
+        if (Transform* t = kids[i + kObjectAhead].Get()) __builtin_prefetch(t->gameObject());
+    if (i + kComponentsAhead < end)
+        if (Transform* t = kids[i + kComponentsAhead].Get(); t && t->gameObject()) {
+            const auto& components = t->gameObject()->components();
+            if (!components.empty()) __builtin_prefetch(components.data());
+        }
+}
+
 void PerformLayoutCalculation(RectTransform* rect, void (*action)(ILayoutElement*)) {
     if (!rect) return;
     GameObject* go = rect->gameObject();
@@ -101,8 +114,10 @@ void PerformLayoutCalculation(RectTransform* rect, void (*action)(ILayoutElement
     ScratchFrame<ObjRef<Transform>> kids;
     for (Transform* k : rect->children()) kids.list.emplace_back(k);
     const std::size_t kidsEnd = kids.list.size();
-    for (std::size_t i = kids.base; i < kidsEnd; ++i)
+    for (std::size_t i = kids.base; i < kidsEnd; ++i) {
+        PrefetchChild(kids.list, i, kidsEnd);
         PerformLayoutCalculation(InterfaceCast<RectTransform>(kids.list[i].Get()), action);
+    }
     for (std::size_t i = elements.base; i < elementsEnd; ++i) action(elements.list[i]);
 }
 
@@ -129,8 +144,10 @@ void PerformLayoutControl(RectTransform* rect, void (*action)(ILayoutController*
     ScratchFrame<ObjRef<Transform>> kids;
     for (Transform* k : rect->children()) kids.list.emplace_back(k);
     const std::size_t kidsEnd = kids.list.size();
-    for (std::size_t i = kids.base; i < kidsEnd; ++i)
+    for (std::size_t i = kids.base; i < kidsEnd; ++i) {
+        PrefetchChild(kids.list, i, kidsEnd);
         PerformLayoutControl(InterfaceCast<RectTransform>(kids.list[i].Get()), action);
+    }
 }
 }  // namespace
 
