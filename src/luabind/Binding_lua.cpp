@@ -6,6 +6,7 @@
 #include "engine/lua/SceneBindings.h"
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiLua.h"
 #include "luabind/BindingTypes.h"
 #include "luabind/binding/LuaBehaviour.h"
 #include "luabind/binding/LuaBinding.h"
@@ -24,12 +25,10 @@ using Ext = LuaBindingExtensions;
 // The scene types handed to the scripts (instance tables hold the object and its
 // transform). Left alone when another area bound them first.
 void BindSceneTypes(Env& env) {
-    engine::lua::BindScene(env);
-    if (!env.Types().Of<engine::ui::RawImage>())
-        env.Class<engine::ui::RawImage>("engine.ui.RawImage").Base<engine::Behaviour>();
+    engine::ui::BindGraphicBases(env);
     if (!env.Types().Of<engine::skeleton::SkeletonGraphic>())
         env.Class<engine::skeleton::SkeletonGraphic>("engine.skeleton.SkeletonGraphic")
-            .Base<engine::Behaviour>()
+            .Base<engine::ui::MaskableGraphic>()
             .Property("IsValid", &engine::skeleton::SkeletonGraphic::IsValid);
 }
 

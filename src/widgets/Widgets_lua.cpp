@@ -51,14 +51,11 @@ std::vector<engine::render::Renderer*> Renderers(const RendererVisibleToggle& t)
 void BindWidgets(Env& env) {
     engine::lua::BindScene(env);
     using engine::render::Renderer;
-    if (!env.Types().Of<Renderer>())
-        env.Class<Renderer>("engine.render.Renderer")
-            .Base<engine::Behaviour>()
-            .Property("isVisible", &Renderer::isVisible);
-    if (!env.Types().Of<engine::render::SpriteRenderer>())
-        env.Class<engine::render::SpriteRenderer>("engine.render.SpriteRenderer").Base<Renderer>();
-    if (!env.Types().Of<engine::render::MeshRenderer>())
-        env.Class<engine::render::MeshRenderer>("engine.render.MeshRenderer").Base<Renderer>();
+    // Another area may have bound the renderers first, without their members.
+    auto renderer = env.Class<Renderer>("engine.render.Renderer").Base<engine::Behaviour>();
+    if (!renderer.Type().FindMember("isVisible")) renderer.Property("isVisible", &Renderer::isVisible);
+    env.Class<engine::render::SpriteRenderer>("engine.render.SpriteRenderer").Base<Renderer>();
+    env.Class<engine::render::MeshRenderer>("engine.render.MeshRenderer").Base<Renderer>();
     env.Class<RendererVisibleToggle>("RendererVisibleToggle")
         .Property("auto", &RendererVisibleToggle::Auto, &RendererVisibleToggle::set_Auto)
         .Property("isOn", &RendererVisibleToggle::isOn, &RendererVisibleToggle::set_isOn)

@@ -16,7 +16,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/core/GameObject.h"
+#include "engine/anim/PlayableDirector.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/BaseInput.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/TextMeshUI.h"
 #include "engine/ui/BaseInputModule.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -116,6 +120,49 @@ TEST_F(HostTest, FullScreenFittersFollowTheScreen) {
     EXPECT_EQ(rect->anchorMin(), engine::Vector2(0.5f, 0));
     EXPECT_EQ(rect->anchorMax(), engine::Vector2(0.5f, 1));
     engine::Screen::SetNativeSize(1080, 1920);
+}
+
+// With every area's binder run, a component reaches its object and the members of each of
+// its bases, whichever binder bound it first.
+TEST_F(HostTest, BoundComponentsReachTheirObjectAndEveryBase) {
+    auto* ui = engine::GameObject::Create<engine::ui::RectTransform>("Faces");
+    auto* world = engine::GameObject::Create("WorldFaces");
+    auto global = CV::Lua::LuaManager::global();
+    global.Set("uiObject", ui);
+    global.Set("worldObject", world);
+    global.Set("textMesh", ui->AddComponent<engine::text::TextMeshUI>());
+    global.Set("image", engine::GameObject::Create<engine::ui::RectTransform>("Picture")->AddComponent<engine::ui::Image>());
+    global.Set("dropdown", engine::GameObject::Create<engine::ui::RectTransform>("Choice")->AddComponent<engine::ui::Dropdown>());
+    global.Set("sprite", world->AddComponent<engine::render::SpriteRenderer>());
+    global.Set("director", engine::GameObject::Create("Cutscene")->AddComponent<engine::anim::PlayableDirector>());
+    // name, then the members it must reach through its bases (nil means missing).
+    const std::string failures = CV::Lua::LuaManager::DoString(R"(
+        local cases = {
+            {'textMesh', function(c) return c.gameObject == uiObject, c.enabled ~= nil, c.color, c.maskable ~= nil, c:IsActive() ~= nil end},
+            {'image', function(c) return c.gameObject.name == 'Picture', c.enabled ~= nil, c.color, c.maskable ~= nil, c.SetAlpha end},
+            {'dropdown', function(c) return c.gameObject.name == 'Choice', c.enabled ~= nil, c:IsActive() ~= nil, c.SetOptions end},
+            {'sprite', function(c) return c.gameObject == worldObject, c.enabled ~= nil, c.isVisible ~= nil end},
+            {'director', function(c) return c.gameObject.name == 'Cutscene', c.enabled ~= nil, c.transform end},
+        }
+        local failures = {}
+        for _, case in ipairs(cases) do
+            local results = table.pack(pcall(case[2], _G[case[1]]))
+            if not results[1] then
+                failures[#failures + 1] = case[1] .. ': ' .. tostring(results[2])
+            end
+            for i = 2, results.n do
+                if results[i] == nil or results[i] == false then
+                    failures[#failures + 1] = case[1] .. ': member ' .. (i - 1) .. ' missing'
+                end
+            end
+        end
+        return table.concat(failures, '; ')
+    )", "bases")[0].As<std::string>();
+    EXPECT_EQ(failures, "");
+    for (const char* name : {"uiObject", "worldObject", "textMesh", "image", "dropdown", "sprite", "director"})
+        global.Set(name, nullptr);
+    for (const char* name : {"Faces", "WorldFaces", "Picture", "Choice", "Cutscene"})
+        engine::Object::DestroyImmediate(engine::GameObject::Find(name));
 }
 
 TEST_F(HostTest, TheDefaultCanvasMaterialTakesTheUIShader) {

@@ -5,6 +5,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/lua/Binders.h"
 #include "engine/lua/Env.h"
+#include "engine/lua/SceneBindings.h"
 
 namespace engine::anim {
 
@@ -16,9 +17,8 @@ void Bind(lua::Env& env) {
         .Value("Loop", DirectorWrapMode::Loop)
         .Value("None", DirectorWrapMode::None);
     env.Enum<PlayState>("engine.anim.PlayState").Value("Paused", PlayState::Paused).Value("Playing", PlayState::Playing);
-    auto director = env.Class<PlayableDirector>("engine.anim.PlayableDirector");
-    // Seen as a behaviour when the scene types are bound first.
-    if (env.Types().Of<Behaviour>()) director.Base<Behaviour>();
+    lua::BindScene(env);
+    auto director = env.Class<PlayableDirector>("engine.anim.PlayableDirector").Base<Behaviour>();
     director.Method("Play", [](PlayableDirector& d) { d.Play(); })
         .Method("Pause", &PlayableDirector::Pause)
         .Method("Resume", &PlayableDirector::Resume)

@@ -1,6 +1,8 @@
 #include "engine/lua/Class.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/lua/StackGuard.h"
 
@@ -338,9 +340,20 @@ void AddMember(TypeInfo* type, MemberInfo member) {
 }
 
 void LinkBase(lua_State* L, TypeInfo* type, const TypeInfo* base, void* (*up)(void*)) {
-    if (!type->bases.empty()) throw std::logic_error("lua: " + type->name + " already has a base");
     if (type->kind != TypeKind::Class || base->kind != TypeKind::Class)
         throw std::logic_error("lua: only classes derive from classes");
+    if (!type->bases.empty()) {
+        const TypeInfo* current = type->bases.front().base;
+        // Binders run in any order: one that knows only a farther base may come first, so a
+        // nearer base replaces it and a farther one later leaves the nearer in place.
+        if (current == base || current->IsA(base)) return;
+        if (!base->IsA(current))
+            throw std::logic_error("lua: " + type->name + " derives from " + current->name + ", not from " + base->name);
+        auto& siblings = const_cast<TypeInfo*>(current)->derived;
+        std::erase(siblings, type);
+        type->bases.clear();
+    }
+    if (base->IsA(type)) throw std::logic_error("lua: " + type->name + " cannot derive from itself");
     type->bases.push_back({base, up});
     const_cast<TypeInfo*>(base)->derived.push_back(type);
     StackGuard guard(L);

@@ -113,6 +113,8 @@ public:
     const TypeInfo& Type() const { return *m_Type; }
 
     // Members of B (bound before) become visible, and a T passes where a B is expected.
+    // Naming a base again is harmless: a base deriving from the one set replaces it, a base
+    // the set one derives from keeps it, and an unrelated one throws.
     template <typename B>
     ClassBuilder& Base() {
         static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);

@@ -2,6 +2,8 @@
 // the call), the dropdowns, the input fields, the soft keyboard and the text-mesh text.
 #include "engine/lua/Binders.h"
 #include "engine/lua/Env.h"
+#include "engine/lua/SceneBindings.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/BaseRaycaster.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventData.h"
@@ -98,26 +100,6 @@ void BindEventRecords(Env& env) {
         .Method("IsPointerMoving", &P::IsPointerMoving)
         .Method("IsScrolling", &P::IsScrolling)
         .Method("IsHovering", [](const P& e, GameObject* go) { return e.IsHovering(go); });
-}
-
-// The UI bases the widgets sit on, unless another area bound them first.
-void BindBases(Env& env) {
-    if (!env.Types().Of<UIBehaviour>()) {
-        auto b = env.Class<UIBehaviour>("engine.ui.UIBehaviour");
-        if (env.Types().Of<Behaviour>()) b.Base<Behaviour>();
-        b.Method("IsActive", [](const UIBehaviour& u) { return u.IsActive(); });
-    }
-    if (!env.Types().Of<Graphic>())
-        env.Class<Graphic>("engine.ui.Graphic")
-            .Base<UIBehaviour>()
-            .Property("color", &Graphic::color, [](Graphic& g, const Color& c) { g.set_color(c); })
-            .Property("raycastTarget", &Graphic::raycastTarget, &Graphic::set_raycastTarget)
-            .Method("SetAllDirty", [](Graphic& g) { g.SetAllDirty(); })
-            .Method("SetVerticesDirty", [](Graphic& g) { g.SetVerticesDirty(); });
-    if (!env.Types().Of<MaskableGraphic>())
-        env.Class<MaskableGraphic>("engine.ui.MaskableGraphic")
-            .Base<Graphic>()
-            .Property("maskable", &MaskableGraphic::maskable, &MaskableGraphic::set_maskable);
 }
 
 void BindTextMeshUI(Env& env) {
@@ -225,12 +207,12 @@ void BindKeyboard(Env& env) {
 
 void Bind(Env& env) {
     BindEventRecords(env);
-    BindBases(env);
+    BindGraphicBases(env);
     if (!env.Types().Of<Text>())
         env.Class<Text>("engine.ui.Text")
-            .Base<MaskableGraphic>()
             .Property("text", [](const Text& t) { return t.text(); }, [](Text& t, const std::string& v) { t.set_text(v); })
             .Property("fontSize", &Text::fontSize, &Text::set_fontSize);
+    env.Class<Text>("engine.ui.Text").Base<MaskableGraphic>();
     BindTextMeshUI(env);
     BindDropdown<Dropdown>(env, "engine.ui.Dropdown");
     BindDropdown<text::TextMeshDropdown>(env, "engine.text.TextMeshDropdown");
@@ -242,6 +224,25 @@ void Bind(Env& env) {
 }
 
 }  // namespace
+
+void BindGraphicBases(Env& env) {
+    lua::BindScene(env);
+    // Bases every time, members when missing: another area may have bound a type first.
+    auto behaviour = env.Class<UIBehaviour>("engine.ui.UIBehaviour").Base<Behaviour>();
+    if (!behaviour.Type().FindMember("IsActive"))
+        behaviour.Method("IsActive", [](const UIBehaviour& u) { return u.IsActive(); });
+    auto graphic = env.Class<Graphic>("engine.ui.Graphic").Base<UIBehaviour>();
+    if (!graphic.Type().FindMember("color"))
+        graphic.Property("color", &Graphic::color, [](Graphic& g, const Color& c) { g.set_color(c); })
+            .Property("raycastTarget", &Graphic::raycastTarget, &Graphic::set_raycastTarget)
+            .Method("SetAllDirty", [](Graphic& g) { g.SetAllDirty(); })
+            .Method("SetVerticesDirty", [](Graphic& g) { g.SetVerticesDirty(); });
+    auto maskable = env.Class<MaskableGraphic>("engine.ui.MaskableGraphic").Base<Graphic>();
+    if (!maskable.Type().FindMember("maskable"))
+        maskable.Property("maskable", &MaskableGraphic::maskable, &MaskableGraphic::set_maskable);
+    env.Class<Image>("engine.ui.Image").Base<MaskableGraphic>();
+    env.Class<RawImage>("engine.ui.RawImage").Base<MaskableGraphic>();
+}
 
 void RegisterUiLua() { lua::Binders::Add(&Bind); }
 

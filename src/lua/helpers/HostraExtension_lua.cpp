@@ -39,7 +39,7 @@ template <typename T, typename Base>
 engine::lua::ClassBuilder<T> Extend(Env& env, std::string_view defaultName) {
     const TypeInfo* known = env.Types().Of<T>();
     auto b = env.Class<T>(known ? std::string_view(known->name) : defaultName);
-    if (!known && env.Types().Of<Base>()) b.template Base<Base>();
+    if (env.Types().Of<Base>()) b.template Base<Base>();
     return b;
 }
 

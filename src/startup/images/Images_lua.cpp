@@ -8,6 +8,7 @@
 #include "engine/core/Debug.h"
 #include "engine/lua/Binders.h"
 #include "engine/lua/Env.h"
+#include "engine/ui/UiLua.h"
 #include "engine/lua/Function.h"
 #include "engine/ui/Image.h"
 #include "startup/images/CachedTextureWebRequest.h"
@@ -30,11 +31,9 @@ void BindImages(Env& env) {
             .Property("width", &Texture2D::width)
             .Property("height", &Texture2D::height)
             .Property("isReadable", &Texture2D::isReadable);
-    if (!env.Types().Of<engine::ui::Image>()) env.Class<engine::ui::Image>("engine.ui.Image");
-    if (!env.Types().Of<engine::ui::RawImage>()) env.Class<engine::ui::RawImage>("engine.ui.RawImage");
+    engine::ui::BindGraphicBases(env);
 
-    auto helper = env.Class<LoadImageHelper>("CV.LoadImageHelper");
-    if (env.Types().Of<engine::Behaviour>()) helper.Base<engine::Behaviour>();
+    auto helper = env.Class<LoadImageHelper>("CV.LoadImageHelper").Base<engine::Behaviour>();
     helper.Field("defaultUrl", &LoadImageHelper::defaultUrl)
         .Method("LoadRawImage", [](LoadImageHelper& h, engine::ui::RawImage* image, const std::string& url) { h.LoadRawImage(image, url); })
         .Method("LoadImage", [](LoadImageHelper& h, engine::ui::Image* image, const std::string& url) { h.LoadImage(image, url); });

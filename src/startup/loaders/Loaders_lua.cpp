@@ -2,6 +2,7 @@
 // events with Add/Remove.
 #include "engine/lua/Binders.h"
 #include "engine/lua/Env.h"
+#include "engine/ui/UiLua.h"
 #include "startup/loaders/AtlasLoaders.h"
 #include "startup/loaders/LoaderTypes.h"
 #include "startup/loaders/Loaders.h"
@@ -24,11 +25,9 @@ void LoadText(AssetLoaderBase& loader, const std::string& key) { loader.LoadAsyn
 void BindLoaders(Env& env) {
     if (!env.Types().Of<engine::render::Sprite>())
         env.Class<engine::render::Sprite>("engine.render.Sprite").Property("name", [](const engine::render::Sprite& s) { return s.name(); });
-    if (!env.Types().Of<engine::render::SpriteRenderer>()) {
-        auto renderer = env.Class<engine::render::SpriteRenderer>("engine.render.SpriteRenderer");
-        if (env.Types().Of<engine::Behaviour>()) renderer.Base<engine::Behaviour>();
-    }
-    if (!env.Types().Of<engine::ui::Image>()) env.Class<engine::ui::Image>("engine.ui.Image");
+    engine::ui::BindGraphicBases(env);
+    env.Class<engine::render::Renderer>("engine.render.Renderer").Base<engine::Behaviour>();
+    env.Class<engine::render::SpriteRenderer>("engine.render.SpriteRenderer").Base<engine::render::Renderer>();
 
     env.Class<TexturePacker::SpriteAtlas>("Corvane.TexturePacker.SpriteAtlas")
         .Property("tag", &TexturePacker::SpriteAtlas::tag)

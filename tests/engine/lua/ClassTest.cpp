@@ -47,6 +47,22 @@ struct Circle : Shape {
     double radius = 2.5;
 };
 
+// A chain of three and an unrelated class, bound by binders in different orders.
+struct Node {
+    virtual ~Node() = default;
+    int tag = 1;
+};
+struct Widget : Node {
+    bool shown = true;
+};
+struct Label : Widget {
+    std::string caption = "ok";
+};
+struct Stranger {
+    int n = 0;
+};
+struct Mixed : Stranger, Label {};
+
 struct Vec2 {
     float x = 0;
     float y = 0;
@@ -261,6 +277,57 @@ TEST_F(ClassTest, DerivedObjectsSeeBaseMembersAndPassAsBase) {
         assert(CV.Circle.Make(false):Kind() == 'shape')
     )");
     EXPECT_NE(ErrorOf("CV.Shape.Make(false).radius = 1").find("no such member"), std::string::npos);
+}
+
+// Whichever binder names a base first, a type ends on its nearest bound base; an unrelated
+// base is refused.
+TEST(ClassBases, NearestBaseWinsWhateverTheBinderOrder) {
+    struct Case {
+        const char* order;
+        std::vector<int> steps;  // 1: Label on Node, 2: Label on Widget, 3: Widget on Node
+    };
+    const Case cases[] = {
+        {"farther base first", {1, 3, 2}},
+        {"nearer base first", {3, 2, 1}},
+        {"nearer base before its own base", {2, 3, 1}},
+        {"same base twice", {3, 2, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        Env env;
+        env.Class<CV::Node>("CV.Node").Field("tag", &CV::Node::tag);
+        env.Class<CV::Widget>("CV.Widget").Field("shown", &CV::Widget::shown);
+        env.Class<CV::Label>("CV.Label").Field("caption", &CV::Label::caption);
+        env.Class<CV::Mixed>("CV.Mixed").Base<CV::Label>();
+        for (int step : c.steps) {
+            if (step == 1) env.Class<CV::Label>("CV.Label").Base<CV::Node>();
+            if (step == 2) env.Class<CV::Label>("CV.Label").Base<CV::Widget>();
+            if (step == 3) env.Class<CV::Widget>("CV.Widget").Base<CV::Node>();
+        }
+        const TypeInfo* label = env.Types().Of<CV::Label>();
+        ASSERT_EQ(label->bases.size(), 1u);
+        EXPECT_EQ(label->bases[0].base, env.Types().Of<CV::Widget>());
+        EXPECT_EQ(env.Types().Of<CV::Node>()->derived, std::vector<TypeInfo*>{env.Types().Of<CV::Widget>()});
+        // A Mixed's Label part sits after its Stranger part: each step casts its own way.
+        auto mixed = std::make_shared<CV::Mixed>();
+        mixed->tag = 7;
+        env.Global().Set("m", mixed);
+        auto result = env.TryDoString("return m.tag, m.shown, m.caption", "=bases");
+        ASSERT_TRUE(result) << result.Error();
+        EXPECT_EQ(result.Value()[0].As<int>(), 7);
+        EXPECT_TRUE(result.Value()[1].As<bool>());
+        EXPECT_EQ(result.Value()[2].As<std::string>(), "ok");
+    }
+    Env env;
+    env.Class<CV::Stranger>("CV.Stranger");
+    env.Class<CV::Label>("CV.Label");
+    env.Class<CV::Mixed>("CV.Mixed").Base<CV::Stranger>();
+    try {
+        env.Class<CV::Mixed>("CV.Mixed").Base<CV::Label>();
+        ADD_FAILURE() << "an unrelated base was taken";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("CV.Mixed derives from CV.Stranger"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(ClassTest, CppExceptionsBecomeLuaErrors) {
