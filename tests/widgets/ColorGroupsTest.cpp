@@ -1,8 +1,9 @@
 // Tint and grey groups on real canvases stepped frame by frame: nested products in the
-// rebuilt meshes, exclusions, masks and texts left alone, replaced graphics, DOAlpha, elements
-// leaving with their last group, and the sprite-renderer group's materials.
+// rebuilt meshes, exclusions, masks, texts and their sub-meshes left alone, replaced graphics,
+// DOAlpha, elements leaving with their last group, and the sprite-renderer group's materials.
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/text/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/MaskableGraphic.h"
 #include "engine/ui/TextMeshUI.h"
@@ -90,6 +91,22 @@ TEST_F(ColorGroupsTest, MasksAndTextsGetNoElementButTextsTakeTheirColours) {
     group->set_isGrey(false);
     EXPECT_EQ(plain->color(), Color(0.9f, 0.9f, 0.9f, 1));
     EXPECT_EQ(tuned->color(), Color::white);
+}
+
+TEST_F(ColorGroupsTest, ATextsSubMeshForAnotherFontGetsNoElement) {
+    auto* own = Object::Create<engine::text::Font>("GroupOwnFont", true, 16);
+    Object::Create<engine::text::Font>("GroupOtherFont", true, 16);
+    CanvasColorGroup* group = Group(canvas, "Group", Color::white);
+    auto* label = MakeRect("Label", group->gameObject())->AddComponent<engine::text::TextMeshUI>();
+    label->set_font(own);
+    label->set_text("ab<font=GroupOtherFont>cd</font>");
+    Image* image = ImageUnder(group->gameObject());
+    Step();
+    Step();
+    auto subs = label->subMeshes();
+    ASSERT_EQ(subs.size(), 1u);
+    EXPECT_NE(image->GetComponent<CanvasColorElement>(), nullptr);
+    EXPECT_EQ(subs[0]->GetComponent<CanvasColorElement>(), nullptr);
 }
 
 TEST_F(ColorGroupsTest, AGraphicThatReplacedAnotherAtTheSameCountGetsItsElement) {

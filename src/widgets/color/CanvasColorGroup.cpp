@@ -100,7 +100,7 @@ void CanvasColorGroup::ScanRenderers() {
     for (MaskableGraphic* g : m_Scan) {
         if (ContainsExcludeRenderer(g)) continue;
         if (g->GetComponent<engine::ui::Mask>()) continue;
-        if (dynamic_cast<engine::text::TextMeshUI*>(g)) continue;
+        if (dynamic_cast<engine::text::TextMeshUI*>(g) || dynamic_cast<engine::text::TextMeshUISubMesh*>(g)) continue;
         if (g->GetComponent<CanvasColorElement>()) continue;
         auto* element = g->gameObject()->AddComponent<CanvasColorElement>();
         element->set_hideFlags(engine::HideFlags::HideInHierarchy | engine::HideFlags::DontSave);
