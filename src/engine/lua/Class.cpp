@@ -38,8 +38,9 @@ int BoxToString(lua_State* L) {
 
 int RunAccessor(lua_State* L, FunctionEntry* accessor) { return accessor->run(L, accessor); }
 
-// __index of instances: upvalue 1 is the members table (falling back to the base's).
-int InstanceIndex(lua_State* L) {
+// __index of instances and of class tables: upvalue 1 is the members table (falling back to
+// the base's); a property runs its getter, anything else is the table's value.
+int MemberIndex(lua_State* L) {
     lua_pushvalue(L, 2);
     if (lua_gettable(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
         auto* property = static_cast<PropertyEntry*>(lua_touserdata(L, -1));
@@ -51,46 +52,30 @@ int InstanceIndex(lua_State* L) {
     return 1;
 }
 
+// Writes key 2 through a property's setter when upvalue 1 names one. Answers false, with the
+// looked-up value left on the stack, when the key is no property.
+bool SetThroughProperty(lua_State* L) {
+    lua_pushvalue(L, 2);
+    if (lua_gettable(L, lua_upvalueindex(1)) != LUA_TLIGHTUSERDATA) return false;
+    auto* property = static_cast<PropertyEntry*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    if (!property->setter) luaL_error(L, "'%s' is read-only", property->name.c_str());
+    lua_settop(L, 3);
+    if (RunAccessor(L, property->setter) < 0) lua_error(L);
+    return true;
+}
+
 // __newindex of instances: only properties with a setter can be written.
 int InstanceNewIndex(lua_State* L) {
-    lua_pushvalue(L, 2);
-    if (lua_gettable(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
-        auto* property = static_cast<PropertyEntry*>(lua_touserdata(L, -1));
-        lua_pop(L, 1);
-        if (!property->setter) return luaL_error(L, "'%s' is read-only", property->name.c_str());
-        lua_settop(L, 3);
-        int n = RunAccessor(L, property->setter);
-        return n >= 0 ? 0 : lua_error(L);
-    }
+    if (SetThroughProperty(L)) return 0;
     auto* type = static_cast<const TypeInfo*>(lua_touserdata(L, lua_upvalueindex(2)));
     const char* key = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : luaL_typename(L, 2);
     return luaL_error(L, "cannot set '%s' on %s: no such member", key, type->name.c_str());
 }
 
-// __index of class tables: static properties and inherited statics.
-int StaticIndex(lua_State* L) {
-    lua_pushvalue(L, 2);
-    if (lua_gettable(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
-        auto* property = static_cast<PropertyEntry*>(lua_touserdata(L, -1));
-        lua_pop(L, 1);
-        if (!property->getter) return luaL_error(L, "'%s' is write-only", property->name.c_str());
-        int n = RunAccessor(L, property->getter);
-        return n >= 0 ? n : lua_error(L);
-    }
-    return 1;
-}
-
 // __newindex of class tables: static properties; anything else is stored in the table.
 int StaticNewIndex(lua_State* L) {
-    lua_pushvalue(L, 2);
-    if (lua_gettable(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
-        auto* property = static_cast<PropertyEntry*>(lua_touserdata(L, -1));
-        lua_pop(L, 1);
-        if (!property->setter) return luaL_error(L, "'%s' is read-only", property->name.c_str());
-        lua_settop(L, 3);
-        int n = RunAccessor(L, property->setter);
-        return n >= 0 ? 0 : lua_error(L);
-    }
+    if (SetThroughProperty(L)) return 0;
     lua_pop(L, 1);
     lua_rawset(L, 1);
     return 0;
@@ -195,13 +180,13 @@ void SetClosureField(lua_State* L, int table, const char* name, lua_CFunction fn
     lua_setfield(L, table, name);
 }
 
-// Switches the type, and every type derived from it, to indexing through InstanceIndex.
+// Switches the type, and every type derived from it, to indexing through MemberIndex.
 void UseIndexFunction(lua_State* L, TypeInfo* type) {
     if (type->indexFunction) return;
     type->indexFunction = true;
     lua_rawgeti(L, LUA_REGISTRYINDEX, type->metatable);
     lua_rawgeti(L, LUA_REGISTRYINDEX, type->instanceMembers);
-    SetClosureField(L, -2, "__index", InstanceIndex, 1);
+    SetClosureField(L, -2, "__index", MemberIndex, 1);
     lua_pop(L, 1);
     for (TypeInfo* derived : type->derived) UseIndexFunction(L, derived);
 }
@@ -253,7 +238,7 @@ TypeInfo* BeginType(lua_State* L, std::string_view fullName, TypeKind kind, std:
         lua_newtable(L);
         int classMeta = lua_gettop(L);
         lua_pushvalue(L, statics);
-        SetClosureField(L, classMeta, "__index", StaticIndex, 1);
+        SetClosureField(L, classMeta, "__index", MemberIndex, 1);
         lua_pushvalue(L, statics);
         lua_pushlightuserdata(L, info);
         SetClosureField(L, classMeta, "__newindex", StaticNewIndex, 2);
