@@ -24,15 +24,8 @@ using namespace CV::LandMap;
 
 using engine::content::ReadEnabled;
 
+using engine::content::MapRefs;
 using engine::content::ReadRefs;
-
-template <typename T>
-std::vector<engine::ObjRef<T>> MapRefs(const std::vector<engine::ObjRef<T>>& refs, const CloneMap& map) {
-    std::vector<engine::ObjRef<T>> out;
-    out.reserve(refs.size());
-    for (const auto& ref : refs) out.push_back(map.Map(ref));
-    return out;
-}
 
 void ReadMapController(MapController& c, const Json& j, const TemplateResolver& r) {
     ReadEnabled(c, j);

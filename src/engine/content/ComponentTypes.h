@@ -149,4 +149,13 @@ void ReadRefs(const nlohmann::json& data, const char* field, const TemplateResol
     for (const nlohmann::json& e : *it) out.push_back(resolver.Get<T>(e));
 }
 
+// A list of references as it stands in a clone: entries inside the cloned tree map to their copies.
+template <typename T>
+std::vector<ObjRef<T>> MapRefs(const std::vector<ObjRef<T>>& refs, const CloneMap& map) {
+    std::vector<ObjRef<T>> out;
+    out.reserve(refs.size());
+    for (const auto& ref : refs) out.push_back(map.Map(ref));
+    return out;
+}
+
 }  // namespace engine::content

@@ -18,8 +18,7 @@ void GameObjectGroup::Deserialize(const nlohmann::json& data, const engine::cont
 }
 
 void GameObjectGroup::CopyFrom(const GameObjectGroup& source, const engine::content::CloneMap& map) {
-    m_gameObjects.clear();
-    for (const auto& go : source.m_gameObjects) m_gameObjects.push_back(map.Map(go));
+    m_gameObjects = engine::content::MapRefs(source.m_gameObjects, map);
 }
 
 }  // namespace CV::UISystem

@@ -33,8 +33,7 @@ void CopyDebugGrid(const DebugGrid& s, DebugGrid& t, const CloneMap& map) {
     t.m_LabelRoot = map.Map(s.m_LabelRoot);
     t.m_LabelTemplate = map.Map(s.m_LabelTemplate);
     t.m_SortingGroup = map.Map(s.m_SortingGroup);
-    t.m_Labels.clear();
-    for (const auto& label : s.m_Labels) t.m_Labels.push_back(map.Map(label));
+    t.m_Labels = engine::content::MapRefs(s.m_Labels, map);
     t.m_Grid = map.Map(s.m_Grid);
     t.m_GridRenderer = map.Map(s.m_GridRenderer);
 }
