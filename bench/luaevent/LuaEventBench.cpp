@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "support/AllocationCounter.h"
+#include "support/BenchLuaWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/lua/Binders.h"
@@ -32,40 +33,14 @@ function Counter:onValue(v) self.n = self.n + v end
 return Counter
 )";
 
-// The Lua host seen by the bindings: one environment with the module above.
-class BenchLuaSystem final : public CV::Lua::ILuaSystem {
-public:
-    BenchLuaSystem() {
-        CV::Lua::RegisterBindingTypes();
-        CV::Lua::RegisterBindingLua();
-        engine::lua::Binders::ApplyAll(env);
-        env.AddLoader([](std::string_view name) -> std::optional<engine::lua::Chunk> {
-            if (name != "bench.Counter") return std::nullopt;
-            return engine::lua::Chunk{kModule, ""};
-        });
-        env.DoString("Counter = require 'bench.Counter'; target = setmetatable({ n = 0 }, Counter)");
-    }
-    Table global() const override { return env.Global(); }
-    Table NewTable() override { return env.NewTable(); }
-    std::vector<Ref> DoString(std::string_view chunk, std::string_view name, const Table& e) override { return env.DoString(chunk, name, e); }
-    engine::lua::Env* luaEnv() override { return &env; }
-    void DisposeSystem() override {}
-    engine::lua::Env env;
-};
-
-struct World {
-    World() { CV::Lua::LuaManager::set_luaSystem(&lua); }
-    ~World() {
-        CV::Lua::LuaManager::Release(&lua);
-        player.Shutdown();
-        CV::Lua::LuaBindingPool::Clear();
-    }
-    engine::Player player;
-    BenchLuaSystem lua;
-};
+using World = bench_support::BenchLuaWorld;
 
 World& TheWorld() {
-    static World* s_World = new World();
+    static World* s_World = [] {
+        auto* w = new World("bench.Counter", kModule);
+        w->lua.env.DoString("Counter = require 'bench.Counter'; target = setmetatable({ n = 0 }, Counter)");
+        return w;
+    }();
     return *s_World;
 }
 

@@ -6,6 +6,7 @@
 
 #include <ctime>
 
+#include "support/BenchLuaWorld.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
 #include "engine/lua/Binders.h"
@@ -31,43 +32,14 @@ function Panel:onScroll(v) self.n = self.n + v.y end
 return Panel
 )";
 
-class BenchLuaSystem final : public CV::Lua::ILuaSystem {
-public:
-    BenchLuaSystem() {
-        CV::Lua::RegisterBindingTypes();
-        CV::Lua::RegisterBindingLua();
+using World = bench_support::BenchLuaWorld;
+
+World& TheWorld() {
+    static World* s_World = new World("bench.Panel", kModule, [](engine::lua::Env& env) {
         RegisterUILuaEventTypes();
         RegisterUILuaEventLua();
         engine::lua::BindMath(env);
-        engine::lua::Binders::ApplyAll(env);
-        env.AddLoader([](std::string_view name) -> std::optional<engine::lua::Chunk> {
-            if (name != "bench.Panel") return std::nullopt;
-            return engine::lua::Chunk{kModule, ""};
-        });
-    }
-    Table global() const override { return env.Global(); }
-    Table NewTable() override { return env.NewTable(); }
-    std::vector<engine::lua::Ref> DoString(std::string_view chunk, std::string_view name, const Table& e) override {
-        return env.DoString(chunk, name, e);
-    }
-    engine::lua::Env* luaEnv() override { return &env; }
-    void DisposeSystem() override {}
-    engine::lua::Env env;
-};
-
-struct World {
-    World() { CV::Lua::LuaManager::set_luaSystem(&lua); }
-    ~World() {
-        CV::Lua::LuaManager::Release(&lua);
-        player.Shutdown();
-        CV::Lua::LuaBindingPool::Clear();
-    }
-    engine::Player player;
-    BenchLuaSystem lua;
-};
-
-World& TheWorld() {
-    static World* s_World = new World();
+    });
     return *s_World;
 }
 
