@@ -16,7 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <span>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,6 +52,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using Clock = std::chrono::steady_clock;
 constexpr int kMaxMessageSize = 102400;
+constexpr std::int32_t kMaxBodyLength = Kestrune::Common::kDefaultMaxBodyLength;
 
 class SilentLogHandler final : public engine::ILogHandler {
 public:
@@ -239,7 +242,15 @@ void BM_Receive(benchmark::State& st) {
         return;
     }
     const int raw = ConnectRaw(rawServer.port());
-    std::vector<std::uint8_t> buffer(64 * 1024);
+    // The plain loop frames the stream as the transport does and hands each message to a
+    // callback of the same kind, so both sides do the same work per message.
+    std::vector<std::uint8_t> buffer(128 * 1024);
+    std::size_t begin = 0, end = 0;
+    std::uint64_t rawDelivered = 0;
+    const std::function<void(std::span<const std::uint8_t>)> onRaw = [&](std::span<const std::uint8_t> data) {
+        benchmark::DoNotOptimize(data.data());
+        ++rawDelivered;
+    };
     double clientSeconds = 0, baselineSeconds = 0;
     std::uint64_t allocations = 0;
     for (auto _ : st) {
@@ -258,10 +269,31 @@ void BM_Receive(benchmark::State& st) {
 
         start = Clock::now();
         rawServer.Go();
-        for (std::size_t left = batch.size(); left > 0;) {
-            const ssize_t n = ::recv(raw, buffer.data(), buffer.size(), 0);
+        const std::uint64_t rawTarget = rawDelivered + count;
+        while (rawDelivered < rawTarget) {
+            // Whole messages go to the callback; a partial one moves to the front for the next read.
+            if (begin > 0) {
+                std::memmove(buffer.data(), buffer.data() + begin, end - begin);
+                end -= begin;
+                begin = 0;
+            }
+            if (end == buffer.size()) buffer.resize(buffer.size() * 2);
+            const ssize_t n = ::recv(raw, buffer.data() + end, buffer.size() - end, 0);
             if (n <= 0) break;
-            left -= static_cast<std::size_t>(n);
+            end += static_cast<std::size_t>(n);
+            while (end - begin >= 24) {
+                const std::uint8_t* header = buffer.data() + begin;
+                const auto bodyLength = static_cast<std::int32_t>(Kestrune::Utils::BytesToUIntBigEndian(header + 4) +
+                                                                  Kestrune::Utils::BytesToUIntBigEndian(header + 20));
+                if (bodyLength < 0 || bodyLength > kMaxBodyLength) {
+                    st.SkipWithError("bad frame");
+                    return;
+                }
+                const std::size_t total = 24 + static_cast<std::size_t>(bodyLength);
+                if (end - begin < total) break;
+                onRaw(std::span<const std::uint8_t>(header, total));
+                begin += total;
+            }
         }
         baselineSeconds += Seconds(start);
     }

@@ -15,6 +15,132 @@ constexpr std::size_t kCopyUnderLockBytes = 16 * 1024;
 MagnificentReceivePipe::MagnificentReceivePipe(int maxMessageSize)
     : m_Pool(static_cast<std::size_t>(std::max(maxMessageSize, 1))) {}
 
+MagnificentReceivePipe::~MagnificentReceivePipe() {
+    // Every holder has let its slab go: entries' slabs are freed with the entries.
+    Clear();
+    for (Slab* slab : m_IdleSlabs) delete slab;
+}
+
+MagnificentReceivePipe::Reached MagnificentReceivePipe::EnqueueViews(
+    int connectionId, Slab& slab, std::span<const std::span<const std::uint8_t>> messages, const Limits& limits,
+    std::size_t& queued) {
+    queued = 0;
+    if (messages.empty()) return Check(connectionId, limits);
+    auto lock = Acquire(m_Lock);
+    int& count = m_QueueCounter[connectionId];
+    Reached reached = Reached::None;
+    for (const auto& message : messages) {
+        Entry& entry = m_Queue.emplace_back();
+        entry.connectionId = connectionId;
+        entry.eventType = EventType::Data;
+        entry.data = message.data();
+        entry.count = message.size();
+        entry.slab = &slab;
+        // A slab counts whole towards the queue's bytes while any entry points into it.
+        if (slab.m_Queued++ == 0) m_QueuedBytes += slab.capacity();
+        ++count;
+        ++queued;
+        reached = Compare(count, limits, m_QueuedBytes);
+        if (reached != Reached::None) break;
+    }
+    return reached;
+}
+
+ByteBuffer MagnificentReceivePipe::TakeBuffer(std::size_t count, bool usePool) {
+    if (!usePool || count > m_Pool.maxSize()) return ByteBuffer::Allocate(count);
+    ByteBuffer buffer;
+    {
+        auto lock = Acquire(m_Lock);
+        buffer = m_Pool.TakeIdle(count);
+    }
+    // Made outside the lock, so the main thread never waits on an allocation.
+    return buffer.bytes ? std::move(buffer) : m_Pool.Make(count);
+}
+
+int MagnificentReceivePipe::EnqueueOwned(int connectionId, ByteBuffer buffer, std::size_t count, bool usePool) {
+    auto lock = Acquire(m_Lock);
+    Entry& entry = m_Queue.emplace_back();
+    entry.connectionId = connectionId;
+    entry.eventType = EventType::Data;
+    entry.usePool = usePool && buffer.capacity <= m_Pool.maxSize();
+    entry.buffer = std::move(buffer);
+    entry.data = entry.buffer.data();
+    entry.count = count;
+    m_QueuedBytes += entry.buffer.capacity;
+    return ++m_QueueCounter[connectionId];
+}
+
+MagnificentReceivePipe::Slab* MagnificentReceivePipe::TakeSlab(std::size_t capacity) {
+    {
+        auto lock = Acquire(m_Lock);
+        while (!m_IdleSlabs.empty()) {
+            Slab* slab = m_IdleSlabs.back();
+            m_IdleSlabs.pop_back();
+            if (slab->capacity() == capacity) {
+                slab->m_Held = true;
+                return slab;
+            }
+            delete slab;
+        }
+    }
+    auto* slab = new Slab;
+    slab->m_Buffer = ByteBuffer::Allocate(capacity);
+    slab->m_Held = true;
+    return slab;
+}
+
+MagnificentReceivePipe::Slab* MagnificentReceivePipe::Replace(Slab* slab) {
+    const std::size_t capacity = slab->capacity();
+    {
+        auto lock = Acquire(m_Lock);
+        if (slab->m_Queued == 0) return slab;
+        slab->m_Held = false;
+    }
+    return TakeSlab(capacity);
+}
+
+void MagnificentReceivePipe::Drop(Slab* slab) {
+    if (!slab) return;
+    auto lock = Acquire(m_Lock);
+    slab->m_Held = false;
+    if (slab->m_Queued > 0) return;
+    Recycle(slab);
+    FreeUnkept(lock);
+}
+
+std::size_t MagnificentReceivePipe::IdleSlabBytes() const {
+    auto lock = Acquire(m_Lock);
+    std::size_t bytes = 0;
+    for (const Slab* slab : m_IdleSlabs) bytes += slab->capacity();
+    return bytes;
+}
+
+// Caller holds the lock.
+void MagnificentReceivePipe::Unref(Slab* slab) {
+    if (--slab->m_Queued > 0) return;
+    m_QueuedBytes -= slab->capacity();
+    if (!slab->m_Held) Recycle(slab);
+}
+
+// Caller holds the lock; nobody holds slab and no entry points into it.
+void MagnificentReceivePipe::Recycle(Slab* slab) {
+    std::size_t idle = slab->capacity();
+    for (const Slab* other : m_IdleSlabs) idle += other->capacity();
+    if (idle <= kIdleSlabBytes) {
+        m_IdleSlabs.push_back(slab);
+    } else {
+        m_Unkept.push_back(slab);
+    }
+}
+
+void MagnificentReceivePipe::FreeUnkept(std::unique_lock<std::mutex>& lock) {
+    if (m_Unkept.empty()) return;
+    std::vector<Slab*> unkept;
+    unkept.swap(m_Unkept);
+    lock.unlock();
+    for (Slab* slab : unkept) delete slab;
+}
+
 int MagnificentReceivePipe::Enqueue(int connectionId, EventType eventType, std::span<const std::uint8_t> data,
                                      bool usePool) {
     auto lock = Acquire(m_Lock);
@@ -78,6 +204,7 @@ MagnificentReceivePipe::Reached MagnificentReceivePipe::EnqueueData(
             entry.buffer = entry.usePool ? m_Pool.Make(entry.count) : ByteBuffer::Allocate(entry.count);
         }
         std::memcpy(entry.buffer.data(), messages[i].data(), entry.count);
+        entry.data = entry.buffer.data();
     }
     auto lock = Acquire(m_Lock);
     int& count = m_QueueCounter[connectionId];
@@ -116,7 +243,7 @@ std::size_t MagnificentReceivePipe::PeekMany(std::vector<View>& views, std::size
     const std::size_t count = std::min(max, m_Queue.size());
     for (std::size_t i = 0; i < count; ++i) {
         const Entry& entry = m_Queue[i];
-        views.push_back({entry.connectionId, entry.eventType, {entry.buffer.data(), entry.count}});
+        views.push_back({entry.connectionId, entry.eventType, {entry.data, entry.count}});
     }
     return count;
 }
@@ -134,16 +261,21 @@ void MagnificentReceivePipe::DequeueMany(std::size_t count) {
         int run = 0;
         for (; i < count && m_Queue[i].connectionId == connectionId; ++i, ++run) {
             Entry& entry = m_Queue[i];
+            if (entry.slab) {
+                Unref(entry.slab);
+                continue;
+            }
             m_QueuedBytes -= entry.buffer.capacity;
             if (entry.buffer.bytes && !(entry.usePool && m_Pool.Keep(entry.buffer))) {
                 dropped.push_back(std::move(entry.buffer));
             }
         }
         auto it = m_QueueCounter.find(connectionId);
-        if (it != m_QueueCounter.end() && (it->second -= run) <= 0) m_QueueCounter.erase(it);
+        // A connection's count stays at zero rather than leaving the map, so refilling it allocates nothing.
+        if (it != m_QueueCounter.end()) it->second = std::max(it->second - run, 0);
     }
     m_Queue.pop_front(count);
-    lock.unlock();
+    FreeUnkept(lock);
 }
 
 // Caller holds the lock.
@@ -163,6 +295,7 @@ void MagnificentReceivePipe::Store(int connectionId, EventType eventType, std::s
         entry.usePool = usePool && data.size() <= m_Pool.maxSize();
         entry.buffer = entry.usePool ? m_Pool.Take(data.size()) : ByteBuffer::Allocate(data.size());
         std::memcpy(entry.buffer.data(), data.data(), data.size());
+        entry.data = entry.buffer.data();
         entry.count = data.size();
         m_QueuedBytes += entry.buffer.capacity;
     }
@@ -180,15 +313,20 @@ bool MagnificentReceivePipe::TryPeek(int& connectionId, EventType& eventType,
     const Entry& first = m_Queue.front();
     connectionId = first.connectionId;
     eventType = first.eventType;
-    data = std::span<const std::uint8_t>(first.buffer.data(), first.count);
+    data = std::span<const std::uint8_t>(first.data, first.count);
     return true;
 }
 
 void MagnificentReceivePipe::Release(Entry& entry) {
-    m_QueuedBytes -= entry.buffer.capacity;
-    if (entry.usePool && entry.buffer.bytes) m_Pool.Return(std::move(entry.buffer));
+    if (entry.slab) {
+        Unref(entry.slab);
+        entry.slab = nullptr;
+    } else {
+        m_QueuedBytes -= entry.buffer.capacity;
+        if (entry.usePool && entry.buffer.bytes) m_Pool.Return(std::move(entry.buffer));
+    }
     auto it = m_QueueCounter.find(entry.connectionId);
-    if (it != m_QueueCounter.end() && --it->second <= 0) m_QueueCounter.erase(it);
+    if (it != m_QueueCounter.end()) it->second = std::max(it->second - 1, 0);
 }
 
 bool MagnificentReceivePipe::TryDequeue() {
@@ -196,6 +334,7 @@ bool MagnificentReceivePipe::TryDequeue() {
     if (m_Queue.empty()) return false;
     Release(m_Queue.front());
     m_Queue.pop_front();
+    FreeUnkept(lock);
     return true;
 }
 
@@ -227,6 +366,7 @@ void MagnificentReceivePipe::Clear() {
     m_QueueCounter.clear();
     m_QueuedBytes = 0;
     m_Clears.fetch_add(1, std::memory_order_relaxed);
+    FreeUnkept(lock);
 }
 
 }  // namespace Kestrune

@@ -17,11 +17,28 @@ namespace Kestrune {
 
 class MagnificentReceivePipe {
 public:
+    // A read buffer the receive thread fills and queued entries point into, so a small message
+    // costs neither a copy nor a buffer of its own. It is reused once its holder let it go and
+    // every entry in it left the queue. All its counts are guarded by the pipe's lock.
+    class Slab {
+    public:
+        std::uint8_t* data() const { return m_Buffer.data(); }
+        std::size_t capacity() const { return m_Buffer.capacity; }
+
+    private:
+        friend class MagnificentReceivePipe;
+        ByteBuffer m_Buffer;
+        int m_Queued = 0;
+        bool m_Held = false;
+    };
+
     struct Entry {
         int connectionId = 0;
         EventType eventType = EventType::Disconnected;
         ByteBuffer buffer;
+        const std::uint8_t* data = nullptr;
         std::size_t count = 0;
+        Slab* slab = nullptr;
         bool usePool = false;
     };
 
@@ -40,6 +57,9 @@ public:
     enum class Reached { None, Entries, Bytes };
 
     explicit MagnificentReceivePipe(int maxMessageSize);
+    ~MagnificentReceivePipe();
+    MagnificentReceivePipe(const MagnificentReceivePipe&) = delete;
+    MagnificentReceivePipe& operator=(const MagnificentReceivePipe&) = delete;
 
     // Copies data: into a pooled buffer when usePool (and it fits), else into one of exactly
     // its size. Answers the connection's count of queued entries.
@@ -49,6 +69,26 @@ public:
     // count of entries, or the bytes queued); answers which one, and how many were queued.
     Reached EnqueueData(int connectionId, std::span<const std::span<const std::uint8_t>> messages,
                         std::size_t poolLimit, const Limits& limits, std::size_t& queued);
+    // Data entries viewing a run of messages that lie in slab, appended in one locked step;
+    // stops and answers as EnqueueData.
+    Reached EnqueueViews(int connectionId, Slab& slab, std::span<const std::span<const std::uint8_t>> messages,
+                         const Limits& limits, std::size_t& queued);
+    // A buffer for a message of count bytes, read straight into and then queued by EnqueueOwned:
+    // pooled when usePool and it fits, else of exactly its size.
+    ByteBuffer TakeBuffer(std::size_t count, bool usePool);
+    // A data entry that keeps buffer (from TakeBuffer, holding count bytes). Answers the
+    // connection's count of queued entries.
+    int EnqueueOwned(int connectionId, ByteBuffer buffer, std::size_t count, bool usePool);
+    // The receive thread's slab: an idle one, or a new one of capacity bytes. Its holder
+    // gives it back through Replace or Drop.
+    Slab* TakeSlab(std::size_t capacity);
+    // Answers slab itself when no entry points into it any more (so it may be filled again
+    // from its start), else lets it go and answers another one of the same capacity.
+    Slab* Replace(Slab* slab);
+    void Drop(Slab* slab);
+    // Bytes of slabs held by nobody and kept for reuse.
+    std::size_t IdleSlabBytes() const;
+
     // Whether the queue has reached a limit.
     Reached Check(int connectionId, const Limits& limits) const;
     // Views of up to max leading entries, without removing them.
@@ -67,8 +107,16 @@ public:
     // Counts Clear calls, so a reader holding views knows they were dropped.
     std::uint64_t Clears() const { return m_Clears.load(std::memory_order_relaxed); }
 
+    // Idle slabs kept, so steady traffic cycles the same few read buffers.
+    static constexpr std::size_t kIdleSlabBytes = 2 * 1024 * 1024;
+
 private:
     void Release(Entry& entry);
+    // Caller holds the lock.
+    void Unref(Slab* slab);
+    void Recycle(Slab* slab);
+    // Frees the slabs Recycle had no room for, after letting the lock go.
+    void FreeUnkept(std::unique_lock<std::mutex>& lock);
     void Store(int connectionId, EventType eventType, std::span<const std::uint8_t> data, bool usePool);
     int Append(int connectionId, EventType eventType, std::span<const std::uint8_t> data, bool usePool);
     static Reached Compare(int count, const Limits& limits, std::size_t queuedBytes);
@@ -78,6 +126,8 @@ private:
     std::mutex m_ScratchLock;
     std::vector<Entry> m_Scratch;
     BufferPool m_Pool;
+    std::vector<Slab*> m_IdleSlabs;
+    std::vector<Slab*> m_Unkept;
     std::unordered_map<int, int> m_QueueCounter;
     std::size_t m_QueuedBytes = 0;
     std::atomic<std::uint64_t> m_Clears{0};

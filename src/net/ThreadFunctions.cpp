@@ -28,6 +28,8 @@ namespace {
 
 // The receive thread's read-ahead: reads of at least this size bypass the socket's own buffer.
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
+// The receive thread reads into slabs of this size, so each holds a few reads' messages.
+constexpr std::size_t kSlabBytes = 4 * kReadChunkBytes;
 // Messages queued per lock: the main thread can take and return buffers between runs,
 // so steady traffic keeps cycling pooled buffers.
 constexpr std::size_t kEnqueueRun = 256;
@@ -76,18 +78,27 @@ ThreadFunctions::FrameScan ThreadFunctions::ScanMessages(std::span<const std::ui
 
 void ThreadFunctions::ReceiveLoop(int connectionId, TcpClient& client, int maxMessageSize, int maxBodyLength,
                                   MagnificentReceivePipe& receivePipe, const MagnificentReceivePipe::Limits& limits) {
+    // The slab being filled; let go on every way out, so the pipe can reuse or free it.
+    struct Held {
+        MagnificentReceivePipe& pipe;
+        MagnificentReceivePipe::Slab* slab = nullptr;
+        ~Held() { pipe.Drop(slab); }
+    } held{receivePipe};
     try {
         const auto poolLimit = static_cast<std::size_t>(std::max(maxMessageSize, 0));
-        // Room for one whole message of up to a read's size plus a full read behind it.
-        const std::size_t capacity = 2 * kReadChunkBytes;
-        ByteBuffer buffer = ByteBuffer::Allocate(capacity);
+        held.slab = receivePipe.TakeSlab(kSlabBytes);
+        std::uint8_t* bytes = held.slab->data();
+        const std::size_t capacity = held.slab->capacity();
         std::vector<std::span<const std::uint8_t>> batch;
         std::size_t begin = 0, end = 0;
+        // Whether entries may point into the slab, so its bytes before end must stay put.
+        bool shared = false;
         receivePipe.Enqueue(connectionId, EventType::Connected, {}, false);
         for (;;) {
-            // Every whole message already read goes to the pipe in one locked batch.
+            // Every whole message already read goes to the pipe in one locked batch, as views
+            // into the slab.
             batch.clear();
-            const FrameScan scan = ScanMessages(std::span<const std::uint8_t>(buffer.data() + begin, end - begin),
+            const FrameScan scan = ScanMessages(std::span<const std::uint8_t>(bytes + begin, end - begin),
                                                 maxBodyLength, kEnqueueRun, batch);
             begin += scan.consumed;
             const std::size_t total = scan.nextLength;
@@ -96,8 +107,9 @@ void ThreadFunctions::ReceiveLoop(int connectionId, TcpClient& client, int maxMe
                              std::to_string(scan.refusedBodyLength) + " bytes.");
             }
             if (!batch.empty()) {
+                shared = true;
                 std::size_t queued = 0;
-                if (ReachedLimit(receivePipe.EnqueueData(connectionId, batch, poolLimit, limits, queued), limits,
+                if (ReachedLimit(receivePipe.EnqueueViews(connectionId, *held.slab, batch, limits, queued), limits,
                                  connectionId)) {
                     break;
                 }
@@ -105,26 +117,38 @@ void ThreadFunctions::ReceiveLoop(int connectionId, TcpClient& client, int maxMe
             if (scan.refused) break;
             // A full run: queue the rest of what is already read before reading more.
             if (batch.size() == kEnqueueRun) continue;
-            const std::size_t held = end - begin;
+            const std::size_t rest = end - begin;
             if (total > kReadChunkBytes) {
-                // A long message: its own array, read straight into.
-                ByteBuffer large = ByteBuffer::Allocate(total);
-                std::memcpy(large.data(), buffer.data() + begin, held);
-                begin = end = 0;
-                if (!NetworkStreamExtensions::ReadExactly(client, large.data() + held, total - held)) break;
-                receivePipe.Enqueue(connectionId, EventType::Data, std::span<const std::uint8_t>(large.data(), total),
-                                    total <= poolLimit);
+                // A long message: a buffer of its own, read straight into and queued as it is.
+                const bool usePool = total <= poolLimit;
+                ByteBuffer large = receivePipe.TakeBuffer(total, usePool);
+                std::memcpy(large.data(), bytes + begin, rest);
+                begin = end;
+                if (!NetworkStreamExtensions::ReadExactly(client, large.data() + rest, total - rest)) break;
+                receivePipe.EnqueueOwned(connectionId, std::move(large), total, usePool);
                 if (ReachedLimit(receivePipe.Check(connectionId, limits), limits, connectionId)) break;
                 continue;
             }
-            if (begin > 0) {
-                if (held) std::memmove(buffer.data(), buffer.data() + begin, held);
+            if (capacity - end < kReadChunkBytes) {
+                // Too little room left for a read: start the slab again from its front, or a
+                // fresh one while entries still point into it, taking the partial message along.
+                MagnificentReceivePipe::Slab* next = shared ? receivePipe.Replace(held.slab) : held.slab;
+                if (next != held.slab) {
+                    if (rest) std::memcpy(next->data(), bytes + begin, rest);
+                    held.slab = next;
+                    bytes = next->data();
+                } else if (rest) {
+                    std::memmove(bytes, bytes + begin, rest);
+                }
                 begin = 0;
-                end = held;
+                end = rest;
+                shared = false;
             }
-            const std::size_t n = NetworkStreamExtensions::ReadSafely(client, buffer.data(), end, capacity - end);
+            // One read's worth at most: a message longer than that is always seen incomplete
+            // first, and so always gets a buffer of its own.
+            const std::size_t n = NetworkStreamExtensions::ReadSafely(client, bytes, end, kReadChunkBytes);
             if (n == 0) {
-                if (end < HEADER_LENGTH) Log::Warning("ReadMessageBlocking: ReadExactly Error");
+                if (end - begin < HEADER_LENGTH) Log::Warning("ReadMessageBlocking: ReadExactly Error");
                 break;
             }
             end += n;

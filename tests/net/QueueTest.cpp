@@ -171,6 +171,39 @@ TEST(ReceivePipe, ClearReturnsPooledBuffersAndEmptiesTheCounts) {
     EXPECT_EQ(pipe.QueuedBytes(), 0u);
 }
 
+TEST(ReceivePipe, ASlabIsFilledAgainOnlyOnceEveryEntryInItLeftTheQueue) {
+    MagnificentReceivePipe pipe(1000);
+    constexpr std::size_t kCapacity = 4096;
+    MagnificentReceivePipe::Slab* slab = pipe.TakeSlab(kCapacity);
+    const Bytes a = BodyMessage(10, 1), b = BodyMessage(20, 2);
+    std::copy(a.begin(), a.end(), slab->data());
+    std::copy(b.begin(), b.end(), slab->data() + a.size());
+    const std::vector<std::span<const std::uint8_t>> views = {{slab->data(), a.size()},
+                                                              {slab->data() + a.size(), b.size()}};
+    std::size_t queued = 0;
+    EXPECT_EQ(pipe.EnqueueViews(0, *slab, views, {100, SIZE_MAX}, queued), MagnificentReceivePipe::Reached::None);
+    EXPECT_EQ(queued, 2u);
+    EXPECT_EQ(pipe.QueuedBytes(), kCapacity) << "the slab counts once, whole";
+
+    // Entries still point into it: the holder gets another slab, and the first keeps its bytes.
+    MagnificentReceivePipe::Slab* next = pipe.Replace(slab);
+    ASSERT_NE(next, slab);
+    std::fill(next->data(), next->data() + kCapacity, std::uint8_t{0});
+    std::vector<MagnificentReceivePipe::View> peeked;
+    ASSERT_EQ(pipe.PeekMany(peeked, 10), 2u);
+    EXPECT_EQ(Bytes(peeked[1].data.begin(), peeked[1].data.end()), b);
+    pipe.DequeueMany(2);
+    EXPECT_EQ(pipe.QueuedBytes(), 0u);
+    EXPECT_EQ(pipe.IdleSlabBytes(), kCapacity) << "let go and emptied, the first slab waits for reuse";
+    EXPECT_EQ(pipe.TakeSlab(kCapacity), slab) << "and is the next one handed out";
+
+    // Nothing points into the held slab: it is filled again from its start.
+    EXPECT_EQ(pipe.Replace(next), next);
+    pipe.Drop(next);
+    pipe.Drop(slab);
+    EXPECT_EQ(pipe.IdleSlabBytes(), 2 * kCapacity);
+}
+
 TEST(SendPipe, JoinsEveryQueuedMessageInOrderIntoOnePayload) {
     MagnificentSendPipe pipe(1000);
     const std::vector<Bytes> messages = {BodyMessage(0, 1), BodyMessage(976, 2), BodyMessage(977, 3), BodyMessage(3, 4)};

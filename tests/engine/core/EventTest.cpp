@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -43,6 +44,34 @@ TEST(Event, HandlersChangedDuringInvokeApplyNextTime) {
     e.Invoke();
     EXPECT_EQ(first, 1);
     EXPECT_EQ(added, 1);
+}
+
+TEST(Event, AHandlerThatDestroysItsEventLetsTheRestOfTheInvokeRun) {
+    auto owner = std::make_unique<Event<int>>();
+    int later = 0;
+    owner->Add([&](int) { owner.reset(); });
+    owner->Add([&](int n) { later += n; });
+    owner->Invoke(3);
+    EXPECT_FALSE(owner);
+    EXPECT_EQ(later, 3) << "the walked list outlives its event";
+}
+
+TEST(Event, CopiesAndMovesKeepTheirOwnHandlers) {
+    int hits = 0;
+    Event<> original;
+    original.Add([&] { ++hits; });
+    Event<> copy = original;
+    copy.Add([&] { hits += 10; });
+    original.Invoke();
+    EXPECT_EQ(hits, 1) << "a change to the copy leaves the original alone";
+    Event<> moved = std::move(copy);
+    moved.Invoke();
+    EXPECT_EQ(hits, 12);
+    copy = moved;
+    moved.Clear();
+    copy.Invoke();
+    EXPECT_EQ(hits, 23);
+    EXPECT_TRUE(moved.empty());
 }
 
 TEST(Event, ConcurrentSubscribersFromManyThreads) {
