@@ -244,7 +244,8 @@ void BM_Receive(benchmark::State& st) {
     const int raw = ConnectRaw(rawServer.port());
     // The plain loop frames the stream as the transport does and hands each message to a
     // callback of the same kind, so both sides do the same work per message.
-    std::vector<std::uint8_t> buffer(128 * 1024);
+    constexpr std::size_t kReadBytes = 64 * 1024;
+    std::vector<std::uint8_t> buffer(4 * kReadBytes);
     std::size_t begin = 0, end = 0;
     std::uint64_t rawDelivered = 0;
     const std::function<void(std::span<const std::uint8_t>)> onRaw = [&](std::span<const std::uint8_t> data) {
@@ -271,14 +272,15 @@ void BM_Receive(benchmark::State& st) {
         rawServer.Go();
         const std::uint64_t rawTarget = rawDelivered + count;
         while (rawDelivered < rawTarget) {
-            // Whole messages go to the callback; a partial one moves to the front for the next read.
-            if (begin > 0) {
+            // Whole messages go to the callback; when the room behind them runs short, a partial
+            // one moves to the front, and the buffer grows for one longer than it.
+            if (buffer.size() - end < kReadBytes) {
                 std::memmove(buffer.data(), buffer.data() + begin, end - begin);
                 end -= begin;
                 begin = 0;
+                if (buffer.size() - end < kReadBytes) buffer.resize(end + kReadBytes);
             }
-            if (end == buffer.size()) buffer.resize(buffer.size() * 2);
-            const ssize_t n = ::recv(raw, buffer.data() + end, buffer.size() - end, 0);
+            const ssize_t n = ::recv(raw, buffer.data() + end, kReadBytes, 0);
             if (n <= 0) break;
             end += static_cast<std::size_t>(n);
             while (end - begin >= 24) {

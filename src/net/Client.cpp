@@ -123,19 +123,27 @@ int Client::Tick(int processLimit, const std::function<bool()>& checkEnabled) {
     if (m_State->Connecting.load() && ClientConnectionState::Clock::now() > m_State->connectDeadline) {
         m_State->Dispose();
     }
-    // Entries are peeked a batch at a time under one lock and removed together once
-    // delivered; they stay queued (and counted) while their callbacks run.
+    // Entries are peeked a batch at a time under one lock and removed once delivered, in the
+    // same locked step that peeks the next batch; they stay queued (and counted) while their
+    // callbacks run.
     std::vector<MagnificentReceivePipe::View>& views = m_Views;
     int left = processLimit;
     bool stopped = false;
+    // Held across the callbacks: a Connect inside one replaces m_State, yet the entries
+    // must leave the queue they came from.
+    std::shared_ptr<ClientConnectionState> source;
+    std::size_t delivered = 0;
     while (left > 0 && !stopped) {
-        // Held across the callbacks: a Connect inside one replaces m_State, yet the entries
-        // must leave the queue they came from.
-        std::shared_ptr<ClientConnectionState> source = m_State;
+        if (source != m_State) {
+            if (source) source->receivePipe.DequeueMany(delivered);
+            source = m_State;
+            delivered = 0;
+        }
         const std::uint64_t clears = source->receivePipe.Clears();
         const std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(left), kTickBatch);
-        if (source->receivePipe.PeekMany(views, want) == 0) break;
-        std::size_t delivered = 0;
+        const std::size_t peeked = source->receivePipe.DequeueAndPeek(delivered, views, want);
+        delivered = 0;
+        if (peeked == 0) break;
         for (const auto& view : views) {
             if (checkEnabled && !checkEnabled()) {
                 stopped = true;
@@ -158,8 +166,8 @@ int Client::Tick(int processLimit, const std::function<bool()>& checkEnabled) {
             }
             if (m_State != source) break;
         }
-        source->receivePipe.DequeueMany(delivered);
     }
+    if (source) source->receivePipe.DequeueMany(delivered);
     return m_State->receivePipe.TotalCount();
 }
 

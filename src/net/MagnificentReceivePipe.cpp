@@ -239,6 +239,11 @@ MagnificentReceivePipe::Reached MagnificentReceivePipe::Compare(int count, const
 
 std::size_t MagnificentReceivePipe::PeekMany(std::vector<View>& views, std::size_t max) const {
     auto lock = Acquire(m_Lock);
+    return Peek(views, max);
+}
+
+// Caller holds the lock.
+std::size_t MagnificentReceivePipe::Peek(std::vector<View>& views, std::size_t max) const {
     views.clear();
     const std::size_t count = std::min(max, m_Queue.size());
     for (std::size_t i = 0; i < count; ++i) {
@@ -253,6 +258,21 @@ void MagnificentReceivePipe::DequeueMany(std::size_t count) {
     // traffic the pool takes them all and nothing is allocated here.
     std::vector<ByteBuffer> dropped;
     auto lock = Acquire(m_Lock);
+    Remove(count, dropped);
+    FreeUnkept(lock);
+}
+
+std::size_t MagnificentReceivePipe::DequeueAndPeek(std::size_t count, std::vector<View>& views, std::size_t max) {
+    std::vector<ByteBuffer> dropped;
+    auto lock = Acquire(m_Lock);
+    Remove(count, dropped);
+    const std::size_t peeked = Peek(views, max);
+    FreeUnkept(lock);
+    return peeked;
+}
+
+// Caller holds the lock.
+void MagnificentReceivePipe::Remove(std::size_t count, std::vector<ByteBuffer>& dropped) {
     count = std::min(count, m_Queue.size());
     // The counts are settled once per run of one connection's entries.
     std::size_t i = 0;
@@ -275,7 +295,6 @@ void MagnificentReceivePipe::DequeueMany(std::size_t count) {
         if (it != m_QueueCounter.end()) it->second = std::max(it->second - run, 0);
     }
     m_Queue.pop_front(count);
-    FreeUnkept(lock);
 }
 
 // Caller holds the lock.

@@ -95,6 +95,8 @@ public:
     std::size_t PeekMany(std::vector<View>& views, std::size_t max) const;
     // Removes up to count leading entries, as TryDequeue would one by one.
     void DequeueMany(std::size_t count);
+    // DequeueMany(count) then PeekMany(views, max), under one lock.
+    std::size_t DequeueAndPeek(std::size_t count, std::vector<View>& views, std::size_t max);
     // The data stays valid until the entry is dequeued.
     bool TryPeek(int& connectionId, EventType& eventType, std::span<const std::uint8_t>& data) const;
     bool TryDequeue();
@@ -112,6 +114,9 @@ public:
 
 private:
     void Release(Entry& entry);
+    // Caller holds the lock.
+    void Remove(std::size_t count, std::vector<ByteBuffer>& dropped);
+    std::size_t Peek(std::vector<View>& views, std::size_t max) const;
     // Caller holds the lock.
     void Unref(Slab* slab);
     void Recycle(Slab* slab);
