@@ -1,6 +1,7 @@
 #include "net/MagnificentReceivePipe.h"
 
 #include "net/SpinLock.h"
+#include "net/ThreadFunctions.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,22 +29,29 @@ MagnificentReceivePipe::Reached MagnificentReceivePipe::EnqueueViews(
     if (messages.empty()) return Check(connectionId, limits);
     auto lock = Acquire(m_Lock);
     int& count = m_QueueCounter[connectionId];
-    Reached reached = Reached::None;
-    for (const auto& message : messages) {
-        Entry& entry = m_Queue.emplace_back();
-        entry.connectionId = connectionId;
-        entry.eventType = EventType::Data;
-        entry.data = message.data();
-        entry.count = message.size();
-        entry.slab = &slab;
-        // A slab counts whole towards the queue's bytes while any entry points into it.
-        if (slab.m_Queued++ == 0) m_QueuedBytes += slab.capacity();
-        ++count;
-        ++queued;
-        reached = Compare(count, limits, m_QueuedBytes);
-        if (reached != Reached::None) break;
+    // A slab counts whole towards the queue's bytes while any entry points into it.
+    const std::size_t bytes = m_QueuedBytes + (slab.m_Queued == 0 ? slab.capacity() : 0);
+    // As many as one by one would queue: up to and with the one that reaches a limit.
+    std::size_t take = messages.size();
+    if (bytes >= limits.bytes) {
+        take = 1;
+    } else if (count + static_cast<long long>(take) >= limits.entries) {
+        take = static_cast<std::size_t>(std::max<long long>(1, static_cast<long long>(limits.entries) - count));
     }
-    return reached;
+    // One entry for the whole run: both sides touch one slot, not one per message.
+    Entry& entry = m_Queue.emplace_back();
+    entry.connectionId = connectionId;
+    entry.eventType = EventType::Data;
+    entry.data = messages.front().data();
+    entry.count = static_cast<std::size_t>(messages[take - 1].data() + messages[take - 1].size() - entry.data);
+    entry.messages = static_cast<std::uint32_t>(take);
+    entry.slab = &slab;
+    ++slab.m_Queued;
+    m_QueuedBytes = bytes;
+    count += static_cast<int>(take);
+    m_Messages += take;
+    queued = take;
+    return Compare(count, limits, m_QueuedBytes);
 }
 
 ByteBuffer MagnificentReceivePipe::TakeBuffer(std::size_t count, bool usePool) {
@@ -67,6 +75,7 @@ int MagnificentReceivePipe::EnqueueOwned(int connectionId, ByteBuffer buffer, st
     entry.data = entry.buffer.data();
     entry.count = count;
     m_QueuedBytes += entry.buffer.capacity;
+    ++m_Messages;
     return ++m_QueueCounter[connectionId];
 }
 
@@ -217,6 +226,7 @@ MagnificentReceivePipe::Reached MagnificentReceivePipe::EnqueueData(
         }
         m_QueuedBytes += entry.buffer.capacity;
         m_Queue.push_back(std::move(entry));
+        ++m_Messages;
         ++count;
         ++queued;
         reached = Compare(count, limits, m_QueuedBytes);
@@ -238,19 +248,51 @@ MagnificentReceivePipe::Reached MagnificentReceivePipe::Compare(int count, const
 }
 
 std::size_t MagnificentReceivePipe::PeekMany(std::vector<View>& views, std::size_t max) const {
-    auto lock = Acquire(m_Lock);
-    return Peek(views, max);
+    std::size_t peeked = 0;
+    {
+        auto lock = Acquire(m_Lock);
+        peeked = Peek(max);
+    }
+    Expand(views);
+    return peeked;
 }
 
-// Caller holds the lock.
-std::size_t MagnificentReceivePipe::Peek(std::vector<View>& views, std::size_t max) const {
-    views.clear();
-    const std::size_t count = std::min(max, m_Queue.size());
-    for (std::size_t i = 0; i < count; ++i) {
+// Caller holds the lock. Notes the leading entries (the part of the last one) that hold up
+// to max messages; Expand turns them into views once the lock is let go.
+std::size_t MagnificentReceivePipe::Peek(std::size_t max) const {
+    m_Runs.clear();
+    std::size_t peeked = 0;
+    for (std::size_t i = 0; i < m_Queue.size() && peeked < max; ++i) {
         const Entry& entry = m_Queue[i];
-        views.push_back({entry.connectionId, entry.eventType, {entry.data, entry.count}});
+        const std::size_t take = std::min<std::size_t>(entry.messages, max - peeked);
+        m_Runs.push_back({entry.connectionId, entry.eventType, entry.data, entry.count, entry.messages,
+                          static_cast<std::uint32_t>(take)});
+        peeked += take;
     }
-    return count;
+    return peeked;
+}
+
+// Queued bytes stay put until dequeued, so the runs are cut into messages outside the lock.
+void MagnificentReceivePipe::Expand(std::vector<View>& views) const {
+    views.clear();
+    for (const Run& run : m_Runs) {
+        if (run.messages == 1) {
+            views.push_back({run.connectionId, run.eventType, {run.data, run.count}});
+            continue;
+        }
+        const std::uint8_t* at = run.data;
+        for (std::uint32_t i = 0; i < run.take; ++i) {
+            const std::size_t length = FrameLength(at);
+            views.push_back({run.connectionId, run.eventType, {at, length}});
+            at += length;
+        }
+    }
+}
+
+std::size_t MagnificentReceivePipe::FrameLength(const std::uint8_t* frame) {
+    return ThreadFunctions::HEADER_LENGTH +
+           static_cast<std::size_t>(ThreadFunctions::BodyLength(
+               std::span<const std::uint8_t, ThreadFunctions::HEADER_LENGTH>(frame, ThreadFunctions::HEADER_LENGTH)));
 }
 
 void MagnificentReceivePipe::DequeueMany(std::size_t count) {
@@ -264,37 +306,44 @@ void MagnificentReceivePipe::DequeueMany(std::size_t count) {
 
 std::size_t MagnificentReceivePipe::DequeueAndPeek(std::size_t count, std::vector<View>& views, std::size_t max) {
     std::vector<ByteBuffer> dropped;
-    auto lock = Acquire(m_Lock);
-    Remove(count, dropped);
-    const std::size_t peeked = Peek(views, max);
-    FreeUnkept(lock);
+    std::size_t peeked = 0;
+    {
+        auto lock = Acquire(m_Lock);
+        Remove(count, dropped);
+        peeked = Peek(max);
+        FreeUnkept(lock);
+    }
+    Expand(views);
     return peeked;
 }
 
 // Caller holds the lock.
 void MagnificentReceivePipe::Remove(std::size_t count, std::vector<ByteBuffer>& dropped) {
-    count = std::min(count, m_Queue.size());
-    // The counts are settled once per run of one connection's entries.
-    std::size_t i = 0;
-    while (i < count) {
-        const int connectionId = m_Queue[i].connectionId;
-        int run = 0;
-        for (; i < count && m_Queue[i].connectionId == connectionId; ++i, ++run) {
-            Entry& entry = m_Queue[i];
-            if (entry.slab) {
-                Unref(entry.slab);
-                continue;
-            }
-            m_QueuedBytes -= entry.buffer.capacity;
-            if (entry.buffer.bytes && !(entry.usePool && m_Pool.Keep(entry.buffer))) {
-                dropped.push_back(std::move(entry.buffer));
-            }
+    count = std::min(count, m_Messages);
+    while (count > 0) {
+        Entry& entry = m_Queue.front();
+        if (entry.messages > count) {
+            // The front of a run: step over the messages that leave.
+            const std::uint8_t* at = entry.data;
+            for (std::size_t i = 0; i < count; ++i) at += FrameLength(at);
+            entry.count -= static_cast<std::size_t>(at - entry.data);
+            entry.data = at;
+            entry.messages -= static_cast<std::uint32_t>(count);
+            Uncount(entry.connectionId, count);
+            return;
         }
-        auto it = m_QueueCounter.find(connectionId);
-        // A connection's count stays at zero rather than leaving the map, so refilling it allocates nothing.
-        if (it != m_QueueCounter.end()) it->second = std::max(it->second - run, 0);
+        count -= entry.messages;
+        Release(entry, &dropped);
+        m_Queue.pop_front();
     }
-    m_Queue.pop_front(count);
+}
+
+// Caller holds the lock.
+void MagnificentReceivePipe::Uncount(int connectionId, std::size_t messages) {
+    m_Messages -= messages;
+    auto it = m_QueueCounter.find(connectionId);
+    // A connection's count stays at zero rather than leaving the map, so refilling it allocates nothing.
+    if (it != m_QueueCounter.end()) it->second = std::max(it->second - static_cast<int>(messages), 0);
 }
 
 // Caller holds the lock.
@@ -310,6 +359,7 @@ void MagnificentReceivePipe::Store(int connectionId, EventType eventType, std::s
     Entry& entry = m_Queue.emplace_back();
     entry.connectionId = connectionId;
     entry.eventType = eventType;
+    ++m_Messages;
     if (!data.empty()) {
         entry.usePool = usePool && data.size() <= m_Pool.maxSize();
         entry.buffer = entry.usePool ? m_Pool.Take(data.size()) : ByteBuffer::Allocate(data.size());
@@ -332,27 +382,30 @@ bool MagnificentReceivePipe::TryPeek(int& connectionId, EventType& eventType,
     const Entry& first = m_Queue.front();
     connectionId = first.connectionId;
     eventType = first.eventType;
-    data = std::span<const std::uint8_t>(first.data, first.count);
+    data = std::span<const std::uint8_t>(first.data, first.messages == 1 ? first.count : FrameLength(first.data));
     return true;
 }
 
-void MagnificentReceivePipe::Release(Entry& entry) {
+// Caller holds the lock. A buffer the pool does not keep goes to dropped, when given, to be
+// freed after the lock is let go.
+void MagnificentReceivePipe::Release(Entry& entry, std::vector<ByteBuffer>* dropped) {
     if (entry.slab) {
         Unref(entry.slab);
         entry.slab = nullptr;
     } else {
         m_QueuedBytes -= entry.buffer.capacity;
-        if (entry.usePool && entry.buffer.bytes) m_Pool.Return(std::move(entry.buffer));
+        if (entry.buffer.bytes && !(entry.usePool && m_Pool.Keep(entry.buffer)) && dropped) {
+            dropped->push_back(std::move(entry.buffer));
+        }
     }
-    auto it = m_QueueCounter.find(entry.connectionId);
-    if (it != m_QueueCounter.end()) it->second = std::max(it->second - 1, 0);
+    Uncount(entry.connectionId, entry.messages);
 }
 
 bool MagnificentReceivePipe::TryDequeue() {
+    std::vector<ByteBuffer> dropped;
     auto lock = Acquire(m_Lock);
     if (m_Queue.empty()) return false;
-    Release(m_Queue.front());
-    m_Queue.pop_front();
+    Remove(1, dropped);
     FreeUnkept(lock);
     return true;
 }
@@ -365,7 +418,7 @@ int MagnificentReceivePipe::Count(int connectionId) const {
 
 int MagnificentReceivePipe::TotalCount() const {
     auto lock = Acquire(m_Lock);
-    return static_cast<int>(m_Queue.size());
+    return static_cast<int>(m_Messages);
 }
 
 int MagnificentReceivePipe::PoolCount() const {
@@ -380,10 +433,11 @@ std::size_t MagnificentReceivePipe::QueuedBytes() const {
 
 void MagnificentReceivePipe::Clear() {
     auto lock = Acquire(m_Lock);
-    for (std::size_t i = 0; i < m_Queue.size(); ++i) Release(m_Queue[i]);
+    for (std::size_t i = 0; i < m_Queue.size(); ++i) Release(m_Queue[i], nullptr);
     m_Queue.clear();
     m_QueueCounter.clear();
     m_QueuedBytes = 0;
+    m_Messages = 0;
     m_Clears.fetch_add(1, std::memory_order_relaxed);
     FreeUnkept(lock);
 }

@@ -39,6 +39,9 @@ public:
         const std::uint8_t* data = nullptr;
         std::size_t count = 0;
         Slab* slab = nullptr;
+        // Messages the entry holds: a run of framed messages lying one after another in a
+        // slab, or one message (or event) of its own.
+        std::uint32_t messages = 1;
         bool usePool = false;
     };
 
@@ -69,8 +72,8 @@ public:
     // count of entries, or the bytes queued); answers which one, and how many were queued.
     Reached EnqueueData(int connectionId, std::span<const std::span<const std::uint8_t>> messages,
                         std::size_t poolLimit, const Limits& limits, std::size_t& queued);
-    // Data entries viewing a run of messages that lie in slab, appended in one locked step;
-    // stops and answers as EnqueueData.
+    // Data entries viewing a run of whole framed messages that lie one after another in slab,
+    // appended in one locked step; stops and answers as EnqueueData.
     Reached EnqueueViews(int connectionId, Slab& slab, std::span<const std::span<const std::uint8_t>> messages,
                          const Limits& limits, std::size_t& queued);
     // A buffer for a message of count bytes, read straight into and then queued by EnqueueOwned:
@@ -113,10 +116,22 @@ public:
     static constexpr std::size_t kIdleSlabBytes = 2 * 1024 * 1024;
 
 private:
-    void Release(Entry& entry);
+    // The leading entries a Peek found, for Expand.
+    struct Run {
+        int connectionId;
+        EventType eventType;
+        const std::uint8_t* data;
+        std::size_t count;
+        std::uint32_t messages;
+        std::uint32_t take;
+    };
+    static std::size_t FrameLength(const std::uint8_t* frame);
     // Caller holds the lock.
+    void Release(Entry& entry, std::vector<ByteBuffer>* dropped);
     void Remove(std::size_t count, std::vector<ByteBuffer>& dropped);
-    std::size_t Peek(std::vector<View>& views, std::size_t max) const;
+    void Uncount(int connectionId, std::size_t messages);
+    std::size_t Peek(std::size_t max) const;
+    void Expand(std::vector<View>& views) const;
     // Caller holds the lock.
     void Unref(Slab* slab);
     void Recycle(Slab* slab);
@@ -135,6 +150,10 @@ private:
     std::vector<Slab*> m_Unkept;
     std::unordered_map<int, int> m_QueueCounter;
     std::size_t m_QueuedBytes = 0;
+    // Messages queued: a run entry holds many.
+    std::size_t m_Messages = 0;
+    // The reader's: what its last peek found.
+    mutable std::vector<Run> m_Runs;
     std::atomic<std::uint64_t> m_Clears{0};
 };
 

@@ -204,6 +204,61 @@ TEST(ReceivePipe, ASlabIsFilledAgainOnlyOnceEveryEntryInItLeftTheQueue) {
     EXPECT_EQ(pipe.IdleSlabBytes(), 2 * kCapacity);
 }
 
+struct ViewRunCase {
+    const char* name;
+    MagnificentReceivePipe::Limits limits;
+    std::size_t queued;
+    MagnificentReceivePipe::Reached reached;
+};
+
+class ReceiveViewRun : public ::testing::TestWithParam<ViewRunCase> {};
+
+TEST_P(ReceiveViewRun, QueuesWhatOneByOneWouldAndDequeuesMessageByMessage) {
+    const ViewRunCase& c = GetParam();
+    MagnificentReceivePipe pipe(1000);
+    pipe.Enqueue(0, EventType::Connected, {}, false);
+    MagnificentReceivePipe::Slab* slab = pipe.TakeSlab(4096);
+    std::vector<Bytes> messages;
+    std::vector<std::span<const std::uint8_t>> views;
+    std::uint8_t* at = slab->data();
+    for (int i = 0; i < 5; ++i) {
+        messages.push_back(BodyMessage(static_cast<std::size_t>(3 * i), static_cast<std::uint8_t>(i)));
+        std::copy(messages.back().begin(), messages.back().end(), at);
+        views.emplace_back(at, messages.back().size());
+        at += messages.back().size();
+    }
+    std::size_t queued = 0;
+    EXPECT_EQ(pipe.EnqueueViews(0, *slab, views, c.limits, queued), c.reached);
+    EXPECT_EQ(queued, c.queued);
+    EXPECT_EQ(pipe.TotalCount(), static_cast<int>(1 + c.queued));
+    EXPECT_EQ(pipe.Count(0), static_cast<int>(1 + c.queued));
+
+    // Taken apart one message at a time, across the Connected entry and within the run.
+    std::vector<MagnificentReceivePipe::View> peeked;
+    ASSERT_EQ(pipe.DequeueAndPeek(1, peeked, 2), std::min<std::size_t>(2, c.queued));
+    EXPECT_EQ(Bytes(peeked[0].data.begin(), peeked[0].data.end()), messages[0]);
+    for (std::size_t i = 0; i < c.queued; ++i) {
+        int id = -1;
+        EventType type = EventType::Disconnected;
+        std::span<const std::uint8_t> data;
+        ASSERT_TRUE(pipe.TryPeek(id, type, data));
+        EXPECT_EQ(type, EventType::Data);
+        EXPECT_EQ(Bytes(data.begin(), data.end()), messages[i]);
+        ASSERT_TRUE(pipe.TryDequeue());
+        EXPECT_EQ(pipe.Count(0), static_cast<int>(c.queued - i - 1));
+    }
+    EXPECT_EQ(pipe.QueuedBytes(), 0u);
+    pipe.Drop(slab);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReceivePipe, ReceiveViewRun,
+    ::testing::Values(ViewRunCase{"NoLimit", {100, SIZE_MAX}, 5, MagnificentReceivePipe::Reached::None},
+                      ViewRunCase{"EntriesMidRun", {4, SIZE_MAX}, 3, MagnificentReceivePipe::Reached::Entries},
+                      ViewRunCase{"EntriesAlreadyReached", {1, SIZE_MAX}, 1, MagnificentReceivePipe::Reached::Entries},
+                      ViewRunCase{"BytesByTheSlab", {100, 4096}, 1, MagnificentReceivePipe::Reached::Bytes}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(SendPipe, JoinsEveryQueuedMessageInOrderIntoOnePayload) {
     MagnificentSendPipe pipe(1000);
     const std::vector<Bytes> messages = {BodyMessage(0, 1), BodyMessage(976, 2), BodyMessage(977, 3), BodyMessage(3, 4)};
