@@ -17,13 +17,6 @@
 
 namespace Kestrune {
 
-std::int32_t ThreadFunctions::BodyLength(std::span<const std::uint8_t, HEADER_LENGTH> header) {
-    // Unsigned addition: the wrap-around is defined, and the sum reads back as a signed word.
-    const std::uint32_t sum = Utils::BytesToUIntBigEndian(header.data() + kFirstLengthOffset) +
-                              Utils::BytesToUIntBigEndian(header.data() + kSecondLengthOffset);
-    return static_cast<std::int32_t>(sum);
-}
-
 namespace {
 
 // The receive thread's read-ahead: reads of at least this size bypass the socket's own buffer.

@@ -11,6 +11,7 @@
 #include "net/MagnificentSendPipe.h"
 #include "net/ManualResetEvent.h"
 #include "net/TcpClient.h"
+#include "net/Utils.h"
 
 namespace Kestrune {
 
@@ -23,8 +24,14 @@ public:
     static constexpr std::chrono::microseconds kGatherStep{2};
     static constexpr std::chrono::microseconds kGatherMax{100};
 
-    // The sum of the two length words, wrapping as signed 32-bit integers.
-    static std::int32_t BodyLength(std::span<const std::uint8_t, HEADER_LENGTH> header);
+    // The sum of the two length words, wrapping as signed 32-bit integers. Inline: it runs
+    // for every message, on both sides of the receive pipe.
+    static std::int32_t BodyLength(std::span<const std::uint8_t, HEADER_LENGTH> header) {
+        // Unsigned addition: the wrap-around is defined, and the sum reads back as a signed word.
+        const std::uint32_t sum = Utils::BytesToUIntBigEndian(header.data() + kFirstLengthOffset) +
+                                  Utils::BytesToUIntBigEndian(header.data() + kSecondLengthOffset);
+        return static_cast<std::int32_t>(sum);
+    }
 
     // What a scan of received bytes found.
     struct FrameScan {
