@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace Kestrune {
 
@@ -92,20 +93,21 @@ MagnificentReceivePipe::Slab* MagnificentReceivePipe::TakeSlab(std::size_t capac
             delete slab;
         }
     }
-    auto* slab = new Slab;
+    auto slab = std::make_unique<Slab>();
     slab->m_Buffer = ByteBuffer::Allocate(capacity);
     slab->m_Held = true;
-    return slab;
+    return slab.release();
 }
 
 MagnificentReceivePipe::Slab* MagnificentReceivePipe::Replace(Slab* slab) {
-    const std::size_t capacity = slab->capacity();
     {
         auto lock = Acquire(m_Lock);
         if (slab->m_Queued == 0) return slab;
-        slab->m_Held = false;
     }
-    return TakeSlab(capacity);
+    // The next one first: should it fail, the holder still holds the old one.
+    Slab* next = TakeSlab(slab->capacity());
+    Drop(slab);
+    return next;
 }
 
 void MagnificentReceivePipe::Drop(Slab* slab) {

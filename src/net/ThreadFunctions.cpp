@@ -23,8 +23,7 @@ namespace {
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
 // The receive thread reads into slabs of this size, so each holds a few reads' messages.
 constexpr std::size_t kSlabBytes = 4 * kReadChunkBytes;
-// Messages queued per lock: the main thread can take and return buffers between runs,
-// so steady traffic keeps cycling pooled buffers.
+// Messages queued per lock: the main thread starts on a run while the rest of a read is cut.
 constexpr std::size_t kEnqueueRun = 256;
 
 // True (after the warning) when the queue has reached a limit.
