@@ -12,6 +12,8 @@ namespace Kestrune {
 namespace {
 // Runs up to this many bytes are copied while the queue is locked.
 constexpr std::size_t kCopyUnderLockBytes = 16 * 1024;
+// How far ahead of the header being read a run's bytes are fetched.
+constexpr std::ptrdiff_t kPrefetchAhead = 1024;
 }  // namespace
 
 MagnificentReceivePipe::MagnificentReceivePipe(int maxMessageSize)
@@ -249,6 +251,12 @@ MagnificentReceivePipe::Reached MagnificentReceivePipe::Compare(int count, const
     return Reached::None;
 }
 
+inline std::size_t MagnificentReceivePipe::FrameLength(const std::uint8_t* frame) {
+    return ThreadFunctions::HEADER_LENGTH +
+           static_cast<std::size_t>(ThreadFunctions::BodyLength(
+               std::span<const std::uint8_t, ThreadFunctions::HEADER_LENGTH>(frame, ThreadFunctions::HEADER_LENGTH)));
+}
+
 std::size_t MagnificentReceivePipe::PeekMany(std::vector<View>& views, std::size_t max) const {
     std::size_t peeked = 0;
     {
@@ -283,18 +291,16 @@ void MagnificentReceivePipe::Expand(std::vector<View>& views) const {
             continue;
         }
         const std::uint8_t* at = run.data;
+        const std::uint8_t* const end = run.data + run.count;
         for (std::uint32_t i = 0; i < run.take; ++i) {
+            // Each header's place comes from the one before, so the reads cannot overlap by
+            // themselves; the bytes ahead are fetched while this one is read.
+            if (end - at > kPrefetchAhead) __builtin_prefetch(at + kPrefetchAhead);
             const std::size_t length = FrameLength(at);
             views.push_back({run.connectionId, run.eventType, {at, length}});
             at += length;
         }
     }
-}
-
-std::size_t MagnificentReceivePipe::FrameLength(const std::uint8_t* frame) {
-    return ThreadFunctions::HEADER_LENGTH +
-           static_cast<std::size_t>(ThreadFunctions::BodyLength(
-               std::span<const std::uint8_t, ThreadFunctions::HEADER_LENGTH>(frame, ThreadFunctions::HEADER_LENGTH)));
 }
 
 void MagnificentReceivePipe::DequeueMany(std::size_t count) {

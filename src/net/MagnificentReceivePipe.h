@@ -125,7 +125,7 @@ private:
         std::uint32_t messages;
         std::uint32_t take;
     };
-    static std::size_t FrameLength(const std::uint8_t* frame);
+    static inline std::size_t FrameLength(const std::uint8_t* frame);
     // Caller holds the lock.
     void Release(Entry& entry, std::vector<ByteBuffer>* dropped);
     void Remove(std::size_t count, std::vector<ByteBuffer>& dropped);
