@@ -313,6 +313,10 @@ void MagnificentReceivePipe::DequeueMany(std::size_t count) {
 }
 
 std::size_t MagnificentReceivePipe::DequeueAndPeek(std::size_t count, std::vector<View>& views, std::size_t max) {
+    if (count == 0 && m_Messages.load(std::memory_order_acquire) == 0) {
+        views.clear();
+        return 0;
+    }
     std::vector<ByteBuffer> dropped;
     std::size_t peeked = 0;
     {
@@ -327,7 +331,7 @@ std::size_t MagnificentReceivePipe::DequeueAndPeek(std::size_t count, std::vecto
 
 // Caller holds the lock.
 void MagnificentReceivePipe::Remove(std::size_t count, std::vector<ByteBuffer>& dropped) {
-    count = std::min(count, m_Messages);
+    count = std::min(count, m_Messages.load(std::memory_order_relaxed));
     while (count > 0) {
         Entry& entry = m_Queue.front();
         if (entry.messages > count) {
@@ -425,8 +429,7 @@ int MagnificentReceivePipe::Count(int connectionId) const {
 }
 
 int MagnificentReceivePipe::TotalCount() const {
-    auto lock = Acquire(m_Lock);
-    return static_cast<int>(m_Messages);
+    return static_cast<int>(m_Messages.load(std::memory_order_acquire));
 }
 
 int MagnificentReceivePipe::PoolCount() const {

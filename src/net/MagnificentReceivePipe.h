@@ -150,8 +150,9 @@ private:
     std::vector<Slab*> m_Unkept;
     std::unordered_map<int, int> m_QueueCounter;
     std::size_t m_QueuedBytes = 0;
-    // Messages queued: a run entry holds many.
-    std::size_t m_Messages = 0;
+    // Messages queued (a run entry holds many): changed under the lock, read without it, so
+    // polling an empty queue leaves the lock to the receive thread.
+    std::atomic<std::size_t> m_Messages{0};
     // The reader's: what its last peek found.
     mutable std::vector<Run> m_Runs;
     std::atomic<std::uint64_t> m_Clears{0};
