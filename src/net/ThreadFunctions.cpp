@@ -85,6 +85,22 @@ void ThreadFunctions::ReceiveLoop(int connectionId, TcpClient& client, int maxMe
         std::size_t begin = 0, end = 0;
         // Whether entries may point into the slab, so its bytes before end must stay put.
         bool shared = false;
+        // Moves the bytes not yet queued to the front of the slab, or of a fresh one while
+        // entries still point into it.
+        const auto restart = [&] {
+            const std::size_t rest = end - begin;
+            MagnificentReceivePipe::Slab* next = shared ? receivePipe.Replace(held.slab) : held.slab;
+            if (next != held.slab) {
+                if (rest) std::memcpy(next->data(), bytes + begin, rest);
+                held.slab = next;
+                bytes = next->data();
+            } else if (rest) {
+                std::memmove(bytes, bytes + begin, rest);
+            }
+            begin = 0;
+            end = rest;
+            shared = false;
+        };
         receivePipe.Enqueue(connectionId, EventType::Connected, {}, false);
         for (;;) {
             // Every whole message already read goes to the pipe in one locked batch, as views
@@ -110,6 +126,14 @@ void ThreadFunctions::ReceiveLoop(int connectionId, TcpClient& client, int maxMe
             // A full run: queue the rest of what is already read before reading more.
             if (batch.size() == kEnqueueRun) continue;
             const std::size_t rest = end - begin;
+            if (total > kReadChunkBytes && total > poolLimit && total <= capacity) {
+                // Longer than any pooled buffer, yet within a slab: read whole into one and
+                // queued as a view like the short ones, so it costs no allocation.
+                if (capacity - begin < total) restart();
+                if (!NetworkStreamExtensions::ReadExactly(client, bytes + end, total - rest)) break;
+                end += total - rest;
+                continue;
+            }
             if (total > kReadChunkBytes) {
                 // A long message: a buffer of its own, read straight into and queued as it is.
                 const bool usePool = total <= poolLimit;
@@ -121,23 +145,9 @@ void ThreadFunctions::ReceiveLoop(int connectionId, TcpClient& client, int maxMe
                 if (ReachedLimit(receivePipe.Check(connectionId, limits), limits, connectionId)) break;
                 continue;
             }
-            if (capacity - end < kReadChunkBytes) {
-                // Too little room left for a read: start the slab again from its front, or a
-                // fresh one while entries still point into it, taking the partial message along.
-                MagnificentReceivePipe::Slab* next = shared ? receivePipe.Replace(held.slab) : held.slab;
-                if (next != held.slab) {
-                    if (rest) std::memcpy(next->data(), bytes + begin, rest);
-                    held.slab = next;
-                    bytes = next->data();
-                } else if (rest) {
-                    std::memmove(bytes, bytes + begin, rest);
-                }
-                begin = 0;
-                end = rest;
-                shared = false;
-            }
+            if (capacity - end < kReadChunkBytes) restart();
             // One read's worth at most: a message longer than that is always seen incomplete
-            // first, and so always gets a buffer of its own.
+            // first, and so always read whole where it belongs.
             const std::size_t n = NetworkStreamExtensions::ReadSafely(client, bytes, end, kReadChunkBytes);
             if (n == 0) {
                 if (end - begin < HEADER_LENGTH) Log::Warning("ReadMessageBlocking: ReadExactly Error");
