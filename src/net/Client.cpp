@@ -151,7 +151,12 @@ int Client::Tick(int processLimit, const std::function<bool()>& checkEnabled) {
             }
             if (view.eventType == EventType::Disconnected) source->disconnectDelivered = true;
             try {
-                Deliver(view.eventType, view.data);
+                // Data is nearly every entry: invoked in place rather than through the switch.
+                if (view.eventType == EventType::Data) {
+                    OnData.Invoke(view.data);
+                } else {
+                    Deliver(view.eventType, view.data);
+                }
             } catch (const std::exception& e) {
                 Log::Error(std::string("lua process net message exception: ") + e.what());
             } catch (...) {
