@@ -24,7 +24,7 @@ std::uint64_t Word(const char* p) {
 
 // Asset names are short: a word at a time, the last word overlapping the one before, all in
 // line. Both the slot (low bits) and the tag (high bits) come out of the final mix.
-std::uint64_t NameHash(std::string_view name) {
+[[gnu::always_inline]] inline std::uint64_t NameHash(std::string_view name) {
     const char* p = name.data();
     std::size_t n = name.size();
     std::uint64_t h = n * 0x9E3779B97F4A7C15ull;

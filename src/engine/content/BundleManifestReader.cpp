@@ -429,8 +429,8 @@ private:
         return true;
     }
 
-    // Digits without a sign, fraction, exponent or leading zero, below 10^19 so they cannot
-    // wrap; the full reader reads anything longer.
+    // Digits without a sign or leading zero, below 10^19 so they cannot wrap; the full reader
+    // reads anything longer. A fraction or exponent fails the comma or bracket due next.
     [[gnu::always_inline]] bool Whole(std::uint64_t& out) {
         const char* begin = m_At;
         std::uint64_t value = 0;
@@ -450,7 +450,6 @@ private:
                 v = (v * 10) + (v >> 8);
                 v = (((v & 0x000000FF000000FFull) * 0x000F424000000064ull) + (((v >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull)) >> 32;
                 m_At += digits;
-                if (*m_At == '.' || *m_At == 'e' || *m_At == 'E') return false;
                 out = v;
                 return true;
             }
@@ -461,7 +460,6 @@ private:
         }
         auto digits = m_At - begin;
         if (digits == 0 || digits > 19 || (*begin == '0' && digits > 1)) return false;
-        if (m_At != m_End && (*m_At == '.' || *m_At == 'e' || *m_At == 'E')) return false;
         out = value;
         return true;
     }
@@ -530,11 +528,16 @@ private:
         return seen == 15 && Expect('}');
     }
 
+    static std::uint32_t Load4(const char* p) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    // Type names run four to eleven bytes: the first and last four cover most in two loads.
     static bool SameText(std::string_view a, std::string_view b) {
         if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (a[i] != b[i]) return false;
-        return true;
+        if (a.size() < 4 || a.size() > 8) return a == b;
+        return Load4(a.data()) == Load4(b.data()) && Load4(a.data() + a.size() - 4) == Load4(b.data() + b.size() - 4);
     }
 
     const char* m_At;
