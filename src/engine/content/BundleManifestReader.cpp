@@ -10,6 +10,7 @@
 #include <rapidjson/reader.h>
 namespace rapidjson = cv_manifest_rapidjson;
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -306,8 +307,11 @@ public:
     bool Read() {
         // Root object, assets list, asset: the full reader refuses nesting past the limit.
         if (JsonLimits::MaxDepth() < 3) return false;
-        // Every asset opens a brace: the count of braces less the root's bounds the list.
-        m_Out.assets.reserve(CountBraces());
+        // Every asset opens a brace: the count of braces less the root's bounds the list. An
+        // entry this pass reads takes at least kShortestAsset bytes, which bounds the room a
+        // text full of braces could ask for.
+        constexpr std::size_t kShortestAsset = sizeof(R"({"name":"a","type":"text","offset":0,"size":0})") - 1;
+        m_Out.assets.reserve(std::min(CountBraces(), static_cast<std::size_t>(m_End - m_At) / kShortestAsset));
         if (!Expect('{')) return false;
         bool hasName = false, hasAssets = false;
         do {
