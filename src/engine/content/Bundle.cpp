@@ -32,8 +32,12 @@ std::uint64_t Word(const char* p) {
         h = (h ^ w) * 0xFF51AFD7ED558CCDull;
         h ^= h >> 32;
     };
-    if (n >= 8) {
+    if (n > 16) {
         for (; n > 8; p += 8, n -= 8) mix(Word(p));
+        mix(Word(p + n - 8));
+    } else if (n >= 8) {
+        // Most names: two words, no loop.
+        mix(Word(p));
         mix(Word(p + n - 8));
     } else {
         std::uint64_t w = 0;
