@@ -390,6 +390,7 @@ private:
     // After a member or element: true on a comma; otherwise the caller expects its closing
     // bracket.
     bool Comma() {
+        if (m_At != m_End && *m_At == ',') return ++m_At, true;
         if (!Skip() || *m_At != ',') return false;
         ++m_At;
         return true;
@@ -473,7 +474,7 @@ private:
         if (!Skip()) return false;
         if (*m_At == ']') return ++m_At, true;
         do {
-            if (!Skip()) return false;
+            // White space before an asset fails the written layout; the spaced reading skips it.
             const char* start = m_At;
             PlainAsset asset;
             if (!CompactAsset(asset)) {
