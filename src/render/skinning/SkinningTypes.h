@@ -81,6 +81,13 @@ struct GSMaterialBlock {
     std::shared_ptr<GSInstanceData> InstanceData;
     std::vector<std::unique_ptr<GSInstancePackage>> InstancePackages;
     std::size_t FillCursor = 0;  // first package that may have room this frame
+    // The package at FillCursor and its arrays once a slot was taken from it this frame (null
+    // after the frame's reset), so most slots are filled without a search.
+    GSInstancePackage* FillPackage = nullptr;
+    engine::Matrix4x4* FillWorldMatrixs = nullptr;
+    float* FillFrameIndexs = nullptr;
+    float* FillPreFrameIndexs = nullptr;
+    float* FillTransitionProgress = nullptr;
 };
 
 struct VertexCache {
