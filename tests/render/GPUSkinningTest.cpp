@@ -631,6 +631,28 @@ TEST_F(GPUSkinningTest, ReenabledModelTakesItsPlaceAgainAndResumes) {
     EXPECT_EQ(DrawnX(camera), (std::vector<float>{0, 1, 2}));
 }
 
+TEST_F(GPUSkinningTest, DrawsKeptFromAFrameKeepTheirMatricesWhileLaterFramesFill) {
+    ASSERT_TRUE(manager().set_InstanceSizePerPackage(2));  // a full package and a partial one
+    AddAsset("hero", {MakeClip("idle")});
+    Camera* second = MakeCamera("Second", 1);
+    std::vector<GPUSkinningMono*> models;
+    for (int i = 0; i < 3; ++i) models.push_back(MakeModel("hero", {static_cast<float>(i), 0, 10}));
+    Step();
+    const std::vector<DrawEntry> kept = camera->drawList();
+    const std::vector<float> first{0, 1, 2};
+    ASSERT_EQ(DrawnX(camera), first);
+    EXPECT_EQ(DrawnX(second), first) << "every camera draws the same instances";
+    for (GPUSkinningMono* m : models) m->transform()->set_position(m->transform()->position() + Vector3(10, 0, 0));
+    Step();
+    EXPECT_EQ(DrawnX(camera), (std::vector<float>{10, 11, 12}));
+    EXPECT_EQ(DrawnX(second), (std::vector<float>{10, 11, 12}));
+    std::vector<float> old;
+    for (const DrawEntry& e : kept)
+        if (e.kind == DrawEntry::Kind::DrawMeshInstanced)
+            for (int k = 0; k < e.instanceCount; ++k) old.push_back((*e.instances)[static_cast<std::size_t>(k)](0, 3));
+    EXPECT_EQ(old, first) << "the next frame fills other arrays";
+}
+
 // Destroys a model's object when its clip's event reaches it.
 class DestroyOnEvent : public Behaviour, public IMessageReceiver {
 public:

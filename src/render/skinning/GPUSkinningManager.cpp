@@ -8,6 +8,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
+#include "engine/core/RecyclingPool.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Shader.h"
@@ -233,7 +234,8 @@ GSInstancePackage* GPUSkinningManager::CreateInstancePackage(GSMaterialBlock& bl
     }
     const auto size = static_cast<std::size_t>(m_InstanceSizePerPackage);
     GSInstanceData& data = *block.InstanceData;
-    data.WorldMatrixs.emplace_back(size, Matrix4x4::zero);
+    data.WorldMatrixs.push_back(engine::RecyclingPool<GSMatrixArray>::Acquire());
+    data.WorldMatrixs.back()->assign(size, Matrix4x4::zero);
     data.FrameIndexs.emplace_back(size, 0.0f);
     data.PreFrameIndexs.emplace_back(size, 0.0f);
     data.TransitionProgress.emplace_back(size, 0.0f);
@@ -495,7 +497,12 @@ void GPUSkinningManager::ChoosePackage(GSMaterialBlock& block, VertexCache& cach
         PreparePackageMaterial(*CreateInstancePackage(block, cache.Mesh.Get(), cache.Materials), model.BoneTextureAddress());
     GSInstanceData& data = *block.InstanceData;
     block.FillPackage = block.InstancePackages[n].get();
-    block.FillWorldMatrixs = data.WorldMatrixs[n].data();
+    std::shared_ptr<GSMatrixArray>& matrices = data.WorldMatrixs[n];
+    if (matrices.use_count() > 1) {
+        matrices = engine::RecyclingPool<GSMatrixArray>::Acquire();
+        matrices->resize(static_cast<std::size_t>(m_InstanceSizePerPackage), Matrix4x4::zero);
+    }
+    block.FillWorldMatrixs = matrices->data();
     block.FillFrameIndexs = data.FrameIndexs[n].data();
     block.FillPreFrameIndexs = data.PreFrameIndexs[n].data();
     block.FillTransitionProgress = data.TransitionProgress[n].data();

@@ -63,8 +63,12 @@ struct GPUSkinningRTInfo {
     std::optional<ExtraBoneInfo> ExBoneInfo;
 };
 
+// A package's instance matrices, one per slot. The draws of a full package share the array,
+// so a package fills a fresh one (from a pool) while last frame's draws still hold it.
+struct GSMatrixArray : std::vector<engine::Matrix4x4> {};
+
 struct GSInstanceData {
-    std::vector<std::vector<engine::Matrix4x4>> WorldMatrixs;
+    std::vector<std::shared_ptr<GSMatrixArray>> WorldMatrixs;
     std::vector<std::vector<float>> FrameIndexs;
     std::vector<std::vector<float>> PreFrameIndexs;
     std::vector<std::vector<float>> TransitionProgress;
