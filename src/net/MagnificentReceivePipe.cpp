@@ -284,10 +284,13 @@ std::size_t MagnificentReceivePipe::Peek(std::size_t max) const {
 
 // Queued bytes stay put until dequeued, so the runs are cut into messages outside the lock.
 void MagnificentReceivePipe::Expand(std::vector<View>& views) const {
-    views.clear();
+    std::size_t total = 0;
+    for (const Run& run : m_Runs) total += run.take;
+    views.resize(total);
+    View* out = views.data();
     for (const Run& run : m_Runs) {
         if (run.messages == 1) {
-            views.push_back({run.connectionId, run.eventType, {run.data, run.count}});
+            *out++ = {run.connectionId, run.eventType, {run.data, run.count}};
             continue;
         }
         const std::uint8_t* at = run.data;
@@ -297,7 +300,7 @@ void MagnificentReceivePipe::Expand(std::vector<View>& views) const {
             // themselves; the bytes ahead are fetched while this one is read.
             if (end - at > kPrefetchAhead) __builtin_prefetch(at + kPrefetchAhead);
             const std::size_t length = FrameLength(at);
-            views.push_back({run.connectionId, run.eventType, {at, length}});
+            *out++ = {run.connectionId, run.eventType, {at, length}};
             at += length;
         }
     }
