@@ -52,8 +52,15 @@ public:
 private:
     // Caller holds the lock.
     void Append(std::span<const std::uint8_t> message);
+    // Caller holds the lock: queues a segment with room for size bytes.
+    void OpenSegment(std::size_t size);
+    // Caller holds the lock: records the newest segment's fill in it.
+    void SealTail();
 
     alignas(64) mutable SpinMutex m_Lock;
+    // Where the newest segment's next message goes, and the room left there.
+    std::uint8_t* m_Fill = nullptr;
+    std::size_t m_Room = 0;
     std::vector<Segment> m_Queue;
     std::vector<ByteBuffer> m_Idle;
     std::size_t m_IdleBytes = 0;

@@ -142,18 +142,15 @@ void ThreadFunctions::SendLoop(int connectionId, TcpClient& client, MagnificentS
                                ManualResetEvent& sendPending) {
     try {
         std::vector<MagnificentSendPipe::Segment> taken;
+        std::vector<std::span<const std::uint8_t>> parts;
         while (client.Connected() && !sendPending.Interrupted()) {
             // Reset before draining: a message queued during the write is taken on the next pass.
             sendPending.Reset();
             GatherBurst(sendPipe);
             if (sendPipe.TakeAll(taken)) {
-                bool written = true;
-                for (const auto& segment : taken) {
-                    if (segment.size && !SendMessagesBlocking(client, segment.buffer.data(), segment.size)) {
-                        written = false;
-                        break;
-                    }
-                }
+                parts.clear();
+                for (const auto& segment : taken) parts.emplace_back(segment.buffer.data(), segment.size);
+                const bool written = SendMessagesBlocking(client, parts);
                 sendPipe.GiveBack(taken);
                 if (!written) break;
             }
@@ -186,9 +183,9 @@ void ThreadFunctions::GatherBurst(const MagnificentSendPipe& sendPipe) {
     }
 }
 
-bool ThreadFunctions::SendMessagesBlocking(TcpClient& stream, const std::uint8_t* payload, std::size_t packetSize) {
+bool ThreadFunctions::SendMessagesBlocking(TcpClient& stream, std::span<const std::span<const std::uint8_t>> parts) {
     std::string error;
-    if (stream.Write(payload, packetSize, error)) return true;
+    if (stream.Write(parts, error)) return true;
     Log::Info("Send: stream.Write exception: " + error);
     return false;
 }
