@@ -13,6 +13,7 @@
 #include "engine/core/Format.h"
 #include "net/Log.h"
 #include "net/NetworkStreamExtensions.h"
+#include "net/SpinLock.h"
 #include "net/Utils.h"
 
 namespace Kestrune {
@@ -165,7 +166,8 @@ void ThreadFunctions::SendLoop(int connectionId, TcpClient& client, MagnificentS
 void ThreadFunctions::GatherBurst(const MagnificentSendPipe& sendPipe) {
     // Messages still being queued in a burst go out in one write instead of one each: wait
     // while the queue keeps growing, a moment at a time, up to a segment's worth. A lone
-    // message waits one moment.
+    // message waits one moment. The wait spins: a yield on a busy machine can hand the core
+    // away for a whole time slice while the burst waits.
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto last = start;
@@ -173,7 +175,7 @@ void ThreadFunctions::GatherBurst(const MagnificentSendPipe& sendPipe) {
     while (seen < MagnificentSendPipe::kSegmentBytes) {
         Clock::time_point now;
         do {
-            std::this_thread::yield();
+            for (int i = 0; i < 16; ++i) CpuRelax();
             now = Clock::now();
         } while (now - last < kGatherStep);
         const std::size_t pending = sendPipe.PendingBytes();
