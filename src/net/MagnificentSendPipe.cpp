@@ -4,60 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 namespace Kestrune {
 
 MagnificentSendPipe::MagnificentSendPipe(int maxMessageSize) : MaxMessageSize(std::max(maxMessageSize, 1)) {}
 
-namespace {
-
-// A written segment comes back with its lines shared with the send thread's cache, so each
-// line filled again waits for that copy to be dropped. Claiming the lines a little ahead of
-// the copy overlaps those waits instead of serialising them on every lock.
-constexpr std::size_t kClaimAhead = 2048;
-constexpr std::size_t kLine = 64;
-
-inline void ClaimLine(const std::uint8_t* line) {
-#if defined(__x86_64__) || defined(__i386__)
-    asm volatile("prefetchw %0" : : "m"(*line));
-#else
-    __builtin_prefetch(line, 1);
-#endif
-}
-
-inline void ClaimRange(const std::uint8_t* from, std::size_t size) {
-    for (std::size_t offset = 0; offset < size; offset += kLine) ClaimLine(from + offset);
-}
-
-}  // namespace
-
-inline void MagnificentSendPipe::Append(std::span<const std::uint8_t> message) {
-    ++m_Count;
-    m_Size += message.size();
-    m_PendingBytes.store(m_Size, std::memory_order_relaxed);
-    if (message.empty()) return;
-    if (m_Room < message.size()) [[unlikely]] OpenSegment(message.size());
-    std::memcpy(m_Fill, message.data(), message.size());
-    m_Fill += message.size();
-    m_Room -= message.size();
-    if (m_Room > kClaimAhead) ClaimRange(m_Fill + kClaimAhead, std::min(message.size(), m_Room - kClaimAhead));
-}
-
-void MagnificentSendPipe::Enqueue(std::span<const std::uint8_t> message) {
-    std::lock_guard lock(m_Lock);
-    Append(message);
-}
-
-int MagnificentSendPipe::EnqueueWithin(std::span<const std::uint8_t> message, int limit) {
-    std::lock_guard lock(m_Lock);
-    const int before = m_Count;
-    if (before >= limit) return -1;
-    Append(message);
-    return before;
-}
-
-__attribute__((noinline)) void MagnificentSendPipe::OpenSegment(std::size_t size) {
+void MagnificentSendPipe::OpenSegment(std::size_t size) {
     SealTail();
     Segment& next = m_Queue.emplace_back();
     const std::size_t want = std::max(size, kSegmentBytes);

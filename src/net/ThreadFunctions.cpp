@@ -166,8 +166,9 @@ void ThreadFunctions::SendLoop(int connectionId, TcpClient& client, MagnificentS
 void ThreadFunctions::GatherBurst(const MagnificentSendPipe& sendPipe) {
     // Messages still being queued in a burst go out in one write instead of one each: wait
     // while the queue keeps growing, a moment at a time, up to a segment's worth. A lone
-    // message waits one moment. The wait spins: a yield on a busy machine can hand the core
-    // away for a whole time slice while the burst waits.
+    // message waits one moment. While the queue grows the wait spins, as a yield on a busy
+    // machine can hand the core away for a whole time slice; a moment without growth yields
+    // once before the burst counts as over, since the sender may be waiting for this core.
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto last = start;
@@ -178,7 +179,12 @@ void ThreadFunctions::GatherBurst(const MagnificentSendPipe& sendPipe) {
             for (int i = 0; i < 16; ++i) CpuRelax();
             now = Clock::now();
         } while (now - last < kGatherStep);
-        const std::size_t pending = sendPipe.PendingBytes();
+        std::size_t pending = sendPipe.PendingBytes();
+        if (pending == seen) {
+            std::this_thread::yield();
+            pending = sendPipe.PendingBytes();
+            now = Clock::now();
+        }
         if (pending == seen || now - start >= kGatherMax) break;
         seen = pending;
         last = now;
