@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <sched.h>
 #include <span>
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
     int Count() const;
     // Bytes of the queued messages, read without the lock.
     std::size_t PendingBytes() const { return m_PendingBytes.load(std::memory_order_relaxed); }
+    // The processor of the caller that last queued into an empty pipe, -1 when unknown; read
+    // without the lock.
+    int SenderCpu() const { return m_SenderCpu.load(std::memory_order_relaxed); }
     // Storage held for the queued messages.
     std::size_t QueuedBytes() const;
     void Clear();
@@ -93,6 +97,7 @@ private:
 
     // Caller holds the lock.
     void Append(std::span<const std::uint8_t> message) {
+        if (m_Count == 0) m_SenderCpu.store(::sched_getcpu(), std::memory_order_relaxed);
         ++m_Count;
         m_Size += message.size();
         m_PendingBytes.store(m_Size, std::memory_order_relaxed);
@@ -120,6 +125,7 @@ private:
     int m_Count = 0;
     // Its own cache line: the send thread polls it while callers take the lock.
     alignas(64) std::atomic<std::size_t> m_PendingBytes{0};
+    std::atomic<int> m_SenderCpu{-1};
 };
 
 }  // namespace Kestrune

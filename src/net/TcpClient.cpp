@@ -182,16 +182,21 @@ std::ptrdiff_t TcpClient::ReceiveOnce(std::uint8_t* buffer, std::size_t size) {
 
 bool TcpClient::Write(std::span<const std::span<const std::uint8_t>> parts, std::string& error) {
     constexpr std::size_t kParts = 64;
+    // Short parts are joined into calls of about this size. One call for a whole long burst
+    // holds the socket for all of it, and measured slower to deliver than calls of this size.
+    constexpr std::size_t kCallBytes = 64 * 1024;
     std::size_t next = 0;
     // Bytes of parts[next] already written.
     std::size_t done = 0;
     while (next < parts.size()) {
         iovec vectors[kParts];
         std::size_t count = 0;
-        for (std::size_t i = next; i < parts.size() && count < kParts; ++i) {
+        std::size_t bytes = 0;
+        for (std::size_t i = next; i < parts.size() && count < kParts && bytes < kCallBytes; ++i) {
             const std::size_t skip = i == next ? done : 0;
             if (parts[i].size() == skip) continue;
             vectors[count++] = {const_cast<std::uint8_t*>(parts[i].data()) + skip, parts[i].size() - skip};
+            bytes += parts[i].size() - skip;
         }
         if (count == 0) return true;
         msghdr message{};

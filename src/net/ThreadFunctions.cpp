@@ -1,5 +1,7 @@
 #include "net/ThreadFunctions.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -166,9 +168,9 @@ void ThreadFunctions::SendLoop(int connectionId, TcpClient& client, MagnificentS
 void ThreadFunctions::GatherBurst(const MagnificentSendPipe& sendPipe) {
     // Messages still being queued in a burst go out in one write instead of one each: wait
     // while the queue keeps growing, a moment at a time, up to a segment's worth. A lone
-    // message waits one moment. While the queue grows the wait spins, as a yield on a busy
-    // machine can hand the core away for a whole time slice; a moment without growth yields
-    // once before the burst counts as over, since the sender may be waiting for this core.
+    // message waits one moment. The wait spins, as a yield on a busy machine can hand the core
+    // away for a whole time slice; but when the sender last ran on this core, a moment without
+    // growth yields once before the burst counts as over, as the sender may be waiting for it.
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto last = start;
@@ -180,7 +182,7 @@ void ThreadFunctions::GatherBurst(const MagnificentSendPipe& sendPipe) {
             now = Clock::now();
         } while (now - last < kGatherStep);
         std::size_t pending = sendPipe.PendingBytes();
-        if (pending == seen) {
+        if (pending == seen && ::sched_getcpu() == sendPipe.SenderCpu()) {
             std::this_thread::yield();
             pending = sendPipe.PendingBytes();
             now = Clock::now();
