@@ -123,7 +123,7 @@ private:
     std::size_t m_QueuedBytes = 0;
     std::size_t m_Size = 0;
     int m_Count = 0;
-    // Its own cache line: the send thread polls it while callers take the lock.
+    // A cache line of their own: the send thread polls them while callers take the lock.
     alignas(64) std::atomic<std::size_t> m_PendingBytes{0};
     std::atomic<int> m_SenderCpu{-1};
 };
