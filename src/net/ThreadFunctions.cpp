@@ -168,25 +168,25 @@ void ThreadFunctions::SendLoop(int connectionId, TcpClient& client, MagnificentS
 void ThreadFunctions::GatherBurst(const MagnificentSendPipe& sendPipe) {
     // Messages still being queued in a burst go out in one write instead of one each: wait
     // while the queue keeps growing, a moment at a time, up to a segment's worth. A lone
-    // message waits one moment. The wait spins, as a yield on a busy machine can hand the core
-    // away for a whole time slice; but when the sender last ran on this core, a moment without
-    // growth yields once before the burst counts as over, as the sender may be waiting for it.
+    // message waits one moment. On the core the sender last ran on, the wait yields to let it
+    // queue; elsewhere it spins, as a yield on a busy machine can hand the core away for a
+    // whole time slice.
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto last = start;
     std::size_t seen = sendPipe.PendingBytes();
     while (seen < MagnificentSendPipe::kSegmentBytes) {
+        const bool sharing = ::sched_getcpu() == sendPipe.SenderCpu();
         Clock::time_point now;
         do {
-            for (int i = 0; i < 16; ++i) CpuRelax();
+            if (sharing) {
+                std::this_thread::yield();
+            } else {
+                for (int i = 0; i < 16; ++i) CpuRelax();
+            }
             now = Clock::now();
         } while (now - last < kGatherStep);
-        std::size_t pending = sendPipe.PendingBytes();
-        if (pending == seen && ::sched_getcpu() == sendPipe.SenderCpu()) {
-            std::this_thread::yield();
-            pending = sendPipe.PendingBytes();
-            now = Clock::now();
-        }
+        const std::size_t pending = sendPipe.PendingBytes();
         if (pending == seen || now - start >= kGatherMax) break;
         seen = pending;
         last = now;
