@@ -100,9 +100,8 @@ Matrix4x4 Camera::ComputeProjectionMatrix() const {
     return Matrix4x4::Perspective(std::clamp(m_FieldOfView, 1e-5f, 179.99f), aspect(), n, f);
 }
 
-Matrix4x4 Camera::ComputeWorldToCameraMatrix() const {
-    const Transform* t = transform();
-    return Matrix4x4::Scale(Vector3(1, 1, -1)) * Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one).inverse();
+Matrix4x4 Camera::ComputeWorldToCameraMatrix(const Vector3& position, const Quaternion& rotation) {
+    return Matrix4x4::Scale(Vector3(1, 1, -1)) * Matrix4x4::TRS(position, rotation, Vector3::one).inverse();
 }
 
 Camera::ProjectionKey Camera::CurrentProjectionKey() const {
@@ -130,8 +129,9 @@ const Camera::Projection& Camera::projection() const {
     if (key == m_ProjectionKey) return m_Projection;
     Projection& p = m_Projection;
     const Transform* t = key.transform;
-    p.position = t->position();
-    p.rotation = t->rotation();
+    // The lens alone still projects for a camera on no object.
+    p.position = t ? t->position() : Vector3::zero;
+    p.rotation = t ? t->rotation() : Quaternion::identity;
     p.inverseRotation = Quaternion::Inverse(p.rotation);
     p.forward = p.rotation * Vector3::forward;
     p.pixelRect = pixelRect();
@@ -142,7 +142,7 @@ const Camera::Projection& Camera::projection() const {
     p.orthographicSize = m_OrthographicSize;
     p.fieldOfView = m_FieldOfView;
     p.projectionMatrix = ComputeProjectionMatrix();
-    p.worldToCamera = ComputeWorldToCameraMatrix();
+    p.worldToCamera = ComputeWorldToCameraMatrix(p.position, p.rotation);
     p.cameraToWorld = p.worldToCamera.inverse();
     p.version = s_ProjectionVersions.fetch_add(1, std::memory_order_relaxed) + 1;
     m_ProjectionKey = key;
@@ -185,6 +185,8 @@ Vector3 Camera::Projection::ViewportToScreenPoint(const Vector3& vp) const {
     const Rect& r = pixelRect;
     return Finite(Vector3(r.x() + vp.x * r.width(), r.y() + vp.y * r.height(), vp.z));
 }
+
+Vector3 Camera::Projection::WorldToScreenPoint(const Vector3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const { return projection().WorldToViewportPoint(world); }
 

@@ -116,7 +116,7 @@ public:
 
         Vector3 WorldToViewportPoint(const Vector3& worldPoint) const;
         Vector3 ViewportToScreenPoint(const Vector3& viewportPoint) const;
-        Vector3 WorldToScreenPoint(const Vector3& worldPoint) const { return ViewportToScreenPoint(WorldToViewportPoint(worldPoint)); }
+        Vector3 WorldToScreenPoint(const Vector3& worldPoint) const;
     };
     const Projection& projection() const;
 
@@ -156,7 +156,7 @@ private:
     Vector3 ViewToWorld(const Vector3& view) const;
     float TanHalfFov() const;
     Matrix4x4 ComputeProjectionMatrix() const;
-    Matrix4x4 ComputeWorldToCameraMatrix() const;
+    static Matrix4x4 ComputeWorldToCameraMatrix(const Vector3& position, const Quaternion& rotation);
 
     // What the cached projection was derived from, compared bit for bit.
     struct ProjectionKey {
