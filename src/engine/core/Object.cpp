@@ -7,16 +7,14 @@
 
 namespace engine {
 
-namespace {
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-// Slot 0 is never used, so a default handle never resolves.
-std::vector<Slot>& Slots() {
-    static std::vector<Slot> s_Slots(1);
-    return s_Slots;
+// Slot 0 is never used, so a default handle never resolves. Never freed: objects torn down
+// during exit still resolve through the view.
+std::vector<ObjectRegistry::Slot>& ObjectRegistry::Table() {
+    static auto* s_Table = new std::vector<Slot>(1);
+    return *s_Table;
 }
+
+namespace {
 std::vector<std::uint32_t>& FreeSlots() {
     static std::vector<std::uint32_t> s_Free;
     return s_Free;
@@ -26,7 +24,7 @@ std::atomic<std::int64_t> s_NextId{1};
 }  // namespace
 
 ObjectRegistry::Handle ObjectRegistry::Register(Object* object) {
-    auto& slots = Slots();
+    auto& slots = Table();
     auto& free = FreeSlots();
     std::uint32_t index;
     if (!free.empty()) {
@@ -35,6 +33,8 @@ ObjectRegistry::Handle ObjectRegistry::Register(Object* object) {
     } else {
         index = static_cast<std::uint32_t>(slots.size());
         slots.emplace_back();
+        s_Slots = slots.data();  // the table may have moved
+        s_Count = static_cast<std::uint32_t>(slots.size());
     }
     slots[index].object = object;
     ++s_Live;
@@ -42,7 +42,7 @@ ObjectRegistry::Handle ObjectRegistry::Register(Object* object) {
 }
 
 void ObjectRegistry::Unregister(Handle handle) {
-    auto& slots = Slots();
+    auto& slots = Table();
     if (handle.slot == 0 || handle.slot >= slots.size()) return;
     Slot& slot = slots[handle.slot];
     if (slot.generation != handle.generation) return;
@@ -50,13 +50,6 @@ void ObjectRegistry::Unregister(Handle handle) {
     ++slot.generation;
     FreeSlots().push_back(handle.slot);
     --s_Live;
-}
-
-Object* ObjectRegistry::Resolve(Handle handle) {
-    auto& slots = Slots();
-    if (handle.slot == 0 || handle.slot >= slots.size()) return nullptr;
-    const Slot& slot = slots[handle.slot];
-    return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
 std::size_t ObjectRegistry::LiveCount() { return s_Live; }
