@@ -27,7 +27,7 @@ public:
 
     // Inline where it is called: what an invoke adds to its calls is a few tests and a count.
     [[gnu::always_inline]] void Invoke(const Ts&... values) {
-        // A copy of the snapshot: a nested invoke may replace the event's own.
+        // A hold on the snapshot: a nested invoke may replace the event's own.
         LuaEventInvokableCallList::Snapshot calls = PrepareInvoke();
         for (const auto& call : *calls) {
             LuaEventBaseInvokableCall* c = call.get();

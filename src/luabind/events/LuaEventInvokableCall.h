@@ -94,7 +94,8 @@ public:
         return &s_Kind;
     }
 
-    LuaEventInvokableCall(LuaTable target, engine::lua::Ref function) : LuaEventInvokableCall(std::move(target), std::move(function), Kind()) {}
+    LuaEventInvokableCall(LuaTable target, engine::lua::Ref function)
+        : LuaEventInvokableCall(std::move(target), std::move(function), Kind()) {}
 
     void Invoke(std::span<const std::any> args) override {
         if constexpr (sizeof...(Ts) == 0) {
