@@ -73,6 +73,7 @@ public:
 protected:
     virtual void SetMethod(engine::lua::Ref function) = 0;
     void Follow(LuaEventBase& event);
+    // Replaced only together with the method (SetMethod follows), which re-reads its slot.
     LuaTable m_Target;
     engine::ObjRef<LuaBinding> m_Owner;
     std::string m_MethodName;
