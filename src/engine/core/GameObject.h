@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -85,6 +86,11 @@ public:
     }
 
     const std::vector<Component*>& components() const { return m_Components; }
+    // Changes whenever a component joins, leaves or is replaced, so per-object caches of the
+    // component list know when to look again. Never repeats for one object.
+    std::uint64_t componentsVersion() const { return m_ComponentsVersion; }
+    // Asks for the memory of the component list and the active flags (walks over many objects).
+    void PrefetchComponentFields() const { __builtin_prefetch(&m_ComponentsVersion); }
 
     // Calls the components that declare a handler of that name (in component order) with the
     // argument; a name nobody handles is logged.
@@ -138,14 +144,16 @@ private:
     void UpdateActiveInHierarchy();
     void SetSceneRecursive(Scene* scene);
 
+    // The fields the per-frame walks read sit together, next to the component list.
     Transform* m_Transform = nullptr;
     std::vector<Component*> m_Components;
-    Scene* m_Scene = nullptr;
-    std::string m_Tag = "Untagged";
-    int m_Layer = 0;
+    std::uint64_t m_ComponentsVersion = 1;
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = true;
     bool m_Destroying = false;
+    int m_Layer = 0;
+    Scene* m_Scene = nullptr;
+    std::string m_Tag = "Untagged";
 };
 
 template <typename T>

@@ -8,14 +8,11 @@
 namespace engine {
 
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+using Slot = ObjectRegistry::Slot;
 // Slot 0 is never used, so a default handle never resolves.
 std::vector<Slot>& Slots() {
-    static std::vector<Slot> s_Slots(1);
-    return s_Slots;
+    static std::vector<Slot> s_Table(1);
+    return s_Table;
 }
 std::vector<std::uint32_t>& FreeSlots() {
     static std::vector<std::uint32_t> s_Free;
@@ -35,6 +32,8 @@ ObjectRegistry::Handle ObjectRegistry::Register(Object* object) {
     } else {
         index = static_cast<std::uint32_t>(slots.size());
         slots.emplace_back();
+        s_Slots = slots.data();
+        s_Count = static_cast<std::uint32_t>(slots.size());
     }
     slots[index].object = object;
     ++s_Live;
@@ -50,13 +49,6 @@ void ObjectRegistry::Unregister(Handle handle) {
     ++slot.generation;
     FreeSlots().push_back(handle.slot);
     --s_Live;
-}
-
-Object* ObjectRegistry::Resolve(Handle handle) {
-    auto& slots = Slots();
-    if (handle.slot == 0 || handle.slot >= slots.size()) return nullptr;
-    const Slot& slot = slots[handle.slot];
-    return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
 std::size_t ObjectRegistry::LiveCount() { return s_Live; }

@@ -37,8 +37,24 @@ public:
     };
     static Handle Register(Object* object);
     static void Unregister(Handle handle);
-    static Object* Resolve(Handle handle);
+    // Inline: every weak reference resolves through it, many times a frame.
+    static Object* Resolve(Handle handle) {
+        if (handle.slot == 0 || handle.slot >= s_Count) return nullptr;
+        const Slot& slot = s_Slots[handle.slot];
+        return slot.generation == handle.generation ? slot.object : nullptr;
+    }
     static std::size_t LiveCount();
+
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+
+private:
+    // A view of the table (owned in Object.cpp), set again whenever the table grows; constant
+    // initialised, so objects made during static initialisation find it ready.
+    static inline const Slot* s_Slots = nullptr;
+    static inline std::uint32_t s_Count = 0;
 };
 
 class Object {

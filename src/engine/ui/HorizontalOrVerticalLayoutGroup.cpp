@@ -8,7 +8,7 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int ax
                                                     bool childForceExpand, float& min, float& preferred,
                                                     float& flexible) const {
     if (!controlSize) {
-        min = child->sizeDelta()[axis];
+        min = AxisOf(child->sizeDelta(), axis);
         preferred = min;
         flexible = 0;
     } else {
@@ -26,11 +26,14 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     float totalPreferred = combinedPadding;
     float totalFlexible = 0;
     const bool alongOtherAxis = isVertical ^ (axis == 1);
-    for (RectTransform* child : m_RectChildren) {
+    const std::size_t count = m_RectChildren.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        PrefetchLayoutAhead(i, count, [&](std::size_t k) { return m_RectChildren[k]; });
+        RectTransform* child = m_RectChildren[i];
         float min, preferred, flexible;
         GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
         if (useScale) {
-            const float s = child->localScale()[axis];
+            const float s = AxisOf(child->localScale(), axis);
             min *= s;
             preferred *= s;
             flexible *= s;
@@ -54,7 +57,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
-    const float size = rectTransform()->rect().size()[axis];
+    const float size = AxisOf(rectTransform()->rect().size(), axis);
     const bool controlSize = axis == 0 ? m_ChildControlWidth : m_ChildControlHeight;
     const bool useScale = axis == 0 ? m_ChildScaleWidth : m_ChildScaleHeight;
     const bool forceExpand = axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight;
@@ -62,20 +65,25 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     const bool alongOtherAxis = isVertical ^ (axis == 1);
     const int count = static_cast<int>(m_RectChildren.size());
     auto childAt = [&](int k) { return m_RectChildren[static_cast<std::size_t>(m_ReverseArrangement ? count - 1 - k : k)]; };
+    auto prefetch = [&](int k) {
+        PrefetchLayoutAhead(static_cast<std::size_t>(k), static_cast<std::size_t>(count),
+                            [&](std::size_t j) { return childAt(static_cast<int>(j)); });
+    };
 
     if (alongOtherAxis) {
         const float innerSize = size - static_cast<float>(axis == 0 ? m_Padding.horizontal() : m_Padding.vertical());
         for (int k = 0; k < count; ++k) {
+            prefetch(k);
             RectTransform* child = childAt(k);
             float min, preferred, flexible;
             GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
-            const float scaleFactor = useScale ? child->localScale()[axis] : 1.0f;
+            const float scaleFactor = useScale ? AxisOf(child->localScale(), axis) : 1.0f;
             const float required = Mathf::Clamp(innerSize, min, flexible > 0 ? size : preferred);
             const float startOffset = GetStartOffset(axis, required * scaleFactor);
             if (controlSize) {
                 SetChildAlongAxisWithScale(child, axis, startOffset, required, scaleFactor);
             } else {
-                const float offsetInCell = (required - child->sizeDelta()[axis]) * alignment;
+                const float offsetInCell = (required - AxisOf(child->sizeDelta(), axis)) * alignment;
                 SetChildAlongAxisWithScale(child, axis, startOffset + offsetInCell, scaleFactor);
             }
         }
@@ -97,16 +105,17 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
         minMaxLerp = Mathf::Clamp01((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
     for (int k = 0; k < count; ++k) {
+        prefetch(k);
         RectTransform* child = childAt(k);
         float min, preferred, flexible;
         GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
-        const float scaleFactor = useScale ? child->localScale()[axis] : 1.0f;
+        const float scaleFactor = useScale ? AxisOf(child->localScale(), axis) : 1.0f;
         float childSize = Mathf::Lerp(min, preferred, minMaxLerp);
         childSize += flexible * itemFlexibleMultiplier;
         if (controlSize) {
             SetChildAlongAxisWithScale(child, axis, pos, childSize, scaleFactor);
         } else {
-            const float offsetInCell = (childSize - child->sizeDelta()[axis]) * alignment;
+            const float offsetInCell = (childSize - AxisOf(child->sizeDelta(), axis)) * alignment;
             SetChildAlongAxisWithScale(child, axis, pos + offsetInCell, scaleFactor);
         }
         pos += childSize * scaleFactor + m_Spacing;
