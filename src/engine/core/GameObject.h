@@ -89,8 +89,6 @@ public:
     // Changes whenever a component joins, leaves or is replaced, so per-object caches of the
     // component list know when to look again. Never repeats for one object.
     std::uint64_t componentsVersion() const { return m_ComponentsVersion; }
-    // Asks for the memory of the component list and the active flags (walks over many objects).
-    void PrefetchComponentFields() const { __builtin_prefetch(&m_ComponentsVersion); }
 
     // Calls the components that declare a handler of that name (in component order) with the
     // argument; a name nobody handles is logged.

@@ -26,10 +26,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     float totalPreferred = combinedPadding;
     float totalFlexible = 0;
     const bool alongOtherAxis = isVertical ^ (axis == 1);
-    const std::size_t count = m_RectChildren.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        PrefetchLayoutAhead(i, count, [&](std::size_t k) { return m_RectChildren[k]; });
-        RectTransform* child = m_RectChildren[i];
+    for (RectTransform* child : m_RectChildren) {
         float min, preferred, flexible;
         GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
         if (useScale) {
@@ -65,15 +62,10 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     const bool alongOtherAxis = isVertical ^ (axis == 1);
     const int count = static_cast<int>(m_RectChildren.size());
     auto childAt = [&](int k) { return m_RectChildren[static_cast<std::size_t>(m_ReverseArrangement ? count - 1 - k : k)]; };
-    auto prefetch = [&](int k) {
-        PrefetchLayoutAhead(static_cast<std::size_t>(k), static_cast<std::size_t>(count),
-                            [&](std::size_t j) { return childAt(static_cast<int>(j)); });
-    };
 
     if (alongOtherAxis) {
         const float innerSize = size - static_cast<float>(axis == 0 ? m_Padding.horizontal() : m_Padding.vertical());
         for (int k = 0; k < count; ++k) {
-            prefetch(k);
             RectTransform* child = childAt(k);
             float min, preferred, flexible;
             GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
@@ -105,7 +97,6 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
         minMaxLerp = Mathf::Clamp01((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
     for (int k = 0; k < count; ++k) {
-        prefetch(k);
         RectTransform* child = childAt(k);
         float min, preferred, flexible;
         GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);

@@ -12,7 +12,6 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     RectTransform* self = rectTransform();
     const auto& children = self->children();
     for (std::size_t i = 0; i < children.size(); ++i) {
-        PrefetchLayoutAhead(i, children.size(), [&](std::size_t k) { return RectTransform::Of(children[k]); });
         auto* rect = RectTransform::Of(children[i]);
         if (!rect || !rect->gameObject()->activeInHierarchy()) continue;
         bool hasIgnorer = false;

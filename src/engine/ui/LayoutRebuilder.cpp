@@ -112,8 +112,6 @@ struct Kid {
 };
 
 // Calls visit(child rect or null) for each child of the rect as it was when the walk began.
-// The children of a big group lie scattered in memory: while one is walked, the memory of
-// the next few is asked for.
 template <typename Visit>
 void ForEachKid(RectTransform* rect, Visit&& visit) {
     if (rect->children().empty()) return;
@@ -121,10 +119,7 @@ void ForEachKid(RectTransform* rect, Visit&& visit) {
     for (Transform* k : rect->children()) kids.list.push_back({ObjRef<Transform>(k), RectTransform::Of(k)});
     const std::size_t kidsEnd = kids.list.size();
     auto at = [&](std::size_t k) { return kids.list[k].ref.Get() ? kids.list[k].rect : nullptr; };
-    for (std::size_t i = kids.base; i < kidsEnd; ++i) {
-        PrefetchLayoutAhead(i, kidsEnd, at);
-        visit(at(i));
-    }
+    for (std::size_t i = kids.base; i < kidsEnd; ++i) visit(at(i));
 }
 
 void PerformLayoutCalculation(RectTransform* rect, void (*action)(ILayoutElement*)) {

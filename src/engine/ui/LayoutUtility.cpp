@@ -28,13 +28,18 @@ struct PropertyPick {
     }
 };
 
-// Calls fn(element, priority) for each live, enabled layout element of the rect.
+// Calls fn(element, priority) for each live, enabled layout element of the rect. The list is
+// read again after each call: an element's answer may change the components.
 template <typename Fn>
 void ForEachLayoutElement(RectTransform* rect, Fn&& fn) {
-    rect->ForEachLayoutPart([&](const LayoutPart& part) {
-        if (!part.element || !part.Live() || !part.ActiveOrPlain()) return;
-        fn(part.element, part.element->layoutPriority());
-    });
+    const std::vector<LayoutPart>* parts = &rect->layoutParts();
+    for (std::size_t i = 0; i < parts->size(); ++i) {
+        const LayoutPart& part = (*parts)[i];
+        ILayoutElement* e = part.element;
+        if (!e || !part.Live() || !part.ActiveOrPlain()) continue;
+        fn(e, e->layoutPriority());
+        parts = &rect->layoutParts();
+    }
 }
 
 }  // namespace

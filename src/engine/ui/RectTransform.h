@@ -137,29 +137,6 @@ public:
         if (version != m_LayoutPartsVersion) RefreshLayoutParts(version);
         return m_LayoutParts;
     }
-    // A layout walk over many children waits on memory: it asks for each child's memory a few
-    // children ahead, in steps as each step's pointers arrive (see PrefetchLayoutAhead).
-    void PrefetchLayoutFields() const {
-        __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
-        __builtin_prefetch(&m_LayoutParts);
-        __builtin_prefetch(&m_Rect);
-        if (const GameObject* go = gameObject()) go->PrefetchComponentFields();
-    }
-    void PrefetchLayoutPartsList() const { __builtin_prefetch(m_LayoutParts.data()); }
-    void PrefetchLayoutComponents() const {
-        for (const LayoutPart& part : m_LayoutParts) {
-            __builtin_prefetch(part.component);
-            __builtin_prefetch(reinterpret_cast<const char*>(part.component) + 64);
-        }
-    }
-    // Calls fn(part) for each layout part, re-reading the list after each call.
-    template <typename Fn>
-    void ForEachLayoutPart(Fn&& fn) {
-        for (std::size_t i = 0; i < layoutParts().size(); ++i) {
-            const LayoutPart part = m_LayoutParts[i];
-            fn(part);
-        }
-    }
 
     const char* GetTypeName() const override { return "engine.ui.RectTransform"; }
 
@@ -196,20 +173,6 @@ private:
     DrivenTransformProperties m_Driven = DrivenTransformProperties::None;
     ObjectRegistry::Handle m_DrivenBy;
 };
-
-// Asks for the memory a layout walk reads of the rects ahead of index i (rectAt(k) gives the
-// rect at k, or null): its own fields furthest ahead, then its parts list, then the parts'
-// components, each once the step before has brought the pointers it reads.
-template <typename RectAt>
-void PrefetchLayoutAhead(std::size_t i, std::size_t end, RectAt&& rectAt) {
-    constexpr std::size_t kFields = 6, kList = 4, kComponents = 2;
-    if (i + kFields < end)
-        if (const RectTransform* r = rectAt(i + kFields)) r->PrefetchLayoutFields();
-    if (i + kList < end)
-        if (const RectTransform* r = rectAt(i + kList)) r->PrefetchLayoutPartsList();
-    if (i + kComponents < end)
-        if (const RectTransform* r = rectAt(i + kComponents)) r->PrefetchLayoutComponents();
-}
 
 // Records which controller drives which properties of which rects; Clear forgets them.
 class DrivenRectTransformTracker {
