@@ -165,7 +165,8 @@ void BM_UpdateAllocatesNothing(benchmark::State& state) {
         RenderPipeline::Reset();
     }
     state.counters["update_allocs"] = static_cast<double>(updates);
-    // The draw recorder keeps a copy of every instanced draw (ten a frame here).
+    // Ten instanced draws a frame: full packages hand their matrices over, the property blocks
+    // are copied into pooled buffers.
     state.counters["draw_allocs_per_frame"] = static_cast<double>(draws) / static_cast<double>(state.iterations());
     if (updates != 0) state.SkipWithError("the per-frame update allocated");
 }

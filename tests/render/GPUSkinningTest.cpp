@@ -565,5 +565,145 @@ TEST_F(GPUSkinningTest, DestroyReleasesTheAssetAndUnregisters) {
     EXPECT_EQ(Instanced(camera)[0]->instanceCount, 1);
 }
 
+// The x of every drawn instance, in draw order (models stand on the x axis).
+std::vector<float> DrawnX(const Camera* c) {
+    std::vector<float> out;
+    for (const DrawEntry& e : c->drawList())
+        if (e.kind == DrawEntry::Kind::DrawMeshInstanced)
+            for (int k = 0; k < e.instanceCount; ++k) out.push_back((*e.instances)[static_cast<std::size_t>(k)](0, 3));
+    return out;
+}
+
+TEST_F(GPUSkinningTest, ModelsLeaveAndRejoinTheFrameAsTheyAreDisabledDestroyedOrEnabled) {
+    struct Case {
+        const char* name;
+        void (*change)(GPUSkinningMono* middle);
+        std::vector<float> thatFrame;
+    };
+    const Case cases[] = {
+        {"disabled", [](GPUSkinningMono* m) { m->set_enabled(false); }, {0, 2}},
+        {"object deactivated", [](GPUSkinningMono* m) { m->gameObject()->SetActive(false); }, {0, 2}},
+        {"destroyed now", [](GPUSkinningMono* m) { Object::DestroyImmediate(m->gameObject()); }, {0, 2}},
+        {"component destroyed at the frame's end", [](GPUSkinningMono* m) { Object::Destroy(m); }, {0, 2}},
+        // The object goes at the frame's end; until then its model is drawn.
+        {"object destroyed at the frame's end", [](GPUSkinningMono* m) { Object::Destroy(m->gameObject()); }, {0, 1, 2}},
+    };
+    AddAsset("hero", {MakeClip("idle")});
+    for (const Case& c : cases) {
+        GPUSkinningMono* a = MakeModel("hero", {0, 0, 10});
+        GPUSkinningMono* b = MakeModel("hero", {1, 0, 10});
+        GPUSkinningMono* d = MakeModel("hero", {2, 0, 10});
+        const ObjRef<GPUSkinningMono> middle(b);
+        Step();
+        ASSERT_EQ(DrawnX(camera), (std::vector<float>{0, 1, 2})) << c.name;
+        c.change(b);
+        Step();
+        EXPECT_EQ(DrawnX(camera), c.thatFrame) << c.name;
+        Step();
+        EXPECT_EQ(DrawnX(camera), (std::vector<float>{0, 2})) << c.name << ": next frame too";
+        Object::DestroyImmediate(a->gameObject());
+        Object::DestroyImmediate(d->gameObject());
+        if (GPUSkinningMono* left = middle.Get()) Object::DestroyImmediate(left->gameObject());
+        Step();
+        EXPECT_TRUE(DrawnX(camera).empty()) << c.name;
+    }
+}
+
+TEST_F(GPUSkinningTest, ReenabledModelTakesItsPlaceAgainAndResumes) {
+    AddAsset("hero", {MakeClip("idle", 10, 10, 2, 0)});
+    MakeModel("hero", {0, 0, 10});
+    GPUSkinningMono* b = MakeModel("hero", {1, 0, 10});
+    MakeModel("hero", {2, 0, 10});
+    Step();
+    const float frame = b->CurrentFrame();
+    b->set_enabled(false);
+    Step(3);
+    EXPECT_EQ(DrawnX(camera), (std::vector<float>{0, 2}));
+    EXPECT_FLOAT_EQ(b->CurrentFrame(), frame) << "a disabled model does not advance";
+    b->set_enabled(true);
+    Step();
+    EXPECT_EQ(DrawnX(camera), (std::vector<float>{0, 1, 2})) << "back in registration order";
+    EXPECT_GT(b->CurrentFrame(), frame);
+    b->gameObject()->SetActive(false);
+    Step();
+    b->gameObject()->SetActive(true);
+    Step();
+    EXPECT_EQ(DrawnX(camera), (std::vector<float>{0, 1, 2}));
+}
+
+TEST_F(GPUSkinningTest, DrawsKeptFromAFrameKeepTheirMatricesWhileLaterFramesFill) {
+    ASSERT_TRUE(manager().set_InstanceSizePerPackage(2));  // a full package and a partial one
+    AddAsset("hero", {MakeClip("idle")});
+    Camera* second = MakeCamera("Second", 1);
+    std::vector<GPUSkinningMono*> models;
+    for (int i = 0; i < 3; ++i) models.push_back(MakeModel("hero", {static_cast<float>(i), 0, 10}));
+    Step();
+    const std::vector<DrawEntry> kept = camera->drawList();
+    const std::vector<float> first{0, 1, 2};
+    ASSERT_EQ(DrawnX(camera), first);
+    EXPECT_EQ(DrawnX(second), first) << "every camera draws the same instances";
+    for (GPUSkinningMono* m : models) m->transform()->set_position(m->transform()->position() + Vector3(10, 0, 0));
+    Step();
+    EXPECT_EQ(DrawnX(camera), (std::vector<float>{10, 11, 12}));
+    EXPECT_EQ(DrawnX(second), (std::vector<float>{10, 11, 12}));
+    std::vector<float> old;
+    for (const DrawEntry& e : kept)
+        if (e.kind == DrawEntry::Kind::DrawMeshInstanced)
+            for (int k = 0; k < e.instanceCount; ++k) old.push_back((*e.instances)[static_cast<std::size_t>(k)](0, 3));
+    EXPECT_EQ(old, first) << "the next frame fills other arrays";
+}
+
+// Destroys a model's object when its clip's event reaches it.
+class DestroyOnEvent : public Behaviour, public IMessageReceiver {
+public:
+    bool ReceiveMessage(std::string_view) override { return false; }
+    bool ReceiveMessageWith(std::string_view, const std::any&) override {
+        GameObject* victim = target;
+        target = nullptr;
+        fired = true;
+        if (victim) Object::DestroyImmediate(victim);
+        return true;
+    }
+    GameObject* target = nullptr;
+    bool fired = false;
+};
+
+TEST_F(GPUSkinningTest, AnEventMayDestroyAModelWhileTheFrameIsStepped) {
+    auto clip = MakeClip("hit", 10, 10, 2, 0);
+    clip.events.push_back({0.05f, 0, 0, "", "", "OnHit"});
+    AddAsset("hero", {clip});
+    AddAsset("quiet", {MakeClip("hit", 10, 10, 2, 0)});
+    struct Case {
+        const char* name;
+        int sender, victim;                // indices into the models, ordered as registered
+        std::vector<float> thatFrame, after;
+    };
+    const Case cases[] = {
+        {"its own", 0, 0, {1, 2}, {1, 2}},
+        {"a later one", 0, 2, {0, 1}, {0, 1}},
+        {"an earlier one, already filled", 2, 0, {0, 1, 2}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        std::vector<GPUSkinningMono*> models;
+        for (int i = 0; i < 3; ++i) models.push_back(MakeModel(i == c.sender ? "hero" : "quiet", {static_cast<float>(i), 0, 10}));
+        auto* trigger = models[static_cast<std::size_t>(c.sender)]->gameObject()->AddComponent<DestroyOnEvent>();
+        trigger->target = models[static_cast<std::size_t>(c.victim)]->gameObject();
+        const ObjRef<DestroyOnEvent> ref(trigger);  // the trigger may go with its object
+        bool fired = false;
+        for (int i = 0; i < 20 && !fired; ++i) {
+            Step();
+            fired = !ref || ref->fired;
+        }
+        ASSERT_TRUE(fired) << c.name;
+        EXPECT_EQ(DrawnX(camera), c.thatFrame) << c.name;
+        Step();
+        EXPECT_EQ(DrawnX(camera), c.after) << c.name;
+        for (std::size_t i = 0; i < models.size(); ++i)
+            if (static_cast<int>(i) != c.victim) Object::DestroyImmediate(models[i]->gameObject());
+        Step();
+        EXPECT_TRUE(DrawnX(camera).empty()) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace world_render_test

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ public:
 
     // Set whenever the pose changes; users clear it.
     bool hasChanged = true;
+    // Moves on whenever this pose or a parent's changes, so a cache of derived values knows when
+    // to redo them; never cleared.
+    std::uint64_t poseVersion() const { return m_PoseVersion; }
 
     const char* GetTypeName() const override { return "engine.Transform"; }
 
@@ -91,6 +95,7 @@ private:
     // The flags a pose change writes share the hierarchy's memory; the matrices come last.
     mutable bool m_WorldDirty = true;
     mutable bool m_InverseDirty = true;
+    std::uint64_t m_PoseVersion = 0;
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
     Vector3 m_LocalPosition = Vector3::zero;

@@ -401,6 +401,21 @@ bool Graphics::DrawMesh(Mesh* mesh, const Matrix4x4& matrix, Material* material,
 bool Graphics::DrawMeshInstanced(Mesh* mesh, int subMeshIndex, Material* material, const std::vector<Matrix4x4>& matrices, int count,
                                  const MaterialPropertyBlock* properties, ShadowCastingMode castShadows, bool receiveShadows,
                                  int layer, Camera* camera) {
+    return RecordInstanced(mesh, subMeshIndex, material, matrices, count, nullptr, properties, castShadows, receiveShadows, layer, camera);
+}
+
+bool Graphics::DrawMeshInstanced(Mesh* mesh, int subMeshIndex, Material* material,
+                                 const std::shared_ptr<const std::vector<Matrix4x4>>& matrices, int count,
+                                 const MaterialPropertyBlock* properties, ShadowCastingMode castShadows, bool receiveShadows,
+                                 int layer, Camera* camera) {
+    static const std::vector<Matrix4x4> s_None;
+    return RecordInstanced(mesh, subMeshIndex, material, matrices ? *matrices : s_None, count, &matrices, properties, castShadows,
+                           receiveShadows, layer, camera);
+}
+
+bool Graphics::RecordInstanced(Mesh* mesh, int subMeshIndex, Material* material, const std::vector<Matrix4x4>& matrices, int count,
+                               const std::shared_ptr<const std::vector<Matrix4x4>>* shared, const MaterialPropertyBlock* properties,
+                               ShadowCastingMode castShadows, bool receiveShadows, int layer, Camera* camera) {
     if (!CheckRequest("DrawMeshInstanced", mesh, subMeshIndex)) return false;
     if (count < 1 || count > RenderPipeline::kMaxInstances) {
         Debug::LogFormat(LogType::Error, "Graphics.DrawMeshInstanced: mesh '{0}': {1} instances (1 to {2} are allowed)", mesh->name(), count,
@@ -423,10 +438,14 @@ bool Graphics::DrawMeshInstanced(Mesh* mesh, int subMeshIndex, Material* materia
     e.castShadows = castShadows;
     e.receiveShadows = receiveShadows;
     e.instanceCount = count;
-    // Pooled: the next frame's draws copy into this frame's buffers once these are let go.
-    std::shared_ptr<std::vector<Matrix4x4>> instances = RecyclingPool<std::vector<Matrix4x4>, 64>::Acquire();
-    instances->assign(matrices.begin(), matrices.begin() + count);
-    e.instances = std::move(instances);
+    if (shared && matrices.size() == static_cast<std::size_t>(count)) {
+        e.instances = *shared;
+    } else {
+        // Pooled: the next frame's draws copy into this frame's buffers once these are let go.
+        std::shared_ptr<std::vector<Matrix4x4>> instances = RecyclingPool<std::vector<Matrix4x4>, 64>::Acquire();
+        instances->assign(matrices.begin(), matrices.begin() + count);
+        e.instances = std::move(instances);
+    }
     RenderPipeline::Submit(std::move(e), camera);
     return true;
 }

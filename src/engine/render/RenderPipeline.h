@@ -4,6 +4,7 @@
 // notification, then the camera's draw list: the visible renderers and the frame's draw
 // requests. Nothing is drawn; tests and the render record read the lists.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -126,6 +127,18 @@ public:
     static bool DrawMeshInstanced(Mesh* mesh, int subMeshIndex, Material* material, const std::vector<Matrix4x4>& matrices) {
         return DrawMeshInstanced(mesh, subMeshIndex, material, matrices, static_cast<int>(matrices.size()));
     }
+    // The same from a shared array, kept as it is (no copy) when it holds exactly count
+    // matrices: its owner must not change it while a draw holds it.
+    static bool DrawMeshInstanced(Mesh* mesh, int subMeshIndex, Material* material,
+                                  const std::shared_ptr<const std::vector<Matrix4x4>>& matrices, int count,
+                                  const MaterialPropertyBlock* properties = nullptr,
+                                  ShadowCastingMode castShadows = ShadowCastingMode::On, bool receiveShadows = true,
+                                  int layer = 0, Camera* camera = nullptr);
+
+private:
+    static bool RecordInstanced(Mesh* mesh, int subMeshIndex, Material* material, const std::vector<Matrix4x4>& matrices, int count,
+                                const std::shared_ptr<const std::vector<Matrix4x4>>* shared, const MaterialPropertyBlock* properties,
+                                ShadowCastingMode castShadows, bool receiveShadows, int layer, Camera* camera);
 };
 
 }  // namespace engine::render

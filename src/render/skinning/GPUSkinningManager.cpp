@@ -8,6 +8,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Player.h"
+#include "engine/core/RecyclingPool.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/Shader.h"
@@ -171,7 +172,16 @@ void GPUSkinningManager::InsertSkinningMono(GPUSkinningMono* mono) {
 }
 
 void GPUSkinningManager::RemoveSkinningMono(std::int64_t instanceId) {
-    if (m_GPUSkinningMonos.erase(instanceId)) m_ModelsDirty = true;
+    auto it = m_GPUSkinningMonos.find(instanceId);
+    if (it == m_GPUSkinningMonos.end()) return;
+    // Out of this frame's walk at once: the walk holds the model by pointer.
+    if (GPUSkinningMono* m = it->second.Get()) {
+        const auto slot = static_cast<std::size_t>(m->m_ManagerSlot);
+        if (m->m_ManagerSlot >= 0 && slot < m_Models.size() && m_Models[slot].mono == m) m_Models[slot].mono = nullptr;
+        m->m_ManagerSlot = -1;
+    }
+    m_GPUSkinningMonos.erase(it);
+    m_ModelsDirty = true;
 }
 
 void GPUSkinningManager::EnsureDriver() {
@@ -224,7 +234,8 @@ GSInstancePackage* GPUSkinningManager::CreateInstancePackage(GSMaterialBlock& bl
     }
     const auto size = static_cast<std::size_t>(m_InstanceSizePerPackage);
     GSInstanceData& data = *block.InstanceData;
-    data.WorldMatrixs.emplace_back(size, Matrix4x4::zero);
+    data.WorldMatrixs.push_back(engine::RecyclingPool<GSMatrixArray>::Acquire());
+    data.WorldMatrixs.back()->assign(size, Matrix4x4::zero);
     data.FrameIndexs.emplace_back(size, 0.0f);
     data.PreFrameIndexs.emplace_back(size, 0.0f);
     data.TransitionProgress.emplace_back(size, 0.0f);
@@ -257,6 +268,8 @@ void GPUSkinningManager::PreparePackageMaterial(GSInstancePackage& package, cons
 
 void GPUSkinningManager::AddMeshVertex(const std::string& btAddress, SkinningMeshInfo& info, const std::vector<engine::Transform*>& bones,
                                        const std::vector<Matrix4x4>& bindPoses, int bonePerVertex, const std::string& alias) {
+    // The frame list keeps each model's parts.
+    m_ModelsDirty = true;
     const std::size_t skinnedCount = info.SkinnedRenderers.size();
     const std::size_t total = skinnedCount + info.MeshRenderers.size();
     info.Vertexs.assign(total, nullptr);
@@ -394,61 +407,105 @@ void GPUSkinningManager::SetupAdditionData(VertexCache& cache) {
 
 // ---- per frame
 
-void GPUSkinningManager::ApplyBoneMatrixs(float deltaTime) {
-    for (GSInstancePackage* p : m_AllPackages) p->InstanceCount = 0;
-    for (GSMaterialBlock* b : m_AllBlocks) b->FillCursor = 0;
-    // A model's events may add or remove models: walk the ones registered now (a copy that
-    // is only rebuilt when the registrations change).
-    if (m_ModelsDirty) {
-        m_ModelsDirty = false;
-        m_Models.clear();
-        for (auto it = m_GPUSkinningMonos.begin(); it != m_GPUSkinningMonos.end();) {
-            if (!it->second.Get()) {
-                it = m_GPUSkinningMonos.erase(it);
-                continue;
-            }
-            m_Models.push_back(it->second);
-            ++it;
+void GPUSkinningManager::RebuildFrameModels() {
+    for (const FrameModel& e : m_Models)
+        if (e.mono) e.mono->m_ManagerSlot = -1;
+    m_Models.clear();
+    m_Parts.clear();
+    for (auto it = m_GPUSkinningMonos.begin(); it != m_GPUSkinningMonos.end();) {
+        GPUSkinningMono* m = it->second.Get();
+        if (!m) {
+            it = m_GPUSkinningMonos.erase(it);
+            continue;
         }
-    }
-    for (std::size_t k = 0; k < m_Models.size(); ++k) {
-        GPUSkinningMono* m = m_Models[k].Get();
-        // Destroyed models unregister as they go; the copy catches up next frame.
-        if (!m || m->IsDestroying() || m->CurAniIndex() < 0) continue;
-        m->ApplyRootMotion(deltaTime);
-        m->UpdateAnimation(deltaTime);
-        if (!m->Visible()) continue;
-        const int parts = static_cast<int>(m->CurSkinningMesh().GSMatBlocks.size());
-        for (int i = 0; i < parts; ++i) FillSlot(*m, i);
+        FrameModel e;
+        e.mono = m;
+        e.transform = m->ModelTransform() ? m->ModelTransform() : m->transform();
+        e.firstPart = static_cast<std::uint32_t>(m_Parts.size());
+        const SkinningMeshInfo& info = m->CurSkinningMesh();
+        for (std::size_t i = 0; i < info.GSMatBlocks.size(); ++i)
+            m_Parts.push_back({info.GSMatBlocks[i], i < info.Vertexs.size() ? info.Vertexs[i] : nullptr});
+        e.partCount = static_cast<std::uint32_t>(m_Parts.size()) - e.firstPart;
+        m->m_ManagerSlot = static_cast<int>(m_Models.size());
+        m_Models.push_back(e);
+        ++it;
     }
 }
 
-void GPUSkinningManager::FillSlot(GPUSkinningMono& model, int part) {
-    SkinningMeshInfo& info = model.CurSkinningMesh();
-    GSMaterialBlock* block = info.GSMatBlocks[static_cast<std::size_t>(part)];
-    VertexCache* cache = info.Vertexs[static_cast<std::size_t>(part)];
-    if (!block || !cache) return;
-    // Attached models show the parent's clip, frame and progress.
-    const GPUSkinningMono* source = model.ParentMono.Get() ? model.ParentMono.Get() : &model;
-    const SkinnedAnimationInfo* current = source->GetCurrentAnimationInfo();
-    if (!current) return;
-    const SkinnedAnimationInfo* previous = source->GetPreAnimationInfo();
+void GPUSkinningManager::ApplyBoneMatrixs(float deltaTime) {
+    for (GSInstancePackage* p : m_AllPackages) p->InstanceCount = 0;
+    for (GSMaterialBlock* b : m_AllBlocks) {
+        b->FillCursor = 0;
+        b->FillPackage = nullptr;
+    }
+    // A model's events may add or remove models: models added now are walked from the next
+    // frame, removed ones drop out of the walk at once.
+    if (m_ModelsDirty) {
+        m_ModelsDirty = false;
+        RebuildFrameModels();
+    }
+    for (std::size_t k = 0; k < m_Models.size(); ++k) {
+        GPUSkinningMono* m = m_Models[k].mono;
+        if (!m || m->IsDestroying() || m->m_AniIndex < 0) continue;
+        // Root motion, then the advance: what ApplyRootMotion and UpdateAnimation do, the clip
+        // looked up once unless other code ran in between.
+        const SkinnedAnimationInfo* clip = m->GetCurrentAnimationInfo();
+        bool ranOther = false;
+        if (clip && clip->RootMotion && m->m_SpeedParameter != 0 && m->m_PlaySpeed != 0) {
+            m->MoveByRootMotion(*clip, deltaTime);
+            clip = m->GetCurrentAnimationInfo();
+            ranOther = true;
+        }
+        if (clip && m->Advance(*clip, deltaTime)) ranOther = true;
+        // Its events may have destroyed it.
+        if (ranOther && !m_Models[k].mono) continue;
+        if (!m->m_Visible) continue;
 
+        // Attached models show the parent's clip, frame and progress (most have no parent: skip the lookup).
+        const GPUSkinningMono* parent = m->ParentMono.handle().slot != 0 ? m->ParentMono.Get() : nullptr;
+        const GPUSkinningMono* source = parent ? parent : m;
+        const SkinnedAnimationInfo* current = source == m && !ranOther ? clip : source->GetCurrentAnimationInfo();
+        if (!current) continue;
+        const SkinnedAnimationInfo* previous = source->GetPreAnimationInfo();
+        const float frame = source->m_CurFrame;
+        const float frameIndex = frame + static_cast<float>(current->AnimationIndex);
+        const float preFrameIndex = previous ? frame + static_cast<float>(previous->AnimationIndex) : -1.0f;
+        const float progress = source->m_TransitionProgress;
+        const FrameModel& e = m_Models[k];
+        const engine::Matrix4x4& world = e.transform->localToWorldMatrix();
+        for (std::uint32_t p = 0; p < e.partCount; ++p) {
+            const FramePart& part = m_Parts[e.firstPart + p];
+            GSMaterialBlock* block = part.block;
+            if (!block || !part.cache) continue;
+            if (!block->FillPackage || block->FillPackage->InstanceCount >= m_InstanceSizePerPackage) ChoosePackage(*block, *part.cache, *m);
+            const auto slot = static_cast<std::size_t>(block->FillPackage->InstanceCount++);
+            block->FillWorldMatrixs[slot] = world;
+            block->FillFrameIndexs[slot] = frameIndex;
+            block->FillPreFrameIndexs[slot] = preFrameIndex;
+            block->FillTransitionProgress[slot] = progress;
+        }
+    }
+}
+
+void GPUSkinningManager::ChoosePackage(GSMaterialBlock& block, VertexCache& cache, const GPUSkinningMono& model) {
     // Counts only grow within a frame, so the search starts at the last package filled.
-    std::size_t n = block->FillCursor;
-    for (; n < block->InstancePackages.size(); ++n)
-        if (block->InstancePackages[n]->InstanceCount < m_InstanceSizePerPackage) break;
-    block->FillCursor = n;
-    if (n == block->InstancePackages.size())
-        PreparePackageMaterial(*CreateInstancePackage(*block, cache->Mesh.Get(), cache->Materials), model.BoneTextureAddress());
-    GSInstancePackage& package = *block->InstancePackages[n];
-    const auto slot = static_cast<std::size_t>(package.InstanceCount++);
-    GSInstanceData& data = *block->InstanceData;
-    engine::Transform* t = model.ModelTransform();
-    data.WorldMatrixs[n][slot] = t ? t->localToWorldMatrix() : model.transform()->localToWorldMatrix();
-    data.FrameIndexs[n][slot] = source->CurrentFrame() + static_cast<float>(current->AnimationIndex);
-    data.PreFrameIndexs[n][slot] = previous ? source->CurrentFrame() + static_cast<float>(previous->AnimationIndex) : -1.0f;
-    data.TransitionProgress[n][slot] = source->TransitionProgress();
+    std::size_t n = block.FillCursor;
+    for (; n < block.InstancePackages.size(); ++n)
+        if (block.InstancePackages[n]->InstanceCount < m_InstanceSizePerPackage) break;
+    block.FillCursor = n;
+    if (n == block.InstancePackages.size())
+        PreparePackageMaterial(*CreateInstancePackage(block, cache.Mesh.Get(), cache.Materials), model.BoneTextureAddress());
+    GSInstanceData& data = *block.InstanceData;
+    block.FillPackage = block.InstancePackages[n].get();
+    std::shared_ptr<GSMatrixArray>& matrices = data.WorldMatrixs[n];
+    if (matrices.use_count() > 1) {
+        matrices = engine::RecyclingPool<GSMatrixArray>::Acquire();
+        matrices->resize(static_cast<std::size_t>(m_InstanceSizePerPackage), Matrix4x4::zero);
+    }
+    block.FillWorldMatrixs = matrices->data();
+    block.FillFrameIndexs = data.FrameIndexs[n].data();
+    block.FillPreFrameIndexs = data.PreFrameIndexs[n].data();
+    block.FillTransitionProgress = data.TransitionProgress[n].data();
 }
 
 void GPUSkinningManager::Render(engine::render::Camera* renderCamera) {

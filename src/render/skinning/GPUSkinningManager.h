@@ -98,7 +98,21 @@ private:
     void SetupMeshVertexCache(VertexCache& cache, GSMaterialBlock& block, engine::render::MeshRenderer& renderer,
                               engine::render::Mesh& mesh, const std::vector<engine::Transform*>& bones, const std::string& btAddress);
     void SetupAdditionData(VertexCache& cache);
-    void FillSlot(GPUSkinningMono& model, int part);
+    // One model of the frame step: its inputs by pointer, so the step resolves no handles.
+    // A model leaves the list (its entry nulled) as it unregisters; the list is rebuilt from
+    // the registrations, in their order, before the next step.
+    struct FrameModel {
+        GPUSkinningMono* mono = nullptr;
+        engine::Transform* transform = nullptr;
+        std::uint32_t firstPart = 0;
+        std::uint32_t partCount = 0;
+    };
+    struct FramePart {
+        GSMaterialBlock* block = nullptr;
+        VertexCache* cache = nullptr;
+    };
+    void RebuildFrameModels();
+    void ChoosePackage(GSMaterialBlock& block, VertexCache& cache, const GPUSkinningMono& model);
 
     std::map<std::int64_t, engine::ObjRef<GPUSkinningMono>> m_GPUSkinningMonos;
     std::map<std::string, GPUSkinningRTInfo> m_SkinningRTInfos;
@@ -112,7 +126,8 @@ private:
     std::vector<engine::ObjRef<engine::Object>> m_Owned;  // material copies and textures made here
     std::vector<GSInstancePackage*> m_AllPackages;
     std::vector<GSMaterialBlock*> m_AllBlocks;  // every package, for the per-frame reset
-    std::vector<engine::ObjRef<GPUSkinningMono>> m_Models;  // the map's models in map order, rebuilt on change
+    std::vector<FrameModel> m_Models;  // the map's models in map order
+    std::vector<FramePart> m_Parts;    // their parts, each model's together
     bool m_ModelsDirty = false;
     void* m_DriverPlayer = nullptr;
     int m_DriverStep = 0;

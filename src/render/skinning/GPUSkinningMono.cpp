@@ -83,50 +83,19 @@ void GPUSkinningMono::Stop() {
     m_CurFrame = 0;
 }
 
-void GPUSkinningMono::UpdateAnimation(float deltaTime) {
-    const SkinnedAnimationInfo* clip = GetCurrentAnimationInfo();
-    if (!clip || m_SpeedParameter == 0 || clip->FPS <= 0 || clip->TotalFrame <= 0) return;
-    m_CurFrame += m_SpeedParameter * m_PlaySpeed * deltaTime * static_cast<float>(clip->FPS);
-    const float last = static_cast<float>(clip->TotalFrame - 1);
-    switch (m_WrapMode) {
-        case 0:
-        case 1:
-            if (m_CurFrame < 0 || m_CurFrame >= last) Pause();
-            break;
-        case 2:
-            if (m_CurFrame < 0)
-                m_CurFrame += last;
-            else if (m_CurFrame > last)
-                m_CurFrame -= last;
-            break;
-        case 4:
-            if (m_CurFrame < 0) {
-                m_CurFrame = std::fabs(m_CurFrame);
-                m_SpeedParameter = std::fabs(m_SpeedParameter);
-            } else if (m_CurFrame > last) {
-                m_CurFrame = 2 * last - m_CurFrame;
-                m_SpeedParameter = -std::fabs(m_SpeedParameter);
-            }
-            break;
-        default: break;
-    }
-    m_CurFrame = std::clamp(m_CurFrame, 0.0f, last);
+void GPUSkinningMono::FollowAttachments() {
     for (const auto& ref : m_Attachments)
         if (GPUSkinningMono* a = ref.Get()) a->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
-    UpdateAnimationEvent();
 }
 
-void GPUSkinningMono::UpdateAnimationEvent() {
-    const SkinnedAnimationInfo* clip = GetCurrentAnimationInfo();
-    if (!clip || clip->FPS <= 0) return;
-    const float t = m_CurFrame / static_cast<float>(clip->FPS);
-    if (!clip->Events || clip->Events->empty()) return;
+void GPUSkinningMono::FireDueEvent(const SkinnedAnimationInfo& clip) {
+    const float t = m_CurFrame / static_cast<float>(clip.FPS);
     if (!m_AniEvent) {
-        const auto& events = *clip->Events;
+        const auto& events = *clip.Events;
         for (std::size_t k = static_cast<std::size_t>(std::max(m_EventIndex, 0)); k < events.size(); ++k)
             if (events[k].time > t) {
                 m_AniEvent = &events[k];
-                m_AniEventList = clip->Events;
+                m_AniEventList = clip.Events;
                 m_EventIndex = static_cast<int>(k);
                 break;
             }
@@ -139,17 +108,13 @@ void GPUSkinningMono::UpdateAnimationEvent() {
     }
 }
 
-void GPUSkinningMono::ApplyRootMotion(float deltaTime) {
-    const SkinnedAnimationInfo* clip = GetCurrentAnimationInfo();
-    if (!clip || !clip->RootMotion) return;
-    // Only while the model advances: a paused or disabled model stays where it is.
-    if (m_SpeedParameter == 0 || m_PlaySpeed == 0) return;
+void GPUSkinningMono::MoveByRootMotion(const SkinnedAnimationInfo& clip, float deltaTime) {
     const int n = static_cast<int>(m_CurFrame);
-    if (n < 0 || n + 1 >= clip->TotalFrame || n + 1 >= static_cast<int>(clip->Velocitys.size())) return;
+    if (n < 0 || n + 1 >= clip.TotalFrame || n + 1 >= static_cast<int>(clip.Velocitys.size())) return;
     const float t = std::clamp(m_CurFrame - static_cast<float>(n), 0.0f, 1.0f);
-    const Vector3 v = Vector3::Lerp(clip->Velocitys[n], clip->Velocitys[n + 1], t) * deltaTime;
+    const Vector3 v = Vector3::Lerp(clip.Velocitys[n], clip.Velocitys[n + 1], t) * deltaTime;
     // Degrees per second over the step; our Euler takes degrees.
-    const Vector3 a = Vector3::Lerp(clip->AngularVelocitys[n], clip->AngularVelocitys[n + 1], t) * deltaTime;
+    const Vector3 a = Vector3::Lerp(clip.AngularVelocitys[n], clip.AngularVelocitys[n + 1], t) * deltaTime;
     engine::Transform* root = transform();
     const engine::Quaternion r = root->localRotation() * engine::Quaternion::Euler(a);
     root->set_localPosition(root->localPosition() + r * v);

@@ -4,6 +4,8 @@
 // switches them off); from then on the manager draws it instanced. It keeps the playback state
 // (clip, fractional frame, signed speed, pause), moves the model by the clip's root motion and
 // sends the clip's events to its object as messages.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -50,10 +52,22 @@ public:
     bool IsPause() const { return m_SpeedParameter == 0; }
     bool IsPlaying() const { return m_AniIndex >= 0; }
     void Stop();
-    void UpdateAnimation(float deltaTime);
-    void UpdateAnimationEvent();
+    void UpdateAnimation(float deltaTime) {
+        if (const SkinnedAnimationInfo* clip = GetCurrentAnimationInfo()) Advance(*clip, deltaTime);
+    }
+    void UpdateAnimationEvent() {
+        const SkinnedAnimationInfo* clip = GetCurrentAnimationInfo();
+        if (!clip || clip->FPS <= 0 || !clip->Events || clip->Events->empty()) return;
+        FireDueEvent(*clip);
+    }
     // Root motion of the current frame over deltaTime (the manager runs it before the advance).
-    void ApplyRootMotion(float deltaTime);
+    void ApplyRootMotion(float deltaTime) {
+        const SkinnedAnimationInfo* clip = GetCurrentAnimationInfo();
+        if (!clip || !clip->RootMotion) return;
+        // Only while the model advances: a paused or disabled model stays where it is.
+        if (m_SpeedParameter == 0 || m_PlaySpeed == 0) return;
+        MoveByRootMotion(*clip, deltaTime);
+    }
     void RefreshAttachment(int /*aniIndex*/) {}
     void Prepare(const GPUSkinningRTInfo& animationInfos, const ExtraBoneInfo* boneInfos);
 
@@ -82,12 +96,72 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class GPUSkinningManager;
     const SkinnedAnimationInfo* ClipAt(int index) const {
         if (!m_SkinningRTInfo || index < 0 || index >= static_cast<int>(m_SkinningRTInfo->AnimationInfos.size())) return nullptr;
         return &m_SkinningRTInfo->AnimationInfos[static_cast<std::size_t>(index)];
     }
+    // One frame of playback on clip, the current one: the manager runs it for every model each
+    // frame, so it is inline and the rare parts are calls. True when it ran other code (moved
+    // attachments, sent an event), which may have changed anything.
+    [[gnu::always_inline]] bool Advance(const SkinnedAnimationInfo& clip, float deltaTime) {
+        if (m_SpeedParameter == 0 || clip.FPS <= 0 || clip.TotalFrame <= 0) return false;
+        m_CurFrame += m_SpeedParameter * m_PlaySpeed * deltaTime * static_cast<float>(clip.FPS);
+        const float last = static_cast<float>(clip.TotalFrame - 1);
+        switch (m_WrapMode) {
+            case 0:
+            case 1:
+                if (m_CurFrame < 0 || m_CurFrame >= last) Pause();
+                break;
+            case 2:
+                if (m_CurFrame < 0)
+                    m_CurFrame += last;
+                else if (m_CurFrame > last)
+                    m_CurFrame -= last;
+                break;
+            case 4:
+                if (m_CurFrame < 0) {
+                    m_CurFrame = std::fabs(m_CurFrame);
+                    m_SpeedParameter = std::fabs(m_SpeedParameter);
+                } else if (m_CurFrame > last) {
+                    m_CurFrame = 2 * last - m_CurFrame;
+                    m_SpeedParameter = -std::fabs(m_SpeedParameter);
+                }
+                break;
+            default: break;
+        }
+        m_CurFrame = std::clamp(m_CurFrame, 0.0f, last);
+        if (!m_Attachments.empty()) {
+            FollowAttachments();
+            UpdateAnimationEvent();
+            return true;
+        }
+        if (!clip.Events || clip.Events->empty()) return false;
+        FireDueEvent(clip);
+        return true;
+    }
     void SetUp();
     void GatherMeshInfo();
+    void FollowAttachments();
+    void FireDueEvent(const SkinnedAnimationInfo& clip);
+    void MoveByRootMotion(const SkinnedAnimationInfo& clip, float deltaTime);
+
+    // What the manager's frame step reads and writes, kept together so a model costs it few
+    // cache lines.
+    const GPUSkinningRTInfo* m_SkinningRTInfo = nullptr;
+    const SkinnedAnimationEvent* m_AniEvent = nullptr;
+    float m_CurFrame = 0;
+    // 0 until the first play: set-up's play of clip 0 is then not taken for a repeat.
+    float m_SpeedParameter = 0;
+    float m_PlaySpeed = 1;
+    int m_AniIndex = 0;
+    int m_PreAniIndex = -1;
+    float m_TransitionProgress = 1;
+    int m_WrapMode = 0;
+    int m_EventIndex = -1;
+    bool m_Visible = false;
+    int m_ManagerSlot = -1;  // this model's place in the manager's frame list, -1 when not in it
+    std::vector<engine::ObjRef<GPUSkinningMono>> m_Attachments;
 
     std::string m_BoneTextureAddress;
     bool m_LoadedBoneTex = false;
@@ -95,26 +169,13 @@ private:
     engine::ObjRef<engine::anim::Animator> m_Animator;
     engine::ObjRef<engine::Transform> m_WorldTransform;
     int m_Layer = 0;
-    float m_PlaySpeed = 1;
-    // 0 until the first play: set-up's play of clip 0 is then not taken for a repeat.
-    float m_SpeedParameter = 0;
     float m_CacheSpeedParameter = 0;
-    bool m_Visible = false;
-    float m_CurFrame = 0;
     float m_PreFrame = -1;
-    int m_AniIndex = 0;
-    int m_PreAniIndex = -1;
     float m_TransitionDuration = 0;
     float m_TransitionTimer = 0;
     bool m_IsTransitioning = false;
-    float m_TransitionProgress = 1;
-    int m_EventIndex = -1;
-    int m_WrapMode = 0;
-    const SkinnedAnimationEvent* m_AniEvent = nullptr;
     std::shared_ptr<const std::vector<SkinnedAnimationEvent>> m_AniEventList;  // keeps m_AniEvent alive
-    std::vector<engine::ObjRef<GPUSkinningMono>> m_Attachments;
     SkinningMeshInfo m_SkinningMeshInfo;
-    const GPUSkinningRTInfo* m_SkinningRTInfo = nullptr;
     std::vector<engine::Transform*> m_AllTransforms;
 };
 

@@ -63,8 +63,12 @@ struct GPUSkinningRTInfo {
     std::optional<ExtraBoneInfo> ExBoneInfo;
 };
 
+// A package's instance matrices, one per slot. The draws of a full package share the array,
+// so a package fills a fresh one (from a pool) while last frame's draws still hold it.
+struct GSMatrixArray : std::vector<engine::Matrix4x4> {};
+
 struct GSInstanceData {
-    std::vector<std::vector<engine::Matrix4x4>> WorldMatrixs;
+    std::vector<std::shared_ptr<GSMatrixArray>> WorldMatrixs;
     std::vector<std::vector<float>> FrameIndexs;
     std::vector<std::vector<float>> PreFrameIndexs;
     std::vector<std::vector<float>> TransitionProgress;
@@ -81,6 +85,13 @@ struct GSMaterialBlock {
     std::shared_ptr<GSInstanceData> InstanceData;
     std::vector<std::unique_ptr<GSInstancePackage>> InstancePackages;
     std::size_t FillCursor = 0;  // first package that may have room this frame
+    // The package at FillCursor and its arrays once a slot was taken from it this frame (null
+    // after the frame's reset), so most slots are filled without a search.
+    GSInstancePackage* FillPackage = nullptr;
+    engine::Matrix4x4* FillWorldMatrixs = nullptr;
+    float* FillFrameIndexs = nullptr;
+    float* FillPreFrameIndexs = nullptr;
+    float* FillTransitionProgress = nullptr;
 };
 
 struct VertexCache {

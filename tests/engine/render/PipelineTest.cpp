@@ -164,6 +164,33 @@ TEST_F(PipelineTest, InstancedDrawsTakeOneTo1023Instances) {
     EXPECT_EQ(m_Player.log().Count("DrawMeshInstanced"), 4u);
 }
 
+TEST_F(PipelineTest, ASharedMatrixArrayIsKeptWhenItHoldsExactlyTheInstances) {
+    struct Case {
+        const char* name;
+        int matrices;  // -1: no array
+        int count;
+        bool accepted, kept;
+    } cases[] = {{"exact", 3, 3, true, true}, {"longer", 4, 3, true, false}, {"shorter", 2, 3, false, false}, {"none", -1, 1, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<std::vector<Matrix4x4>> given;
+        if (c.matrices >= 0) {
+            given = std::make_shared<std::vector<Matrix4x4>>();
+            for (int i = 0; i < c.matrices; ++i) given->push_back(Matrix4x4::Translate({static_cast<float>(i), 0, 5}));
+        }
+        EXPECT_EQ(Graphics::DrawMeshInstanced(quad, 0, material, given, c.count), c.accepted);
+        Step();
+        ASSERT_EQ(Requests(high), c.accepted ? 1 : 0);
+        if (!c.accepted) continue;
+        const DrawEntry& e = high->drawList().back();
+        EXPECT_EQ(e.instanceCount, c.count);
+        ASSERT_EQ(e.instances->size(), static_cast<std::size_t>(c.count));
+        EXPECT_EQ(e.instances->back().GetPosition(), Vector3(static_cast<float>(c.count - 1), 0, 5));
+        EXPECT_EQ(e.instances.get() == given.get(), c.kept);
+    }
+    EXPECT_EQ(m_Player.log().Count("DrawMeshInstanced"), 2u);
+}
+
 TEST_F(PipelineTest, APropertyBlockChangedAfterItsRequestLeavesTheRecordAlone) {
     MaterialPropertyBlock block;
     block.SetColor("_Color", Color::red);
