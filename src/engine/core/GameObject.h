@@ -86,9 +86,9 @@ public:
     }
 
     const std::vector<Component*>& components() const { return m_Components; }
-    // Changes whenever a component joins, leaves or is replaced, so per-object caches of the
-    // component list know when to look again. Never repeats for one object.
-    std::uint64_t componentsVersion() const { return m_ComponentsVersion; }
+    // Changes whenever a component is added, removed or the transform replaced: what a
+    // component derives from its neighbours stays valid while this holds.
+    std::uint32_t componentsVersion() const { return m_ComponentsVersion; }
 
     // Calls the components that declare a handler of that name (in component order) with the
     // argument; a name nobody handles is logged.
@@ -145,7 +145,7 @@ private:
     // The fields the per-frame walks read sit together, next to the component list.
     Transform* m_Transform = nullptr;
     std::vector<Component*> m_Components;
-    std::uint64_t m_ComponentsVersion = 1;
+    std::uint32_t m_ComponentsVersion = 1;
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = true;
     bool m_Destroying = false;

@@ -7,13 +7,14 @@
 
 namespace engine {
 
-namespace {
-using Slot = ObjectRegistry::Slot;
-// Slot 0 is never used, so a default handle never resolves.
-std::vector<Slot>& Slots() {
-    static std::vector<Slot> s_Table(1);
-    return s_Table;
+// Slot 0 is never used, so a default handle never resolves. Never freed: objects torn down
+// during exit still resolve through the view.
+std::vector<ObjectRegistry::Slot>& ObjectRegistry::Table() {
+    static auto* s_Table = new std::vector<Slot>(1);
+    return *s_Table;
 }
+
+namespace {
 std::vector<std::uint32_t>& FreeSlots() {
     static std::vector<std::uint32_t> s_Free;
     return s_Free;
@@ -23,7 +24,7 @@ std::atomic<std::int64_t> s_NextId{1};
 }  // namespace
 
 ObjectRegistry::Handle ObjectRegistry::Register(Object* object) {
-    auto& slots = Slots();
+    auto& slots = Table();
     auto& free = FreeSlots();
     std::uint32_t index;
     if (!free.empty()) {
@@ -32,7 +33,7 @@ ObjectRegistry::Handle ObjectRegistry::Register(Object* object) {
     } else {
         index = static_cast<std::uint32_t>(slots.size());
         slots.emplace_back();
-        s_Slots = slots.data();
+        s_Slots = slots.data();  // the table may have moved
         s_Count = static_cast<std::uint32_t>(slots.size());
     }
     slots[index].object = object;
@@ -41,7 +42,7 @@ ObjectRegistry::Handle ObjectRegistry::Register(Object* object) {
 }
 
 void ObjectRegistry::Unregister(Handle handle) {
-    auto& slots = Slots();
+    auto& slots = Table();
     if (handle.slot == 0 || handle.slot >= slots.size()) return;
     Slot& slot = slots[handle.slot];
     if (slot.generation != handle.generation) return;

@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -37,7 +38,7 @@ public:
     };
     static Handle Register(Object* object);
     static void Unregister(Handle handle);
-    // Inline: every weak reference resolves through it, many times a frame.
+    // Inline: every ObjRef read comes through here, many per canvas element and frame.
     static Object* Resolve(Handle handle) {
         if (handle.slot == 0 || handle.slot >= s_Count) return nullptr;
         const Slot& slot = s_Slots[handle.slot];
@@ -45,15 +46,15 @@ public:
     }
     static std::size_t LiveCount();
 
+private:
     struct Slot {
         Object* object = nullptr;
         std::uint32_t generation = 1;
     };
-
-private:
-    // A view of the table (owned in Object.cpp), set again whenever the table grows; constant
-    // initialised, so objects made during static initialisation find it ready.
-    static inline const Slot* s_Slots = nullptr;
+    // A view of the table the registry grows: constant-initialised, so it reads as empty
+    // (every handle null) before any object exists, whatever the static start-up order.
+    static std::vector<Slot>& Table();
+    static inline Slot* s_Slots = nullptr;
     static inline std::uint32_t s_Count = 0;
 };
 

@@ -223,7 +223,7 @@ void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {
     for (int i = 0; i < 4; ++i) corners[i] = c[static_cast<std::size_t>(i)];
 }
 
-void RectTransform::RefreshLayoutParts(std::uint64_t version) {
+void RectTransform::RefreshLayoutParts(std::uint32_t version) {
     m_LayoutParts.clear();
     m_LayoutPartsVersion = version;
     const GameObject* go = gameObject();

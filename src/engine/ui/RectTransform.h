@@ -133,7 +133,7 @@ public:
     // component list changed. A callback may change it: re-read it after calling out.
     const std::vector<LayoutPart>& layoutParts() {
         const GameObject* go = gameObject();
-        const std::uint64_t version = go ? go->componentsVersion() : 0;
+        const std::uint32_t version = go ? go->componentsVersion() : 0;
         if (version != m_LayoutPartsVersion) RefreshLayoutParts(version);
         return m_LayoutParts;
     }
@@ -155,12 +155,12 @@ private:
     void ApplyLocalPosition();
     void OnParentRectChanged();
     void RebaseKeepingLocal();
-    void RefreshLayoutParts(std::uint64_t version);
+    void RefreshLayoutParts(std::uint32_t version);
 
     static inline std::atomic<std::uintptr_t> s_Vtable{0};
 
     std::vector<LayoutPart> m_LayoutParts;
-    std::uint64_t m_LayoutPartsVersion = 0;  // an object's component versions start above it
+    std::uint32_t m_LayoutPartsVersion = 0;  // an object's component versions start above it
     Vector2 m_AnchorMin{0.5f, 0.5f};
     Vector2 m_AnchorMax{0.5f, 0.5f};
     Vector2 m_AnchoredPosition{0.0f, 0.0f};
