@@ -107,6 +107,7 @@ void GameObject::DestroyInternal() {
         delete c;
     }
     m_Components.clear();
+    ++m_ComponentsVersion;
     delete this;
 }
 

@@ -142,15 +142,16 @@ private:
     void UpdateActiveInHierarchy();
     void SetSceneRecursive(Scene* scene);
 
+    // The fields the per-frame walks read sit together, next to the component list.
     Transform* m_Transform = nullptr;
     std::vector<Component*> m_Components;
     std::uint32_t m_ComponentsVersion = 1;
-    Scene* m_Scene = nullptr;
-    std::string m_Tag = "Untagged";
-    int m_Layer = 0;
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = true;
     bool m_Destroying = false;
+    int m_Layer = 0;
+    Scene* m_Scene = nullptr;
+    std::string m_Tag = "Untagged";
 };
 
 template <typename T>

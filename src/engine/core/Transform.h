@@ -92,16 +92,17 @@ private:
     static void NotifyChildrenChanged(Transform* t);
     void RemoveChild(Transform* child);
 
+    // The flags a pose change writes share the hierarchy's memory; the matrices come last.
+    mutable bool m_WorldDirty = true;
+    mutable bool m_InverseDirty = true;
+    std::uint64_t m_PoseVersion = 0;
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
     Vector3 m_LocalPosition = Vector3::zero;
     Quaternion m_LocalRotation = Quaternion::identity;
     Vector3 m_LocalScale = Vector3::one;
     mutable Matrix4x4 m_LocalToWorld = Matrix4x4::identity;
-    mutable bool m_WorldDirty = true;
     mutable Matrix4x4 m_WorldToLocal = Matrix4x4::identity;
-    mutable bool m_InverseDirty = true;
-    std::uint64_t m_PoseVersion = 0;
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@ void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int ax
                                                     bool childForceExpand, float& min, float& preferred,
                                                     float& flexible) const {
     if (!controlSize) {
-        min = child->sizeDelta()[axis];
+        min = AxisOf(child->sizeDelta(), axis);
         preferred = min;
         flexible = 0;
     } else {
@@ -30,7 +30,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
         float min, preferred, flexible;
         GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
         if (useScale) {
-            const float s = child->localScale()[axis];
+            const float s = AxisOf(child->localScale(), axis);
             min *= s;
             preferred *= s;
             flexible *= s;
@@ -54,7 +54,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
-    const float size = rectTransform()->rect().size()[axis];
+    const float size = AxisOf(rectTransform()->rect().size(), axis);
     const bool controlSize = axis == 0 ? m_ChildControlWidth : m_ChildControlHeight;
     const bool useScale = axis == 0 ? m_ChildScaleWidth : m_ChildScaleHeight;
     const bool forceExpand = axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight;
@@ -69,13 +69,13 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
             RectTransform* child = childAt(k);
             float min, preferred, flexible;
             GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
-            const float scaleFactor = useScale ? child->localScale()[axis] : 1.0f;
+            const float scaleFactor = useScale ? AxisOf(child->localScale(), axis) : 1.0f;
             const float required = Mathf::Clamp(innerSize, min, flexible > 0 ? size : preferred);
             const float startOffset = GetStartOffset(axis, required * scaleFactor);
             if (controlSize) {
                 SetChildAlongAxisWithScale(child, axis, startOffset, required, scaleFactor);
             } else {
-                const float offsetInCell = (required - child->sizeDelta()[axis]) * alignment;
+                const float offsetInCell = (required - AxisOf(child->sizeDelta(), axis)) * alignment;
                 SetChildAlongAxisWithScale(child, axis, startOffset + offsetInCell, scaleFactor);
             }
         }
@@ -100,13 +100,13 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         RectTransform* child = childAt(k);
         float min, preferred, flexible;
         GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
-        const float scaleFactor = useScale ? child->localScale()[axis] : 1.0f;
+        const float scaleFactor = useScale ? AxisOf(child->localScale(), axis) : 1.0f;
         float childSize = Mathf::Lerp(min, preferred, minMaxLerp);
         childSize += flexible * itemFlexibleMultiplier;
         if (controlSize) {
             SetChildAlongAxisWithScale(child, axis, pos, childSize, scaleFactor);
         } else {
-            const float offsetInCell = (childSize - child->sizeDelta()[axis]) * alignment;
+            const float offsetInCell = (childSize - AxisOf(child->sizeDelta(), axis)) * alignment;
             SetChildAlongAxisWithScale(child, axis, pos + offsetInCell, scaleFactor);
         }
         pos += childSize * scaleFactor + m_Spacing;

@@ -10,16 +10,18 @@ namespace engine::ui {
 void LayoutGroup::CalculateLayoutInputHorizontal() {
     m_RectChildren.clear();
     RectTransform* self = rectTransform();
-    for (Transform* c : self->children()) {
-        auto* rect = InterfaceCast<RectTransform>(c);
+    const auto& children = self->children();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        auto* rect = RectTransform::Of(children[i]);
         if (!rect || !rect->gameObject()->activeInHierarchy()) continue;
         bool hasIgnorer = false;
         bool take = false;
-        for (Component* comp : rect->gameObject()->components()) {
-            auto* ignorer = InterfaceCast<ILayoutIgnorer>(comp);
-            if (!ignorer || comp->IsDestroying()) continue;
+        // Re-read each step: an ignorer's answer may change the components.
+        for (std::size_t j = 0; j < rect->layoutParts().size(); ++j) {
+            const LayoutPart part = rect->layoutParts()[j];
+            if (!part.ignorer || !part.Live()) continue;
             hasIgnorer = true;
-            if (!ignorer->ignoreLayout()) {
+            if (!part.ignorer->ignoreLayout()) {
                 take = true;
                 break;
             }
@@ -44,13 +46,14 @@ float LayoutStartOffset(const RectOffset& padding, TextAnchor alignment, float a
 float LayoutGroup::GetAlignmentOnAxis(int axis) const { return LayoutAlignmentOnAxis(m_ChildAlignment, axis); }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    return LayoutStartOffset(m_Padding, m_ChildAlignment, rectTransform()->rect().size()[axis], axis, requiredSpaceWithoutPadding);
+    return LayoutStartOffset(m_Padding, m_ChildAlignment, AxisOf(rectTransform()->rect().size(), axis), axis,
+                             requiredSpaceWithoutPadding);
 }
 
 void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis) {
-    m_TotalMinSize[axis] = totalMin;
-    m_TotalPreferredSize[axis] = totalPreferred;
-    m_TotalFlexibleSize[axis] = totalFlexible;
+    AxisOf(m_TotalMinSize, axis) = totalMin;
+    AxisOf(m_TotalPreferredSize, axis) = totalPreferred;
+    AxisOf(m_TotalFlexibleSize, axis) = totalFlexible;
 }
 
 void LayoutGroup::SetChildAlongAxisWithScale(RectTransform* rect, int axis, float pos, float scaleFactor) {
@@ -61,7 +64,8 @@ void LayoutGroup::SetChildAlongAxisWithScale(RectTransform* rect, int axis, floa
     Vector2 ap = rect->anchoredPosition();
     const Vector2 sd = rect->sizeDelta();
     const Vector2 pv = rect->pivot();
-    ap[axis] = axis == 0 ? pos + sd[axis] * pv[axis] * scaleFactor : -pos - sd[axis] * (1.0f - pv[axis]) * scaleFactor;
+    AxisOf(ap, axis) = axis == 0 ? pos + AxisOf(sd, axis) * AxisOf(pv, axis) * scaleFactor
+                                 : -pos - AxisOf(sd, axis) * (1.0f - AxisOf(pv, axis)) * scaleFactor;
     rect->SetLayout(Vector2::up, Vector2::up, ap, sd, pv);
 }
 
@@ -72,16 +76,22 @@ void LayoutGroup::SetChildAlongAxisWithScale(RectTransform* rect, int axis, floa
                       (axis == 0 ? DrivenTransformProperties::AnchoredPositionX | DrivenTransformProperties::SizeDeltaX
                                  : DrivenTransformProperties::AnchoredPositionY | DrivenTransformProperties::SizeDeltaY));
     Vector2 sd = rect->sizeDelta();
-    sd[axis] = size;
+    AxisOf(sd, axis) = size;
     Vector2 ap = rect->anchoredPosition();
     const Vector2 pv = rect->pivot();
-    ap[axis] = axis == 0 ? pos + size * pv[axis] * scaleFactor : -pos - size * (1.0f - pv[axis]) * scaleFactor;
+    AxisOf(ap, axis) = axis == 0 ? pos + size * AxisOf(pv, axis) * scaleFactor
+                                 : -pos - size * (1.0f - AxisOf(pv, axis)) * scaleFactor;
     rect->SetLayout(Vector2::up, Vector2::up, ap, sd, pv);
 }
 
 bool LayoutGroup::isRootLayoutGroup() const {
     Transform* p = transform()->parent();
     if (!p) return true;
+    if (auto* rect = RectTransform::Of(p)) {
+        for (const LayoutPart& part : rect->layoutParts())
+            if (part.group) return false;
+        return true;
+    }
     for (Component* c : p->gameObject()->components())
         if (InterfaceCast<ILayoutGroup>(c)) return false;
     return true;

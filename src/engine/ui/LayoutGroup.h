@@ -15,6 +15,12 @@ float LayoutAlignmentOnAxis(TextAnchor alignment, int axis);
 float LayoutStartOffset(const RectOffset& padding, TextAnchor alignment, float available, int axis,
                         float requiredSpaceWithoutPadding);
 
+// One axis of a vector without the out-of-line index operator (the layout steps read an axis
+// of several vectors per child); other indices go through it, as before.
+inline float& AxisOf(Vector2& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v[axis]; }
+inline float AxisOf(const Vector2& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v[axis]; }
+inline float AxisOf(const Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v[axis]; }
+
 class LayoutGroup : public UIBehaviour, public ILayoutElement, public ILayoutGroup {
 public:
     RectOffset padding() const { return m_Padding; }
@@ -40,9 +46,9 @@ public:
 protected:
     LayoutGroup() = default;
 
-    float GetTotalMinSize(int axis) const { return m_TotalMinSize[axis]; }
-    float GetTotalPreferredSize(int axis) const { return m_TotalPreferredSize[axis]; }
-    float GetTotalFlexibleSize(int axis) const { return m_TotalFlexibleSize[axis]; }
+    float GetTotalMinSize(int axis) const { return AxisOf(m_TotalMinSize, axis); }
+    float GetTotalPreferredSize(int axis) const { return AxisOf(m_TotalPreferredSize, axis); }
+    float GetTotalFlexibleSize(int axis) const { return AxisOf(m_TotalFlexibleSize, axis); }
     float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
     float GetAlignmentOnAxis(int axis) const;
     void SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis);

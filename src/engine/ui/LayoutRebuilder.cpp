@@ -45,25 +45,11 @@ void ReleaseRebuilder(LayoutRebuilder* r) {
     }
 }
 
-bool ActiveBehaviourOrPlain(Component* c) {
-    auto* b = InterfaceCast<Behaviour>(c);
-    return !b || b->isActiveAndEnabled();
-}
-
-template <typename T>
-std::vector<T*> ActiveComponents(GameObject* go) {
-    std::vector<T*> out;
-    for (Component* c : go->components()) {
-        if (c->IsDestroying()) continue;
-        auto* t = InterfaceCast<T>(c);
-        if (t && ActiveBehaviourOrPlain(c)) out.push_back(t);
-    }
-    return out;
-}
-
-bool HasComponent(GameObject* go, bool (*test)(Component*)) {
-    for (Component* c : go->components())
-        if (!c->IsDestroying() && test(c)) return true;
+// Whether any live, enabled part passes the test (no part is called).
+template <typename Test>
+bool AnyActivePart(RectTransform* rect, Test&& test) {
+    for (const LayoutPart& part : rect->layoutParts())
+        if (test(part) && part.Live() && part.ActiveOrPlain()) return true;
     return false;
 }
 
@@ -83,71 +69,95 @@ struct ScratchFrame {
     ~ScratchFrame() { list.erase(list.begin() + static_cast<std::ptrdiff_t>(base), list.end()); }
 };
 
-// The children of a big group lie scattered in memory: while one child is walked, the
-// objects and component lists of the next few are asked for.
-void PrefetchChild(const std::vector<ObjRef<Transform>>& kids, std::size_t i, std::size_t end) {
-    constexpr std::size_t kObjectAhead = 4, kComponentsAhead = 2;
-    if (i + kObjectAhead < end)
-        if (Transform* t = kids[i + kObjectAhead].Get()) __builtin_prefetch(t->gameObject());
-    if (i + kComponentsAhead < end)
-        if (Transform* t = kids[i + kComponentsAhead].Get(); t && t->gameObject()) {
-            const auto& components = t->gameObject()->components();
-            if (!components.empty()) __builtin_prefetch(components.data());
+// What a walk gathers from one object's parts before it calls anything (a call may change
+// the parts): on the stack when it fits, as it does for nearly every object, else in the
+// shared scratch list.
+template <typename T>
+class Gathered {
+public:
+    explicit Gathered(std::size_t bound) {
+        if (bound <= kLocal) return;
+        m_Spill = &Scratch<T>();
+        m_Base = m_Spill->size();
+    }
+    ~Gathered() {
+        if (m_Spill) m_Spill->erase(m_Spill->begin() + static_cast<std::ptrdiff_t>(m_Base), m_Spill->end());
+    }
+    Gathered(const Gathered&) = delete;
+    Gathered& operator=(const Gathered&) = delete;
+
+    void push_back(const T& value) {
+        if (m_Spill) {
+            m_Spill->push_back(value);
+        } else {
+            m_Local[m_Count++] = value;
         }
+    }
+    std::size_t size() const { return m_Spill ? m_Spill->size() - m_Base : m_Count; }
+    T operator[](std::size_t i) const { return m_Spill ? (*m_Spill)[m_Base + i] : m_Local[i]; }
+
+private:
+    static constexpr std::size_t kLocal = 4;
+    T m_Local[kLocal];
+    std::size_t m_Count = 0;
+    std::vector<T>* m_Spill = nullptr;
+    std::size_t m_Base = 0;
+};
+
+// A child seen at the start of a walk: the reference tells whether it still lives when its
+// turn comes (a callback may destroy it), the rect is its cast, done once.
+struct Kid {
+    ObjRef<Transform> ref;
+    RectTransform* rect;
+};
+
+// Calls visit(child rect or null) for each child of the rect as it was when the walk began.
+template <typename Visit>
+void ForEachKid(RectTransform* rect, Visit&& visit) {
+    if (rect->children().empty()) return;
+    ScratchFrame<Kid> kids;
+    for (Transform* k : rect->children()) kids.list.push_back({ObjRef<Transform>(k), RectTransform::Of(k)});
+    const std::size_t kidsEnd = kids.list.size();
+    auto at = [&](std::size_t k) { return kids.list[k].ref.Get() ? kids.list[k].rect : nullptr; };
+    for (std::size_t i = kids.base; i < kidsEnd; ++i) visit(at(i));
 }
 
 void PerformLayoutCalculation(RectTransform* rect, void (*action)(ILayoutElement*)) {
     if (!rect) return;
-    GameObject* go = rect->gameObject();
-    ScratchFrame<ILayoutElement*> elements;
-    for (Component* c : go->components()) {
-        if (c->IsDestroying()) continue;
-        auto* t = InterfaceCast<ILayoutElement>(c);
-        if (t && ActiveBehaviourOrPlain(c)) elements.list.push_back(t);
+    const auto& parts = rect->layoutParts();
+    Gathered<ILayoutElement*> elements(parts.size());
+    bool group = false;
+    for (const LayoutPart& part : parts) {
+        if (!part.Live()) continue;
+        group = group || part.group;
+        if (part.element && part.ActiveOrPlain()) elements.push_back(part.element);
     }
-    const std::size_t elementsEnd = elements.list.size();
     // Without elements or a group this subtree has no layout of its own here; deeper
     // controllers are their own roots.
-    if (elementsEnd == elements.base &&
-        !HasComponent(go, [](Component* c) { return InterfaceCast<ILayoutGroup>(c) != nullptr; }))
-        return;
-    ScratchFrame<ObjRef<Transform>> kids;
-    for (Transform* k : rect->children()) kids.list.emplace_back(k);
-    const std::size_t kidsEnd = kids.list.size();
-    for (std::size_t i = kids.base; i < kidsEnd; ++i) {
-        PrefetchChild(kids.list, i, kidsEnd);
-        PerformLayoutCalculation(InterfaceCast<RectTransform>(kids.list[i].Get()), action);
-    }
-    for (std::size_t i = elements.base; i < elementsEnd; ++i) action(elements.list[i]);
+    if (elements.size() == 0 && !group) return;
+    ForEachKid(rect, [&](RectTransform* kid) { PerformLayoutCalculation(kid, action); });
+    for (std::size_t i = 0; i < elements.size(); ++i) action(elements[i]);
 }
 
 void PerformLayoutControl(RectTransform* rect, void (*action)(ILayoutController*)) {
     if (!rect) return;
-    GameObject* go = rect->gameObject();
-    ScratchFrame<Component*> controllers;
-    for (Component* c : go->components())
-        if (!c->IsDestroying() && InterfaceCast<ILayoutController>(c) && ActiveBehaviourOrPlain(c))
-            controllers.list.push_back(c);
-    const std::size_t controllersEnd = controllers.list.size();
-    if (controllersEnd == controllers.base) return;
+    const auto& parts = rect->layoutParts();
+    Gathered<LayoutPart> controllers(parts.size());
+    for (const LayoutPart& part : parts)
+        if (part.controller && part.Live() && part.ActiveOrPlain()) controllers.push_back(part);
+    if (controllers.size() == 0) return;
     // Self controllers first (they size their own rect), then groups (they use it).
-    for (std::size_t i = controllers.base; i < controllersEnd; ++i) {
-        Component* c = controllers.list[i];
-        if (InterfaceCast<ILayoutSelfController>(c)) action(InterfaceCast<ILayoutController>(c));
+    for (std::size_t i = 0; i < controllers.size(); ++i) {
+        const LayoutPart part = controllers[i];
+        if (part.selfController) action(part.controller);
     }
-    for (std::size_t i = controllers.base; i < controllersEnd; ++i) {
-        Component* c = controllers.list[i];
-        if (InterfaceCast<ILayoutSelfController>(c)) continue;
-        if (auto* scroll = InterfaceCast<ScrollRect>(c); scroll && scroll->content() == rect) continue;
-        action(InterfaceCast<ILayoutController>(c));
+    for (std::size_t i = 0; i < controllers.size(); ++i) {
+        const LayoutPart part = controllers[i];
+        if (part.selfController) continue;
+        if (auto* scroll = InterfaceCast<ScrollRect>(part.component); scroll && scroll->content() == rect) continue;
+        action(part.controller);
     }
-    ScratchFrame<ObjRef<Transform>> kids;
-    for (Transform* k : rect->children()) kids.list.emplace_back(k);
-    const std::size_t kidsEnd = kids.list.size();
-    for (std::size_t i = kids.base; i < kidsEnd; ++i) {
-        PrefetchChild(kids.list, i, kidsEnd);
-        PerformLayoutControl(InterfaceCast<RectTransform>(kids.list[i].Get()), action);
-    }
+    ForEachKid(rect, [&](RectTransform* kid) { PerformLayoutControl(kid, action); });
 }
 }  // namespace
 
@@ -175,18 +185,18 @@ void LayoutRebuilder::LayoutComplete() {
 }
 
 bool LayoutRebuilder::ValidController(RectTransform* layoutRoot) {
-    return !ActiveComponents<ILayoutController>(layoutRoot->gameObject()).empty();
+    return AnyActivePart(layoutRoot, [](const LayoutPart& part) { return part.controller != nullptr; });
 }
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     if (!rect || !rect->gameObject() || rect->IsDestroying()) return;
     RectTransform* layoutRoot = rect;
     bool validGroup = true;
-    auto* parent = InterfaceCast<RectTransform>(layoutRoot->parent());
+    auto* parent = RectTransform::Of(layoutRoot->parent());
     while (validGroup && parent) {
-        validGroup = !ActiveComponents<ILayoutGroup>(parent->gameObject()).empty();
+        validGroup = AnyActivePart(parent, [](const LayoutPart& part) { return part.group; });
         if (validGroup) layoutRoot = parent;
-        parent = InterfaceCast<RectTransform>(parent->parent());
+        parent = RectTransform::Of(parent->parent());
     }
     if (layoutRoot == rect && !ValidController(layoutRoot)) return;
     MarkLayoutRootForRebuild(layoutRoot);

@@ -1,10 +1,6 @@
 #include "engine/ui/LayoutUtility.h"
-#include "engine/ui/InterfaceCast.h"
 
 #include <climits>
-
-#include "engine/core/Behaviour.h"
-#include "engine/core/GameObject.h"
 
 namespace engine::ui {
 
@@ -16,9 +12,10 @@ struct PropertyPick {
     int maxPriority = INT_MIN;
     ILayoutElement* source = nullptr;
 
-    void Offer(ILayoutElement* e, int priority, float (ILayoutElement::*property)() const) {
+    template <typename Get>
+    void Offer(ILayoutElement* e, int priority, Get get) {
         if (priority < maxPriority) return;
-        const float prop = (e->*property)();
+        const float prop = get(e);
         if (prop < 0) return;
         if (priority > maxPriority) {
             value = prop;
@@ -31,15 +28,17 @@ struct PropertyPick {
     }
 };
 
-// Calls fn(element, priority) for each live, enabled layout element of the rect.
+// Calls fn(element, priority) for each live, enabled layout element of the rect. The list is
+// read again after each call: an element's answer may change the components.
 template <typename Fn>
 void ForEachLayoutElement(RectTransform* rect, Fn&& fn) {
-    for (Component* c : rect->gameObject()->components()) {
-        if (c->IsDestroying()) continue;
-        auto* e = InterfaceCast<ILayoutElement>(c);
-        if (!e) continue;
-        if (auto* b = InterfaceCast<Behaviour>(c); b && !b->isActiveAndEnabled()) continue;
+    const std::vector<LayoutPart>* parts = &rect->layoutParts();
+    for (std::size_t i = 0; i < parts->size(); ++i) {
+        const LayoutPart& part = (*parts)[i];
+        ILayoutElement* e = part.element;
+        if (!e || !part.Live() || !part.ActiveOrPlain()) continue;
         fn(e, e->layoutPriority());
+        parts = &rect->layoutParts();
     }
 }
 
@@ -50,29 +49,45 @@ float LayoutUtility::GetLayoutProperty(RectTransform* rect, float (ILayoutElemen
     if (source) *source = nullptr;
     if (!rect || !rect->gameObject()) return 0.0f;
     PropertyPick pick{defaultValue};
-    ForEachLayoutElement(rect, [&](ILayoutElement* e, int priority) { pick.Offer(e, priority, property); });
+    ForEachLayoutElement(rect, [&](ILayoutElement* e, int priority) {
+        pick.Offer(e, priority, [property](ILayoutElement* x) { return (x->*property)(); });
+    });
     if (source) *source = pick.source;
     return pick.value;
 }
+
+namespace {
+// Direct calls rather than member pointers: the layout pass asks every child twice per axis.
+template <int Axis>
+void LayoutSizesOnAxis(RectTransform* rect, float& min, float& preferred, float& flexible) {
+    PropertyPick pickMin{0}, pickPreferred{0}, pickFlexible{0};
+    ForEachLayoutElement(rect, [&](ILayoutElement* e, int priority) {
+        if constexpr (Axis == 0) {
+            pickMin.Offer(e, priority, [](ILayoutElement* x) { return x->minWidth(); });
+            pickPreferred.Offer(e, priority, [](ILayoutElement* x) { return x->preferredWidth(); });
+            pickFlexible.Offer(e, priority, [](ILayoutElement* x) { return x->flexibleWidth(); });
+        } else {
+            pickMin.Offer(e, priority, [](ILayoutElement* x) { return x->minHeight(); });
+            pickPreferred.Offer(e, priority, [](ILayoutElement* x) { return x->preferredHeight(); });
+            pickFlexible.Offer(e, priority, [](ILayoutElement* x) { return x->flexibleHeight(); });
+        }
+    });
+    min = pickMin.value;
+    preferred = Mathf::Max(pickMin.value, pickPreferred.value);
+    flexible = pickFlexible.value;
+}
+}  // namespace
 
 void LayoutUtility::GetLayoutSizes(RectTransform* rect, int axis, float& min, float& preferred, float& flexible) {
     if (!rect || !rect->gameObject()) {
         min = preferred = flexible = 0.0f;
         return;
     }
-    const bool x = axis == 0;
-    const auto minOf = x ? &ILayoutElement::minWidth : &ILayoutElement::minHeight;
-    const auto preferredOf = x ? &ILayoutElement::preferredWidth : &ILayoutElement::preferredHeight;
-    const auto flexibleOf = x ? &ILayoutElement::flexibleWidth : &ILayoutElement::flexibleHeight;
-    PropertyPick pickMin{0}, pickPreferred{0}, pickFlexible{0};
-    ForEachLayoutElement(rect, [&](ILayoutElement* e, int priority) {
-        pickMin.Offer(e, priority, minOf);
-        pickPreferred.Offer(e, priority, preferredOf);
-        pickFlexible.Offer(e, priority, flexibleOf);
-    });
-    min = pickMin.value;
-    preferred = Mathf::Max(pickMin.value, pickPreferred.value);
-    flexible = pickFlexible.value;
+    if (axis == 0) {
+        LayoutSizesOnAxis<0>(rect, min, preferred, flexible);
+    } else {
+        LayoutSizesOnAxis<1>(rect, min, preferred, flexible);
+    }
 }
 
 float LayoutUtility::GetMinWidth(RectTransform* rect) { return GetLayoutProperty(rect, &ILayoutElement::minWidth, 0); }

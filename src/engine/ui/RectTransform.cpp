@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace engine::ui {
@@ -11,10 +12,13 @@ namespace engine::ui {
 namespace {
 bool SameExactly(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-RectTransform* AsRect(Transform* t) { return InterfaceCast<RectTransform>(t); }
+RectTransform* AsRect(Transform* t) { return RectTransform::Of(t); }
 }  // namespace
 
-RectTransform::RectTransform() { m_Rect = ComputeRect(); }
+RectTransform::RectTransform() {
+    s_Vtable.store(detail::VtableOf(this), std::memory_order_relaxed);
+    m_Rect = ComputeRect();
+}
 
 Vector2 RectTransform::parentSize() const {
     if (auto* p = AsRect(parent())) return p->m_Rect.size();
@@ -217,6 +221,23 @@ void RectTransform::GetLocalCorners(Vector3 (&corners)[4]) const {
 void RectTransform::GetWorldCorners(Vector3 (&corners)[4]) const {
     auto c = GetWorldCorners();
     for (int i = 0; i < 4; ++i) corners[i] = c[static_cast<std::size_t>(i)];
+}
+
+void RectTransform::RefreshLayoutParts(std::uint32_t version) {
+    m_LayoutParts.clear();
+    m_LayoutPartsVersion = version;
+    const GameObject* go = gameObject();
+    if (!go) return;
+    for (Component* c : go->components()) {
+        LayoutPart part{c,
+                        InterfaceCast<Behaviour>(c),
+                        InterfaceCast<ILayoutElement>(c),
+                        InterfaceCast<ILayoutIgnorer>(c),
+                        InterfaceCast<ILayoutController>(c),
+                        InterfaceCast<ILayoutGroup>(c) != nullptr,
+                        InterfaceCast<ILayoutSelfController>(c) != nullptr};
+        if (part.element || part.ignorer || part.controller) m_LayoutParts.push_back(part);
+    }
 }
 
 Object* RectTransform::drivenByObject() const { return ObjectRegistry::Resolve(m_DrivenBy); }

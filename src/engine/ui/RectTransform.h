@@ -3,12 +3,36 @@
 // anchored position and size delta. The anchored position is the stored value; the
 // local position follows it whenever the parent rectangle changes.
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <vector>
 
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/math/Math.h"
+#include "engine/ui/InterfaceCast.h"
 
 namespace engine::ui {
+
+class ILayoutElement;
+class ILayoutIgnorer;
+class ILayoutController;
+
+// One component of a rect's object that takes part in layout, with its layout interfaces
+// looked up once. Whether it is live and enabled is asked at each use, as before.
+struct LayoutPart {
+    Component* component;
+    Behaviour* behaviour;  // null for a component without an enabled switch
+    ILayoutElement* element;
+    ILayoutIgnorer* ignorer;
+    ILayoutController* controller;
+    bool group;           // an ILayoutGroup
+    bool selfController;  // an ILayoutSelfController
+
+    bool Live() const { return !component->IsDestroying(); }
+    bool ActiveOrPlain() const { return !behaviour || behaviour->isActiveAndEnabled(); }
+};
 
 // Which rect properties a layout controller drives (a record; nothing is locked).
 enum class DrivenTransformProperties : std::uint32_t {
@@ -47,12 +71,22 @@ constexpr bool HasAny(DrivenTransformProperties a, DrivenTransformProperties b) 
     return (static_cast<std::uint32_t>(a) & static_cast<std::uint32_t>(b)) != 0;
 }
 
-class RectTransform : public Transform {
+class RectTransform final : public Transform {
 public:
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
     RectTransform();
+
+    // The object as a rect transform, or null: InterfaceCast<RectTransform> with the answer for
+    // a finished rect transform inline (the class is final, so all of them share one vtable);
+    // layout steps make this cast many times per child.
+    static RectTransform* Of(Object* object) {
+        if (object && detail::VtableOf(object) == s_Vtable.load(std::memory_order_relaxed))
+            return static_cast<RectTransform*>(object);
+        return InterfaceCast<RectTransform>(object);
+    }
+    static const RectTransform* Of(const Object* object) { return Of(const_cast<Object*>(object)); }
 
     Rect rect() const { return m_Rect; }
 
@@ -94,6 +128,16 @@ public:
     DrivenTransformProperties drivenProperties() const { return m_Driven; }
     Object* drivenByObject() const;
 
+    // The layout parts of this object's components, in component order. The layout pass walks
+    // every child's components several times a frame; the casts are redone only after the
+    // component list changed. A callback may change it: re-read it after calling out.
+    const std::vector<LayoutPart>& layoutParts() {
+        const GameObject* go = gameObject();
+        const std::uint32_t version = go ? go->componentsVersion() : 0;
+        if (version != m_LayoutPartsVersion) RefreshLayoutParts(version);
+        return m_LayoutParts;
+    }
+
     const char* GetTypeName() const override { return "engine.ui.RectTransform"; }
 
 protected:
@@ -111,7 +155,12 @@ private:
     void ApplyLocalPosition();
     void OnParentRectChanged();
     void RebaseKeepingLocal();
+    void RefreshLayoutParts(std::uint32_t version);
 
+    static inline std::atomic<std::uintptr_t> s_Vtable{0};
+
+    std::vector<LayoutPart> m_LayoutParts;
+    std::uint32_t m_LayoutPartsVersion = 0;  // an object's component versions start above it
     Vector2 m_AnchorMin{0.5f, 0.5f};
     Vector2 m_AnchorMax{0.5f, 0.5f};
     Vector2 m_AnchoredPosition{0.0f, 0.0f};

@@ -8,7 +8,7 @@
 
 namespace engine::ui {
 
-RectTransform* UIBehaviour::rectTransform() const { return InterfaceCast<RectTransform>(transform()); }
+RectTransform* UIBehaviour::rectTransform() const { return RectTransform::Of(transform()); }
 
 namespace {
 // Scratch lists shared by the nested walks (a rect change fans out on every layout step):

@@ -177,6 +177,71 @@ TEST_F(LayoutTest, IgnoredAndInactiveChildrenTakeNoPart) {
     EXPECT_NEAR(PlacedIn(Rect(container), Rect(last)).y, 30, 1e-4);
 }
 
+// The pass keeps each object's layout components between frames: whatever changes them in
+// between must show in the next pass exactly as in a first one.
+struct ElementChangeCase {
+    const char* name;
+    void (*change)(GameObject* middle);
+    float middleHeight;  // the middle row's height after the change, 0 when it takes no part
+    bool middleTakesPart;
+};
+
+TEST_F(LayoutTest, ElementChangesBetweenPassesShowInTheNextOne) {
+    const ElementChangeCase cases[] = {
+        {"an element of higher priority added",
+         [](GameObject* go) {
+             auto* e = go->AddComponent<LayoutElement>();
+             e->set_layoutPriority(2);
+             e->set_preferredHeight(50);
+         },
+         50, true},
+        {"the element marked for destruction",
+         [](GameObject* go) { Object::Destroy(go->GetComponent<LayoutElement>()); }, 0, true},
+        {"the element destroyed now",
+         [](GameObject* go) { Object::DestroyImmediate(go->GetComponent<LayoutElement>()); }, 0, true},
+        {"the element disabled", [](GameObject* go) { go->GetComponent<LayoutElement>()->set_enabled(false); }, 0, true},
+        {"the element set to ignore the layout",
+         [](GameObject* go) { go->GetComponent<LayoutElement>()->set_ignoreLayout(true); }, 0, false},
+        {"an ignoring element added beside it",
+         [](GameObject* go) { go->AddComponent<LayoutElement>()->set_ignoreLayout(true); }, 30, true},
+        {"the element replaced by another",
+         [](GameObject* go) {
+             Object::DestroyImmediate(go->GetComponent<LayoutElement>());
+             go->AddComponent<LayoutElement>()->set_preferredHeight(45);
+         },
+         45, true},
+        {"the element disabled and enabled again",
+         [](GameObject* go) {
+             auto* e = go->GetComponent<LayoutElement>();
+             e->set_enabled(false);
+             e->set_enabled(true);
+         },
+         30, true},
+        {"the object deactivated", [](GameObject* go) { go->SetActive(false); }, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* container = MakeRect("V", canvas, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 400});
+        auto* group = container->AddComponent<VerticalLayoutGroup>();
+        group->set_childForceExpandHeight(false);
+        GameObject* rows[3];
+        for (auto& row : rows) row = Element(container, "Row", 0, 0, 0, 0, 30);
+        LayoutRebuilder::ForceRebuildLayoutImmediate(Rect(container));
+        ASSERT_NEAR(PlacedIn(Rect(container), Rect(rows[2])).y, 60, 1e-4);
+
+        c.change(rows[1]);
+        LayoutRebuilder::ForceRebuildLayoutImmediate(Rect(container));
+        EXPECT_EQ(group->rectChildren().size(), c.middleTakesPart ? 3u : 2u);
+        if (c.middleTakesPart) {
+            EXPECT_NEAR(Rect(rows[1])->rect().height(), c.middleHeight, 1e-4);
+        }
+        EXPECT_NEAR(PlacedIn(Rect(container), Rect(rows[2])).y, 30 + c.middleHeight, 1e-4);
+        Step();  // deferred destruction ends; the frame's own pass agrees
+        EXPECT_NEAR(PlacedIn(Rect(container), Rect(rows[2])).y, 30 + c.middleHeight, 1e-4);
+        Object::DestroyImmediate(container);
+    }
+}
+
 struct GridCase {
     const char* name;
     GridLayoutGroup::Constraint constraint;
