@@ -21,6 +21,13 @@ std::vector<std::uint32_t>& FreeSlots() {
     static std::vector<std::uint32_t> s_Free;
     return s_Free;
 }
+// The table as Resolve reads it, without the guard of a function-local static: resolving
+// runs far more often than registering. Empty until the first object registers.
+struct SlotView {
+    const Slot* data = nullptr;
+    std::size_t size = 0;
+};
+constinit SlotView s_View;
 std::size_t s_Live = 0;
 std::atomic<std::int64_t> s_NextId{1};
 }  // namespace
@@ -35,6 +42,7 @@ ObjectRegistry::Handle ObjectRegistry::Register(Object* object) {
     } else {
         index = static_cast<std::uint32_t>(slots.size());
         slots.emplace_back();
+        s_View = {slots.data(), slots.size()};
     }
     slots[index].object = object;
     ++s_Live;
@@ -53,9 +61,9 @@ void ObjectRegistry::Unregister(Handle handle) {
 }
 
 Object* ObjectRegistry::Resolve(Handle handle) {
-    auto& slots = Slots();
-    if (handle.slot == 0 || handle.slot >= slots.size()) return nullptr;
-    const Slot& slot = slots[handle.slot];
+    // Slot 0 holds no object, so it needs no test of its own.
+    if (handle.slot >= s_View.size) return nullptr;
+    const Slot& slot = s_View.data[handle.slot];
     return slot.generation == handle.generation ? slot.object : nullptr;
 }
 

@@ -6,13 +6,17 @@
 namespace CV {
 
 engine::ui::RectTransform* UIWrapItem<>::rectTransform() const {
-    if (!m_Rect) m_Rect = engine::ObjRef<engine::ui::RectTransform>(UIBehaviour::rectTransform());
-    return m_Rect.Get();
+    if (engine::ui::RectTransform* rect = m_Rect.Get()) return rect;
+    engine::ui::RectTransform* rect = UIBehaviour::rectTransform();
+    m_Rect = engine::ObjRef<engine::ui::RectTransform>(rect);
+    return rect;
 }
 
 engine::ui::CanvasGroup* UIWrapItem<>::canvasGroup() const {
-    if (!m_CanvasGroup) m_CanvasGroup = engine::ObjRef<engine::ui::CanvasGroup>(GetComponent<engine::ui::CanvasGroup>());
-    return m_CanvasGroup.Get();
+    if (engine::ui::CanvasGroup* group = m_CanvasGroup.Get()) return group;
+    engine::ui::CanvasGroup* group = GetComponent<engine::ui::CanvasGroup>();
+    m_CanvasGroup = engine::ObjRef<engine::ui::CanvasGroup>(group);
+    return group;
 }
 
 void UIWrapItem<>::Show() { SetVisible(true); }
