@@ -34,7 +34,7 @@ public:
         return it != end() && it->first == index ? it : end();
     }
     const_iterator find(int index) const {
-        auto it = std::lower_bound(begin(), end(), index, Less);
+        auto it = LowerBoundIn(begin(), end(), index);
         return it != end() && it->first == index ? it : end();
     }
     std::size_t count(int index) const { return find(index) != end() ? 1 : 0; }
@@ -66,7 +66,14 @@ public:
 private:
     static bool Less(const Entry& e, int index) { return e.first < index; }
     typename std::vector<Entry>::difference_type Front() const { return static_cast<typename std::vector<Entry>::difference_type>(m_Front); }
-    iterator LowerBound(int index) { return std::lower_bound(begin(), end(), index, Less); }
+    iterator LowerBound(int index) { return LowerBoundIn(begin(), end(), index); }
+    // Scrolling asks at the ends (the first entry, or past the last) far more than inside.
+    template <typename It>
+    static It LowerBoundIn(It first, It last, int index) {
+        if (first == last || index <= first->first) return first;
+        if (index > (last - 1)->first) return last;
+        return std::lower_bound(first + 1, last, index, Less);
+    }
     void Compact() {
         m_Entries.erase(m_Entries.begin(), begin());
         m_Front = 0;
