@@ -1,5 +1,7 @@
 #include "ui/wrap/UIWrapItem.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Guard.h"
 
@@ -19,6 +21,10 @@ engine::ui::CanvasGroup* UIWrapItem<>::canvasGroup() const {
     return group;
 }
 
+UIWrapItem<>::~UIWrapItem() {
+    if (m_Pending) std::replace(s_Pending.begin(), s_Pending.end(), this, static_cast<UIWrapItem<>*>(nullptr));
+}
+
 void UIWrapItem<>::Show() { SetVisible(true); }
 void UIWrapItem<>::Hide() { SetVisible(false); }
 
@@ -30,7 +36,7 @@ void UIWrapItem<>::SetVisible(bool visible) {
     }
     if (!m_Pending) {
         m_Pending = true;
-        s_Pending.emplace_back(this);
+        s_Pending.push_back(this);
     }
 }
 
@@ -43,7 +49,7 @@ UIWrapItem<>::DeferGroupChanges::~DeferGroupChanges() {
     if (--s_DeferDepth > 0) return;
     // Applying may run canvas callbacks; items they defer again join the list.
     for (std::size_t i = 0; i < s_Pending.size(); ++i)
-        if (UIWrapItem<>* item = s_Pending[i].Get(); item && item->m_Pending) engine::Guarded([item] { item->ApplyVisible(); });
+        if (UIWrapItem<>* item = s_Pending[i]; item && item->m_Pending) engine::Guarded([item] { item->ApplyVisible(); });
     s_Pending.clear();
 }
 
