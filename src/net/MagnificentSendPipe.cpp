@@ -9,47 +9,36 @@ namespace Kestrune {
 
 MagnificentSendPipe::MagnificentSendPipe(int maxMessageSize) : MaxMessageSize(std::max(maxMessageSize, 1)) {}
 
-void MagnificentSendPipe::Enqueue(std::span<const std::uint8_t> message) {
-    auto lock = Acquire(m_Lock);
-    Append(message);
-}
-
-int MagnificentSendPipe::EnqueueWithin(std::span<const std::uint8_t> message, int limit) {
-    auto lock = Acquire(m_Lock);
-    const int before = m_Count;
-    if (before >= limit) return -1;
-    Append(message);
-    return before;
-}
-
-void MagnificentSendPipe::Append(std::span<const std::uint8_t> message) {
-    ++m_Count;
-    m_Size += message.size();
-    m_PendingBytes.store(m_Size, std::memory_order_relaxed);
-    if (message.empty()) return;
-    Segment* last = m_Queue.empty() ? nullptr : &m_Queue.back();
-    if (!last || last->buffer.capacity - last->size < message.size()) {
-        Segment& next = m_Queue.emplace_back();
-        const std::size_t want = std::max(message.size(), kSegmentBytes);
-        // The newest idle segment that is large enough; a miss allocates.
-        for (auto it = m_Idle.rbegin(); it != m_Idle.rend(); ++it) {
-            if (it->capacity < want) continue;
-            m_IdleBytes -= it->capacity;
-            next.buffer = std::move(*it);
-            m_Idle.erase(std::next(it).base());
-            break;
-        }
-        if (!next.buffer.bytes) next.buffer = ByteBuffer::Allocate(want);
-        m_QueuedBytes += next.buffer.capacity;
-        last = &next;
+void MagnificentSendPipe::OpenSegment(std::size_t size) {
+    SealTail();
+    Segment& next = m_Queue.emplace_back();
+    const std::size_t want = std::max(size, kSegmentBytes);
+    // The newest idle segment that is large enough; a miss allocates.
+    for (auto it = m_Idle.rbegin(); it != m_Idle.rend(); ++it) {
+        if (it->capacity < want) continue;
+        m_IdleBytes -= it->capacity;
+        next.buffer = std::move(*it);
+        m_Idle.erase(std::next(it).base());
+        break;
     }
-    std::memcpy(last->buffer.data() + last->size, message.data(), message.size());
-    last->size += message.size();
+    if (!next.buffer.bytes) next.buffer = ByteBuffer::Allocate(want);
+    m_QueuedBytes += next.buffer.capacity;
+    m_Fill = next.buffer.data();
+    m_Room = next.buffer.capacity;
+    ClaimRange(m_Fill, std::min(m_Room, kClaimAhead));
+}
+
+void MagnificentSendPipe::SealTail() {
+    if (!m_Fill) return;
+    m_Queue.back().size = m_Queue.back().buffer.capacity - m_Room;
+    m_Fill = nullptr;
+    m_Room = 0;
 }
 
 bool MagnificentSendPipe::TakeAll(std::vector<Segment>& taken) {
     auto lock = Acquire(m_Lock);
     if (m_Count == 0) return false;
+    SealTail();
     for (Segment& segment : m_Queue) taken.push_back(std::move(segment));
     m_Queue.clear();
     m_QueuedBytes = 0;
@@ -101,6 +90,7 @@ void MagnificentSendPipe::Clear() {
     std::vector<Segment> dropped;
     {
         auto lock = Acquire(m_Lock);
+        SealTail();
         dropped.swap(m_Queue);
         m_QueuedBytes = 0;
         m_Size = 0;

@@ -5,6 +5,13 @@
 
 namespace Kestrune {
 
+// One short pause in a busy wait: lets the other hardware thread of the core run.
+inline void CpuRelax() noexcept {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 // The send pipe's critical sections are a message's copy long. A caller that finds the lock taken
 // spins briefly, then yields, rather than sleeping in the kernel and paying for a wake-up on
 // every unlock; an uncontended lock and unlock cost one exchange and one plain store, where
@@ -22,9 +29,7 @@ public:
                 if (++spin > 2048) {
                     std::this_thread::yield();
                 } else {
-#if defined(__x86_64__) || defined(__i386__)
-                    __builtin_ia32_pause();
-#endif
+                    CpuRelax();
                 }
             }
             if (try_lock()) return;
@@ -43,9 +48,7 @@ inline std::unique_lock<SpinMutex> Acquire(SpinMutex& mutex) { return std::uniqu
 inline std::unique_lock<std::mutex> Acquire(std::mutex& mutex) {
     for (int spin = 0; spin < 2048; ++spin) {
         if (mutex.try_lock()) return std::unique_lock<std::mutex>(mutex, std::adopt_lock);
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
+        CpuRelax();
     }
     return std::unique_lock<std::mutex>(mutex);
 }

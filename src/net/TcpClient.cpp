@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -179,16 +180,42 @@ std::ptrdiff_t TcpClient::ReceiveOnce(std::uint8_t* buffer, std::size_t size) {
     }
 }
 
-bool TcpClient::Write(const std::uint8_t* data, std::size_t size, std::string& error) {
-    while (size > 0) {
-        const ssize_t n = ::send(m_Fd, data, size, MSG_NOSIGNAL);
+bool TcpClient::Write(std::span<const std::span<const std::uint8_t>> parts, std::string& error) {
+    constexpr std::size_t kParts = 64;
+    // Short parts are joined into calls of about this size. One call for a whole long burst
+    // holds the socket for all of it, and measured slower to deliver than calls of this size.
+    constexpr std::size_t kCallBytes = 64 * 1024;
+    std::size_t next = 0;
+    // Bytes of parts[next] already written.
+    std::size_t done = 0;
+    while (next < parts.size()) {
+        iovec vectors[kParts];
+        std::size_t count = 0;
+        std::size_t bytes = 0;
+        for (std::size_t i = next; i < parts.size() && count < kParts && bytes < kCallBytes; ++i) {
+            const std::size_t skip = i == next ? done : 0;
+            if (parts[i].size() == skip) continue;
+            vectors[count++] = {const_cast<std::uint8_t*>(parts[i].data()) + skip, parts[i].size() - skip};
+            bytes += parts[i].size() - skip;
+        }
+        if (count == 0) return true;
+        msghdr message{};
+        message.msg_iov = vectors;
+        message.msg_iovlen = count;
+        const ssize_t n = ::sendmsg(m_Fd, &message, MSG_NOSIGNAL);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = (errno == EAGAIN || errno == EWOULDBLOCK) ? std::string("send timed out") : ErrorText(errno);
             return false;
         }
-        data += n;
-        size -= static_cast<std::size_t>(n);
+        // Step over what went out, whole parts first.
+        auto left = static_cast<std::size_t>(n);
+        while (next < parts.size() && left >= parts[next].size() - done) {
+            left -= parts[next].size() - done;
+            ++next;
+            done = 0;
+        }
+        done += left;
     }
     return true;
 }

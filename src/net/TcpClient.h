@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,9 @@ public:
     // reads are served from a read-ahead buffer, so a stream of small messages costs
     // one system call per buffer, not two per message. Receive thread only.
     std::ptrdiff_t Receive(std::uint8_t* buffer, std::size_t size);
-    // Writes everything, across partial writes and signals; false with the error's text.
-    bool Write(const std::uint8_t* data, std::size_t size, std::string& error);
+    // Writes every part in order, several to a system call, across partial writes and
+    // signals; false with the error's text.
+    bool Write(std::span<const std::span<const std::uint8_t>> parts, std::string& error);
 
     void Shutdown();
     void Close();

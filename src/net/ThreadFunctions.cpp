@@ -1,5 +1,7 @@
 #include "net/ThreadFunctions.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -13,6 +15,7 @@
 #include "engine/core/Format.h"
 #include "net/Log.h"
 #include "net/NetworkStreamExtensions.h"
+#include "net/SpinLock.h"
 #include "net/Utils.h"
 
 namespace Kestrune {
@@ -142,18 +145,15 @@ void ThreadFunctions::SendLoop(int connectionId, TcpClient& client, MagnificentS
                                ManualResetEvent& sendPending) {
     try {
         std::vector<MagnificentSendPipe::Segment> taken;
+        std::vector<std::span<const std::uint8_t>> parts;
         while (client.Connected() && !sendPending.Interrupted()) {
             // Reset before draining: a message queued during the write is taken on the next pass.
             sendPending.Reset();
             GatherBurst(sendPipe);
             if (sendPipe.TakeAll(taken)) {
-                bool written = true;
-                for (const auto& segment : taken) {
-                    if (segment.size && !SendMessagesBlocking(client, segment.buffer.data(), segment.size)) {
-                        written = false;
-                        break;
-                    }
-                }
+                parts.clear();
+                for (const auto& segment : taken) parts.emplace_back(segment.buffer.data(), segment.size);
+                const bool written = SendMessagesBlocking(client, parts);
                 sendPipe.GiveBack(taken);
                 if (!written) break;
             }
@@ -168,15 +168,22 @@ void ThreadFunctions::SendLoop(int connectionId, TcpClient& client, MagnificentS
 void ThreadFunctions::GatherBurst(const MagnificentSendPipe& sendPipe) {
     // Messages still being queued in a burst go out in one write instead of one each: wait
     // while the queue keeps growing, a moment at a time, up to a segment's worth. A lone
-    // message waits one moment.
+    // message waits one moment. On the core the sender last ran on, the wait yields to let it
+    // queue; elsewhere it spins, as a yield on a busy machine can hand the core away for a
+    // whole time slice.
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto last = start;
     std::size_t seen = sendPipe.PendingBytes();
     while (seen < MagnificentSendPipe::kSegmentBytes) {
+        const bool sharing = ::sched_getcpu() == sendPipe.SenderCpu();
         Clock::time_point now;
         do {
-            std::this_thread::yield();
+            if (sharing) {
+                std::this_thread::yield();
+            } else {
+                for (int i = 0; i < 16; ++i) CpuRelax();
+            }
             now = Clock::now();
         } while (now - last < kGatherStep);
         const std::size_t pending = sendPipe.PendingBytes();
@@ -186,9 +193,9 @@ void ThreadFunctions::GatherBurst(const MagnificentSendPipe& sendPipe) {
     }
 }
 
-bool ThreadFunctions::SendMessagesBlocking(TcpClient& stream, const std::uint8_t* payload, std::size_t packetSize) {
+bool ThreadFunctions::SendMessagesBlocking(TcpClient& stream, std::span<const std::span<const std::uint8_t>> parts) {
     std::string error;
-    if (stream.Write(payload, packetSize, error)) return true;
+    if (stream.Write(parts, error)) return true;
     Log::Info("Send: stream.Write exception: " + error);
     return false;
 }

@@ -52,7 +52,8 @@ public:
 
     // Returns once the queue stops growing, holds a segment's worth, or kGatherMax passed.
     static void GatherBurst(const MagnificentSendPipe& sendPipe);
-    static bool SendMessagesBlocking(TcpClient& stream, const std::uint8_t* payload, std::size_t packetSize);
+    // The parts in order, as one stream of bytes.
+    static bool SendMessagesBlocking(TcpClient& stream, std::span<const std::span<const std::uint8_t>> parts);
 };
 
 }  // namespace Kestrune

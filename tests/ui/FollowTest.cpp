@@ -130,6 +130,32 @@ TEST_F(FollowTest, AParentWithPivotAtItsCornerStillPutsTheElementOnItsTarget) {
     EXPECT_NEAR(plate->transform()->position().y, screen.y, 1e-2);
 }
 
+// Elements share what one pass looked up; one that eases along carries the parent of a later
+// one, and the later one must project into where that parent is now.
+TEST_F(FollowTest, AnElementMovedEarlierInThePassCarriesALaterOnesParent) {
+    GameObject* leader = GameObject::Create("Leader ship");
+    leader->transform()->set_position({4, -1, 20});
+    GameObject* carrierGo = MakeRect("Carrier", parent, {0.5f, 0.5f}, {100, 40});
+    GameObject* group = MakeRect("Group", carrierGo, {0.5f, 0.5f}, {200, 200});
+    // Tracked first, so it looks up the group's plane before the carrier moves the group.
+    MakeFollow("Earlier", group, ship->transform());
+    auto* carrier = carrierGo->AddComponent<UIFollow>();
+    carrier->set_Target(leader->transform());
+    carrier->set_ScaleByDistance(false);
+    carrier->set_Interval(0.5f);
+    UIFollow* later = MakeFollow("Later", group, ship->transform());
+    later->set_ScaleByDistance(false);
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        ship->transform()->set_position({static_cast<float>(frame) - 2, 1, 25});
+        Step();
+        const Vector3 screen = camera->WorldToScreenPoint(ship->transform()->position());
+        // On an overlay canvas world units are screen pixels.
+        EXPECT_NEAR(later->transform()->position().x, screen.x, 1e-2);
+        EXPECT_NEAR(later->transform()->position().y, screen.y, 1e-2);
+    }
+}
+
 TEST_F(FollowTest, AnAnimatedScaleIsRestoredAndNoNaNReachesTheElement) {
     UIFollow* plate = MakeFollow("Plate", parent, ship->transform());
     plate->set_ScaleByDistance(false);

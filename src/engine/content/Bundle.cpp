@@ -16,6 +16,40 @@ std::uint32_t ReadU32LittleEndian(const std::byte* p) {
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
+std::uint64_t Word(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// Asset names are short: a word at a time, the last word overlapping the one before, all in
+// line. Both the slot (low bits) and the tag (high bits) come out of the final mix.
+[[gnu::always_inline]] inline std::uint64_t NameHash(std::string_view name) {
+    const char* p = name.data();
+    std::size_t n = name.size();
+    std::uint64_t h = n * 0x9E3779B97F4A7C15ull;
+    auto mix = [&h](std::uint64_t w) {
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    };
+    if (n > 16) {
+        for (; n > 8; p += 8, n -= 8) mix(Word(p));
+        mix(Word(p + n - 8));
+    } else if (n >= 8) {
+        // Most names: two words, no loop.
+        mix(Word(p));
+        mix(Word(p + n - 8));
+    } else {
+        std::uint64_t w = 0;
+        for (std::size_t i = 0; i < n; ++i) w |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+        mix(w);
+    }
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return h;
+}
+
 std::string Refusal(std::string_view source, std::string_view reason) {
     return Format("bundle '{0}' is refused: {1}", source, reason);
 }
@@ -85,12 +119,24 @@ bool Bundle::ReadManifest(std::string_view text, std::uint64_t payloadSize, std:
     if (!ReadBundleManifest(text, payloadSize, manifest, reason)) return false;
     m_Name = std::move(manifest.bundleName);
     m_Assets = std::move(manifest.assets);
-    m_Index.reserve(m_Assets.size());
+    if (m_Assets.empty()) return true;
+    std::size_t slots = 2;
+    while (slots < m_Assets.size() * 2) slots <<= 1;
+    m_Index.assign(slots, {});
+    const std::size_t mask = slots - 1;
     for (std::size_t i = 0; i < m_Assets.size(); ++i) {
-        if (!m_Index.emplace(m_Assets[i].name, i).second) {
-            reason = Format("asset name '{0}' appears twice", m_Assets[i].name);
-            return false;
+        const std::string& name = m_Assets[i].name;
+        std::uint64_t hash = NameHash(name);
+        auto tag = static_cast<std::uint32_t>(hash >> 32);
+        std::size_t at = hash & mask;
+        for (; m_Index[at].asset != 0; at = (at + 1) & mask) {
+            if (m_Index[at].hash == tag && m_Assets[m_Index[at].asset - 1].name == name) {
+                reason = Format("asset name '{0}' appears twice", name);
+                return false;
+            }
         }
+        // The manifest's 16 MiB bound keeps the count far below 2^32.
+        m_Index[at] = {tag, static_cast<std::uint32_t>(i + 1)};
     }
     return true;
 }
@@ -101,12 +147,15 @@ std::uint32_t Bundle::crc() const {
 }
 
 const BundleAsset* Bundle::Find(std::string_view name) const {
-    auto it = m_Index.find(name);
-    return it == m_Index.end() ? nullptr : &m_Assets[it->second];
-}
-
-std::span<const std::byte> Bundle::View(const BundleAsset& asset) const {
-    return m_Bytes.subspan(m_PayloadOffset + static_cast<std::size_t>(asset.offset), static_cast<std::size_t>(asset.size));
+    if (m_Index.empty()) return nullptr;
+    const std::size_t mask = m_Index.size() - 1;
+    std::uint64_t hash = NameHash(name);
+    auto tag = static_cast<std::uint32_t>(hash >> 32);
+    for (std::size_t at = hash & mask; m_Index[at].asset != 0; at = (at + 1) & mask) {
+        const BundleAsset& asset = m_Assets[m_Index[at].asset - 1];
+        if (m_Index[at].hash == tag && asset.name == name) return &asset;
+    }
+    return nullptr;
 }
 
 std::span<const std::byte> Bundle::View(std::string_view name) const {

@@ -10,7 +10,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -20,6 +19,11 @@
 namespace engine::content {
 
 struct BundleAsset {
+    BundleAsset() = default;
+    // Built in place by the manifest reader: no temporary strings to move.
+    BundleAsset(std::string_view name, std::string_view type, std::uint64_t offset, std::uint64_t size)
+        : name(name), type(type), offset(offset), size(size) {}
+
     std::string name;
     std::string type;
     std::uint64_t offset = 0;  // from the start of the payload
@@ -63,7 +67,9 @@ public:
     const BundleAsset* Find(std::string_view name) const;
     bool Contains(std::string_view name) const { return Find(name) != nullptr; }
     // Views live as long as the bundle; an unknown name gives an empty view.
-    std::span<const std::byte> View(const BundleAsset& asset) const;
+    std::span<const std::byte> View(const BundleAsset& asset) const {
+        return m_Bytes.subspan(m_PayloadOffset + static_cast<std::size_t>(asset.offset), static_cast<std::size_t>(asset.size));
+    }
     std::span<const std::byte> View(std::string_view name) const;
     std::string_view Text(std::string_view name) const;
     std::vector<std::byte> Copy(std::string_view name) const;
@@ -83,7 +89,13 @@ private:
     std::span<const std::byte> m_Bytes;
     std::size_t m_PayloadOffset = 0;
     std::vector<BundleAsset> m_Assets;
-    std::unordered_map<std::string_view, std::size_t> m_Index;
+    // Assets by name, open addressing: one block however many assets. A power of two in
+    // size, at most half full; asset 0 marks an empty slot, others are index + 1.
+    struct IndexSlot {
+        std::uint32_t hash = 0;
+        std::uint32_t asset = 0;
+    };
+    std::vector<IndexSlot> m_Index;
     mutable std::once_flag m_CrcOnce;
     mutable std::uint32_t m_Crc = 0;
 };

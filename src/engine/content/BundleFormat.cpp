@@ -15,7 +15,15 @@ constexpr std::array<std::string_view, 10> kTypes = {
 
 std::span<const std::string_view> KnownBundleAssetTypes() { return kTypes; }
 
-bool IsKnownBundleAssetType(std::string_view type) { return std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end(); }
+bool IsKnownBundleAssetType(std::string_view type) {
+    // Every bundle entry asks: compared in line, byte by byte, rather than through memcmp calls.
+    return std::any_of(kTypes.begin(), kTypes.end(), [type](std::string_view known) {
+        if (known.size() != type.size()) return false;
+        for (std::size_t i = 0; i < known.size(); ++i)
+            if (known[i] != type[i]) return false;
+        return true;
+    });
+}
 
 std::uint32_t BundleCrc32(std::span<const std::byte> bytes) {
     uLong crc = crc32(0L, Z_NULL, 0);

@@ -10,8 +10,13 @@
 #include <rapidjson/reader.h>
 namespace rapidjson = cv_manifest_rapidjson;
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Format.h"
 #include "engine/core/JsonText.h"
@@ -289,9 +294,273 @@ bool IsAscii(std::string_view text) {
     return true;
 }
 
+// The manifests bundles are written with: the root holds "bundleName" and "assets" once each,
+// every asset exactly its name, type, offset and size, strings plain ASCII without escapes,
+// offsets and sizes plain whole numbers. Such a manifest is read here in one pass over the
+// text as it stands; anything else, including every fault, is left to the full reader, so
+// this gives either what the full reader would or nothing.
+class PlainManifestScan {
+public:
+    PlainManifestScan(std::string_view json, std::uint64_t payloadSize, BundleManifest& out)
+        : m_At(json.data()), m_End(json.data() + json.size()), m_PayloadSize(payloadSize), m_Out(out) {}
+
+    bool Read() {
+        // Root object, assets list, asset: the full reader refuses nesting past the limit.
+        if (JsonLimits::MaxDepth() < 3) return false;
+        // Every asset opens a brace: the count of braces less the root's bounds the list. An
+        // entry this pass reads takes at least kShortestAsset bytes, which bounds the room a
+        // text full of braces could ask for.
+        constexpr std::size_t kShortestAsset = sizeof(R"({"name":"a","type":"text","offset":0,"size":0})") - 1;
+        m_Out.assets.reserve(std::min(CountBraces(), static_cast<std::size_t>(m_End - m_At) / kShortestAsset));
+        if (!Expect('{')) return false;
+        bool hasName = false, hasAssets = false;
+        do {
+            std::string_view key;
+            if (!Key(key)) return false;
+            if (key == "bundleName" && !hasName) {
+                std::string_view name;
+                if (!Skip() || !String(name)) return false;
+                m_Out.bundleName = name;
+                hasName = true;
+            } else if (key == "assets" && !hasAssets) {
+                if (!Assets()) return false;
+                hasAssets = true;
+            } else {
+                return false;
+            }
+        } while (Comma());
+        if (!hasName || !hasAssets || !Expect('}')) return false;
+        Skip();
+        return m_At == m_End;
+    }
+
+private:
+    std::size_t CountBraces() const {
+        std::size_t count = 0;
+        const char* at = m_At;
+#if defined(__SSE2__)
+        // Per-byte counters (a match is -1), summed before any can pass 255.
+        const __m128i brace = _mm_set1_epi8('{');
+        auto match = [&](const char* p) { return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), brace); };
+        while (m_End - at >= 16) {
+            __m128i counters = _mm_setzero_si128();
+            for (int round = 0; round < 63 && m_End - at >= 64; ++round, at += 64) {
+                __m128i pair0 = _mm_add_epi8(match(at), match(at + 16));
+                __m128i pair1 = _mm_add_epi8(match(at + 32), match(at + 48));
+                counters = _mm_sub_epi8(counters, _mm_add_epi8(pair0, pair1));
+            }
+            for (; m_End - at >= 16 && m_End - at < 64; at += 16) counters = _mm_sub_epi8(counters, match(at));
+            __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+            count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+        }
+#endif
+        for (; at != m_End; ++at) count += *at == '{';
+        return count == 0 ? 0 : count - 1;
+    }
+
+    static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+    // True unless the text ended.
+    bool Skip() {
+        while (m_At != m_End && IsSpace(*m_At)) ++m_At;
+        return m_At != m_End;
+    }
+    bool Expect(char c) {
+        if (!Skip() || *m_At != c) return false;
+        ++m_At;
+        return true;
+    }
+    // Exactly these bytes next, no white space.
+    template <std::size_t N>
+    bool Literal(const char (&text)[N]) {
+        constexpr std::size_t n = N - 1;
+        if (static_cast<std::size_t>(m_End - m_At) < n) return false;
+        // Word by word: a call to memcmp would cost more than the compare.
+        std::size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t have, want;
+            std::memcpy(&have, m_At + i, 8);
+            std::memcpy(&want, text + i, 8);
+            if (have != want) return false;
+        }
+        for (; i < n; ++i)
+            if (m_At[i] != text[i]) return false;
+        m_At += n;
+        return true;
+    }
+    // After a member or element: true on a comma; otherwise the caller expects its closing
+    // bracket.
+    bool Comma() {
+        if (m_At != m_End && *m_At == ',') return ++m_At, true;
+        if (!Skip() || *m_At != ',') return false;
+        ++m_At;
+        return true;
+    }
+    bool Key(std::string_view& key) { return Skip() && String(key) && Expect(':'); }
+
+    // A string of printable ASCII without escapes; m_At on its opening quote.
+    bool String(std::string_view& out) {
+        if (*m_At != '"') return false;
+        ++m_At;
+        return StringRest(out);
+    }
+    // The same with m_At just past the opening quote.
+    bool StringRest(std::string_view& out) {
+        const char* begin = m_At;
+#if defined(__SSE2__)
+        // Quote, backslash, control and non-ASCII bytes in one signed compare and two equals.
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        const __m128i space = _mm_set1_epi8(0x20);
+        while (m_End - m_At >= 16) {
+            __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_At));
+            __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
+                                           _mm_cmplt_epi8(block, space));
+            if (int mask = _mm_movemask_epi8(special)) {
+                m_At += __builtin_ctz(static_cast<unsigned>(mask));
+                return Close(begin, out);
+            }
+            m_At += 16;
+        }
+#endif
+        while (m_At != m_End && *m_At != '"' && *m_At != '\\' && static_cast<unsigned char>(*m_At) >= 0x20 &&
+               static_cast<unsigned char>(*m_At) < 0x80)
+            ++m_At;
+        return Close(begin, out);
+    }
+    bool Close(const char* begin, std::string_view& out) {
+        if (m_At == m_End || *m_At != '"') return false;
+        out = std::string_view(begin, static_cast<std::size_t>(m_At - begin));
+        ++m_At;
+        return true;
+    }
+
+    // Digits without a sign or leading zero, below 10^19 so they cannot wrap; the full reader
+    // reads anything longer. A fraction or exponent fails the comma or bracket due next.
+    [[gnu::always_inline]] bool Whole(std::uint64_t& out) {
+        const char* begin = m_At;
+        std::uint64_t value = 0;
+        // Up to seven digits from one 8-byte word, without a branch per digit.
+        if (m_End - m_At >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, m_At, 8);
+            // A byte is a digit when its high nibble is 3, before and after adding 6. A carry
+            // out of a byte comes only from a non-digit, so it cannot hide the first one.
+            constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kThrees = 0x3030303030303030ull;
+            std::uint64_t other = ((word & kHigh) ^ kThrees) | (((word + 0x0606060606060606ull) & kHigh) ^ kThrees);
+            if (other != 0) {
+                auto digits = static_cast<unsigned>(__builtin_ctzll(other)) / 8;
+                if (digits == 0 || (*begin == '0' && digits > 1)) return false;
+                // Leading zero digits fill the low bytes; then pairs, fours and eights.
+                std::uint64_t v = (word - kThrees) << (8 * (8 - digits));
+                v = (v * 10) + (v >> 8);
+                v = (((v & 0x000000FF000000FFull) * 0x000F424000000064ull) + (((v >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull)) >> 32;
+                m_At += digits;
+                out = v;
+                return true;
+            }
+        }
+        while (m_At != m_End && static_cast<unsigned char>(*m_At - '0') < 10) {
+            value = value * 10 + static_cast<unsigned char>(*m_At - '0');
+            ++m_At;
+        }
+        auto digits = m_At - begin;
+        if (digits == 0 || digits > 19 || (*begin == '0' && digits > 1)) return false;
+        out = value;
+        return true;
+    }
+
+    bool Assets() {
+        if (!Expect('[')) return false;
+        if (!Skip()) return false;
+        if (*m_At == ']') return ++m_At, true;
+        do {
+            // White space before an asset fails the written layout; the spaced reading skips it.
+            const char* start = m_At;
+            PlainAsset asset;
+            if (!CompactAsset(asset)) {
+                m_At = start;
+                if (!SpacedAsset(asset)) return false;
+            }
+            if (asset.name.empty() || asset.size > m_PayloadSize || asset.offset > m_PayloadSize - asset.size) return false;
+            // Entries mostly share a type: ask the list only when it changes.
+            if (!SameText(asset.type, m_LastType)) {
+                if (!IsKnownBundleAssetType(asset.type)) return false;
+                m_LastType = asset.type;
+            }
+            m_Out.assets.emplace_back(asset.name, asset.type, asset.offset, asset.size);
+        } while (Comma());
+        return Expect(']');
+    }
+
+    // Views into the text until the asset is whole.
+    struct PlainAsset {
+        std::string_view name;
+        std::string_view type;
+        std::uint64_t offset = 0;
+        std::uint64_t size = 0;
+    };
+
+    // The writer's own layout, matched as it stands.
+    bool CompactAsset(PlainAsset& asset) {
+        return Literal("{\"name\":\"") && StringRest(asset.name) && Literal(",\"type\":\"") && StringRest(asset.type) &&
+               Literal(",\"offset\":") && Whole(asset.offset) && Literal(",\"size\":") && Whole(asset.size) && Literal("}");
+    }
+
+    // Members in any order, with white space.
+    bool SpacedAsset(PlainAsset& asset) {
+        if (!Expect('{')) return false;
+        unsigned seen = 0;
+        do {
+            std::string_view key;
+            if (!Key(key) || !Skip()) return false;
+            unsigned field = 0;
+            if (key == "name") {
+                if (!String(asset.name)) return false;
+                field = 1;
+            } else if (key == "type") {
+                if (!String(asset.type)) return false;
+                field = 2;
+            } else if (key == "offset") {
+                if (!Whole(asset.offset)) return false;
+                field = 4;
+            } else if (key == "size") {
+                if (!Whole(asset.size)) return false;
+                field = 8;
+            }
+            if (field == 0 || (seen & field)) return false;
+            seen |= field;
+        } while (Comma());
+        return seen == 15 && Expect('}');
+    }
+
+    static std::uint32_t Load4(const char* p) {
+        std::uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    // Type names run four to eleven bytes: the first and last four cover most in two loads.
+    static bool SameText(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        if (a.size() < 4 || a.size() > 8) return a == b;
+        return Load4(a.data()) == Load4(b.data()) && Load4(a.data() + a.size() - 4) == Load4(b.data() + b.size() - 4);
+    }
+
+    const char* m_At;
+    const char* m_End;
+    std::uint64_t m_PayloadSize;
+    std::string_view m_LastType;
+    BundleManifest& m_Out;
+};
+
 }  // namespace
 
 bool ReadBundleManifest(std::string_view json, std::uint64_t payloadSize, BundleManifest& out, std::string& reason) {
+    if (PlainManifestScan(json, payloadSize, out).Read()) return true;
+    out = {};
+    return ReadAnyBundleManifest(json, payloadSize, out, reason);
+}
+
+bool ReadAnyBundleManifest(std::string_view json, std::uint64_t payloadSize, BundleManifest& out, std::string& reason) {
     ManifestSax sax(payloadSize, out);
     // Parsed in place and recursively (the handler bounds the depth): this way the reader
     // never uses its internal stack, whose first use is undefined behaviour in the packaged

@@ -17,6 +17,9 @@ struct BundleManifest {
 };
 
 // False with reason when the text is not a well-formed manifest for a payload of payloadSize bytes.
+// Manifests as bundles are written (see BundleWriter) are read in one quick pass; any other
+// goes through ReadAnyBundleManifest, which gives the same result for those.
 bool ReadBundleManifest(std::string_view json, std::uint64_t payloadSize, BundleManifest& out, std::string& reason);
+bool ReadAnyBundleManifest(std::string_view json, std::uint64_t payloadSize, BundleManifest& out, std::string& reason);
 
 }  // namespace engine::content

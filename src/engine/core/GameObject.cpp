@@ -18,6 +18,7 @@ void GameObject::InitTransform(Transform* transform) {
     transform->set_name(name());
     m_Transform = transform;
     m_Components.insert(m_Components.begin(), transform);
+    ++m_ComponentsVersion;
 }
 
 void GameObject::ReplaceTransform(Transform* transform) {
@@ -25,6 +26,7 @@ void GameObject::ReplaceTransform(Transform* transform) {
     transform->m_GameObject = this;
     transform->CopyFrom(*old);
     std::replace(m_Components.begin(), m_Components.end(), static_cast<Component*>(old), static_cast<Component*>(transform));
+    ++m_ComponentsVersion;
     m_Transform = transform;
     old->m_GameObject = nullptr;
     delete old;
@@ -49,11 +51,13 @@ Component* GameObject::AddComponentInstance(Component* component) {
 void GameObject::Attach(Component* component) {
     component->m_GameObject = this;
     m_Components.push_back(component);
+    ++m_ComponentsVersion;
     component->OnAttached();
 }
 
 void GameObject::Detach(Component* component) {
     std::erase(m_Components, component);
+    ++m_ComponentsVersion;
     component->m_GameObject = nullptr;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -85,6 +86,9 @@ public:
     }
 
     const std::vector<Component*>& components() const { return m_Components; }
+    // Changes whenever a component is added, removed or the transform replaced: what a
+    // component derives from its neighbours stays valid while this holds.
+    std::uint32_t componentsVersion() const { return m_ComponentsVersion; }
 
     // Calls the components that declare a handler of that name (in component order) with the
     // argument; a name nobody handles is logged.
@@ -140,6 +144,7 @@ private:
 
     Transform* m_Transform = nullptr;
     std::vector<Component*> m_Components;
+    std::uint32_t m_ComponentsVersion = 1;
     Scene* m_Scene = nullptr;
     std::string m_Tag = "Untagged";
     int m_Layer = 0;

@@ -7,33 +7,24 @@
 
 namespace engine {
 
-namespace {
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-// Slot 0 is never used, so a default handle never resolves.
-std::vector<Slot>& Slots() {
-    static std::vector<Slot> s_Slots(1);
-    return s_Slots;
+// Slot 0 is never used, so a default handle never resolves. Never freed: objects torn down
+// during exit still resolve through the view.
+std::vector<ObjectRegistry::Slot>& ObjectRegistry::Table() {
+    static auto* s_Table = new std::vector<Slot>(1);
+    return *s_Table;
 }
+
+namespace {
 std::vector<std::uint32_t>& FreeSlots() {
     static std::vector<std::uint32_t> s_Free;
     return s_Free;
 }
-// The table as Resolve reads it, without the guard of a function-local static: resolving
-// runs far more often than registering. Empty until the first object registers.
-struct SlotView {
-    const Slot* data = nullptr;
-    std::size_t size = 0;
-};
-constinit SlotView s_View;
 std::size_t s_Live = 0;
 std::atomic<std::int64_t> s_NextId{1};
 }  // namespace
 
 ObjectRegistry::Handle ObjectRegistry::Register(Object* object) {
-    auto& slots = Slots();
+    auto& slots = Table();
     auto& free = FreeSlots();
     std::uint32_t index;
     if (!free.empty()) {
@@ -42,7 +33,8 @@ ObjectRegistry::Handle ObjectRegistry::Register(Object* object) {
     } else {
         index = static_cast<std::uint32_t>(slots.size());
         slots.emplace_back();
-        s_View = {slots.data(), slots.size()};
+        s_Slots = slots.data();  // the table may have moved
+        s_Count = static_cast<std::uint32_t>(slots.size());
     }
     slots[index].object = object;
     ++s_Live;
@@ -50,7 +42,7 @@ ObjectRegistry::Handle ObjectRegistry::Register(Object* object) {
 }
 
 void ObjectRegistry::Unregister(Handle handle) {
-    auto& slots = Slots();
+    auto& slots = Table();
     if (handle.slot == 0 || handle.slot >= slots.size()) return;
     Slot& slot = slots[handle.slot];
     if (slot.generation != handle.generation) return;
@@ -58,13 +50,6 @@ void ObjectRegistry::Unregister(Handle handle) {
     ++slot.generation;
     FreeSlots().push_back(handle.slot);
     --s_Live;
-}
-
-Object* ObjectRegistry::Resolve(Handle handle) {
-    // Slot 0 holds no object, so it needs no test of its own.
-    if (handle.slot >= s_View.size) return nullptr;
-    const Slot& slot = s_View.data[handle.slot];
-    return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
 std::size_t ObjectRegistry::LiveCount() { return s_Live; }

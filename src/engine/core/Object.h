@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -37,8 +38,24 @@ public:
     };
     static Handle Register(Object* object);
     static void Unregister(Handle handle);
-    static Object* Resolve(Handle handle);
+    // Inline: every ObjRef read comes through here, many per canvas element and frame.
+    static Object* Resolve(Handle handle) {
+        if (handle.slot == 0 || handle.slot >= s_Count) return nullptr;
+        const Slot& slot = s_Slots[handle.slot];
+        return slot.generation == handle.generation ? slot.object : nullptr;
+    }
     static std::size_t LiveCount();
+
+private:
+    struct Slot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
+    // A view of the table the registry grows: constant-initialised, so it reads as empty
+    // (every handle null) before any object exists, whatever the static start-up order.
+    static std::vector<Slot>& Table();
+    static inline Slot* s_Slots = nullptr;
+    static inline std::uint32_t s_Count = 0;
 };
 
 class Object {

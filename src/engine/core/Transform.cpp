@@ -214,6 +214,7 @@ void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
 void Transform::MarkDirty() {
     m_WorldDirty = true;
     hasChanged = true;
+    ++m_PoseVersion;
     OnTransformChanged();
     for (Transform* child : m_Children) child->MarkDirty();
 }
@@ -232,6 +233,8 @@ void Transform::CopyFrom(Transform& other) {
     other.m_Parent = nullptr;
     other.m_Children.clear();
     m_WorldDirty = true;
+    // A cache keyed on the replaced transform must not take this one for it.
+    m_PoseVersion = other.m_PoseVersion + 1;
 }
 
 void Transform::DestroyInternal() { Component::DestroyInternal(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ public:
 
     // Set whenever the pose changes; users clear it.
     bool hasChanged = true;
+    // Moves on whenever this pose or a parent's changes, so a cache of derived values knows when
+    // to redo them; never cleared.
+    std::uint64_t poseVersion() const { return m_PoseVersion; }
 
     const char* GetTypeName() const override { return "engine.Transform"; }
 
@@ -97,6 +101,7 @@ private:
     mutable bool m_WorldDirty = true;
     mutable Matrix4x4 m_WorldToLocal = Matrix4x4::identity;
     mutable bool m_InverseDirty = true;
+    std::uint64_t m_PoseVersion = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -27,6 +29,8 @@ std::vector<Camera*>& Enabled() {
 // of a caller.
 float Finite(float v) { return std::isfinite(v) ? v : 0.0f; }
 Vector3 Finite(const Vector3& v) { return {Finite(v.x), Finite(v.y), Finite(v.z)}; }
+std::atomic<std::uint64_t> s_ProjectionVersions{0};
+
 // Keeps a divisor away from zero, keeping its sign.
 float NonZero(float v) {
     constexpr float kTiny = 1e-7f;
@@ -86,7 +90,7 @@ float Camera::TanHalfFov() const {
 
 Transform* Camera::cameraTransform() const { return transform(); }
 
-Matrix4x4 Camera::projectionMatrix() const {
+Matrix4x4 Camera::ComputeProjectionMatrix() const {
     const float n = m_Near;
     const float f = std::fabs(m_Far - m_Near) < 1e-6f ? m_Near + 1e-3f : m_Far;
     if (m_Orthographic) {
@@ -96,70 +100,119 @@ Matrix4x4 Camera::projectionMatrix() const {
     return Matrix4x4::Perspective(std::clamp(m_FieldOfView, 1e-5f, 179.99f), aspect(), n, f);
 }
 
-Matrix4x4 Camera::worldToCameraMatrix() const {
-    const Transform* t = transform();
-    return Matrix4x4::Scale(Vector3(1, 1, -1)) * Matrix4x4::TRS(t->position(), t->rotation(), Vector3::one).inverse();
+Matrix4x4 Camera::ComputeWorldToCameraMatrix(const Vector3& position, const Quaternion& rotation) {
+    return Matrix4x4::Scale(Vector3(1, 1, -1)) * Matrix4x4::TRS(position, rotation, Vector3::one).inverse();
 }
 
-Matrix4x4 Camera::cameraToWorldMatrix() const { return worldToCameraMatrix().inverse(); }
-
-Vector3 Camera::WorldToView(const Vector3& world) const {
-    const Transform* t = transform();
-    return Quaternion::Inverse(t->rotation()) * (world - t->position());
+Camera::ProjectionKey Camera::CurrentProjectionKey() const {
+    ProjectionKey k;
+    k.transform = transform();
+    k.poseVersion = k.transform ? k.transform->poseVersion() : 0;
+    k.orthographicSize = std::bit_cast<std::uint32_t>(m_OrthographicSize);
+    k.fieldOfView = std::bit_cast<std::uint32_t>(m_FieldOfView);
+    k.nearPlane = std::bit_cast<std::uint32_t>(m_Near);
+    k.farPlane = std::bit_cast<std::uint32_t>(m_Far);
+    k.aspect = std::bit_cast<std::uint32_t>(m_Aspect);
+    k.rect[0] = std::bit_cast<std::uint32_t>(m_Rect.x());
+    k.rect[1] = std::bit_cast<std::uint32_t>(m_Rect.y());
+    k.rect[2] = std::bit_cast<std::uint32_t>(m_Rect.width());
+    k.rect[3] = std::bit_cast<std::uint32_t>(m_Rect.height());
+    k.screenWidth = Screen::width();
+    k.screenHeight = Screen::height();
+    k.orthographic = m_Orthographic;
+    k.valid = true;
+    return k;
 }
+
+const Camera::Projection& Camera::projection() const {
+    const ProjectionKey key = CurrentProjectionKey();
+    if (key == m_ProjectionKey) return m_Projection;
+    Projection& p = m_Projection;
+    const Transform* t = key.transform;
+    // The lens alone still projects for a camera on no object.
+    p.position = t ? t->position() : Vector3::zero;
+    p.rotation = t ? t->rotation() : Quaternion::identity;
+    p.inverseRotation = Quaternion::Inverse(p.rotation);
+    p.forward = p.rotation * Vector3::forward;
+    p.pixelRect = pixelRect();
+    p.aspect = aspect();
+    p.tanHalfFov = TanHalfFov();
+    p.rawTanHalfFov = std::tan(m_FieldOfView * Mathf::Deg2Rad * 0.5f);
+    p.orthographic = m_Orthographic;
+    p.orthographicSize = m_OrthographicSize;
+    p.fieldOfView = m_FieldOfView;
+    p.projectionMatrix = ComputeProjectionMatrix();
+    p.worldToCamera = ComputeWorldToCameraMatrix(p.position, p.rotation);
+    p.cameraToWorld = p.worldToCamera.inverse();
+    p.version = s_ProjectionVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+    m_ProjectionKey = key;
+    return p;
+}
+
+Matrix4x4 Camera::projectionMatrix() const { return projection().projectionMatrix; }
+
+Matrix4x4 Camera::worldToCameraMatrix() const { return projection().worldToCamera; }
+
+Matrix4x4 Camera::cameraToWorldMatrix() const { return projection().cameraToWorld; }
 
 Vector3 Camera::ViewToWorld(const Vector3& view) const {
-    const Transform* t = transform();
-    return t->position() + t->rotation() * view;
+    const Projection& p = projection();
+    return p.position + p.rotation * view;
 }
 
 Vector3 Camera::ViewportToView(const Vector3& vp) const {
+    const Projection& p = projection();
     const float nx = vp.x * 2.0f - 1.0f, ny = vp.y * 2.0f - 1.0f;
-    if (m_Orthographic) return {nx * m_OrthographicSize * aspect(), ny * m_OrthographicSize, vp.z};
-    const float t = TanHalfFov();
-    return {nx * vp.z * t * aspect(), ny * vp.z * t, vp.z};
+    if (p.orthographic) return {nx * p.orthographicSize * p.aspect, ny * p.orthographicSize, vp.z};
+    const float t = p.tanHalfFov;
+    return {nx * vp.z * t * p.aspect, ny * vp.z * t, vp.z};
 }
 
-Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
-    const Vector3 v = WorldToView(world);
+Vector3 Camera::Projection::WorldToViewportPoint(const Vector3& world) const {
+    const Vector3 v = inverseRotation * (world - position);
     float nx, ny;
-    if (m_Orthographic) {
-        nx = v.x / NonZero(m_OrthographicSize * aspect());
-        ny = v.y / NonZero(m_OrthographicSize);
+    if (orthographic) {
+        nx = v.x / NonZero(orthographicSize * aspect);
+        ny = v.y / NonZero(orthographicSize);
     } else {
-        const float t = TanHalfFov();
-        nx = v.x / NonZero(v.z * t * aspect());
-        ny = v.y / NonZero(v.z * t);
+        nx = v.x / NonZero(v.z * tanHalfFov * aspect);
+        ny = v.y / NonZero(v.z * tanHalfFov);
     }
     return Finite(Vector3((nx + 1.0f) * 0.5f, (ny + 1.0f) * 0.5f, v.z));
 }
 
-Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const { return Finite(ViewToWorld(ViewportToView(viewport))); }
-
-Vector3 Camera::ViewportToScreenPoint(const Vector3& vp) const {
-    const Rect r = pixelRect();
+Vector3 Camera::Projection::ViewportToScreenPoint(const Vector3& vp) const {
+    const Rect& r = pixelRect;
     return Finite(Vector3(r.x() + vp.x * r.width(), r.y() + vp.y * r.height(), vp.z));
 }
 
+Vector3 Camera::Projection::WorldToScreenPoint(const Vector3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const { return projection().WorldToViewportPoint(world); }
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const { return Finite(ViewToWorld(ViewportToView(viewport))); }
+
+Vector3 Camera::ViewportToScreenPoint(const Vector3& vp) const { return projection().ViewportToScreenPoint(vp); }
+
 Vector3 Camera::ScreenToViewportPoint(const Vector3& sp) const {
-    const Rect r = pixelRect();
+    const Rect& r = projection().pixelRect;
     const float x = r.width() > 0 ? (sp.x - r.x()) / r.width() : 0.0f;
     const float y = r.height() > 0 ? (sp.y - r.y()) / r.height() : 0.0f;
     return Finite(Vector3(x, y, sp.z));
 }
 
-Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(const Vector3& world) const { return projection().WorldToScreenPoint(world); }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
 
 Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
     const Vector3 origin = ViewportToWorldPoint(Vector3(viewport.x, viewport.y, m_Near));
-    const Transform* t = transform();
-    if (m_Orthographic) return Ray(origin, t->forward());
+    const Projection& p = projection();
+    if (p.orthographic) return Ray(origin, p.forward);
     // Through the camera's position; at a zero near plane the far point gives the direction.
     const Vector3 through = m_Near > 1e-6f ? origin : ViewportToWorldPoint(Vector3(viewport.x, viewport.y, 1.0f));
-    Vector3 dir = through - t->position();
-    if (dir.sqrMagnitude() < 1e-20f) dir = t->forward();
+    Vector3 dir = through - p.position;
+    if (dir.sqrMagnitude() < 1e-20f) dir = p.forward;
     return Ray(origin, Finite(dir));
 }
 
@@ -168,8 +221,10 @@ Ray Camera::ScreenPointToRay(const Vector2& screen) const {
 }
 
 float Camera::FieldOfViewToFocalLength(float fieldOfView, float sensorSize) {
-    return Finite(sensorSize * 0.5f / std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f));
+    return FocalLengthFromTanHalfFov(std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f), sensorSize);
 }
+
+float Camera::FocalLengthFromTanHalfFov(float tanHalfFov, float sensorSize) { return Finite(sensorSize * 0.5f / tanHalfFov); }
 
 float Camera::FocalLengthToFieldOfView(float focalLength, float sensorSize) {
     if (focalLength < std::numeric_limits<float>::epsilon()) return 180.0f;

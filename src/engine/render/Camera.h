@@ -94,7 +94,35 @@ public:
     Ray ScreenPointToRay(const Vector3& screenPoint) const { return ScreenPointToRay(Vector2(screenPoint.x, screenPoint.y)); }
     Ray ViewportPointToRay(const Vector3& viewportPoint) const;
 
+    // What turning points between world, viewport and screen takes, worked out again only when
+    // the camera's pose, lens, viewport or the screen size changed since it was last asked for.
+    struct Projection {
+        Vector3 position;
+        Quaternion rotation;
+        Quaternion inverseRotation;
+        Vector3 forward;
+        Rect pixelRect;
+        float aspect = 1;
+        float tanHalfFov = 0;     // of the clamped field of view, as the conversions take it
+        float rawTanHalfFov = 0;  // of the field of view as set, as focal lengths take it
+        bool orthographic = false;
+        float orthographicSize = 0;
+        float fieldOfView = 0;
+        Matrix4x4 projectionMatrix;
+        Matrix4x4 worldToCamera;
+        Matrix4x4 cameraToWorld;
+        // Unique over all cameras and recomputations: equal versions mean equal values.
+        std::uint64_t version = 0;
+
+        Vector3 WorldToViewportPoint(const Vector3& worldPoint) const;
+        Vector3 ViewportToScreenPoint(const Vector3& viewportPoint) const;
+        Vector3 WorldToScreenPoint(const Vector3& worldPoint) const;
+    };
+    const Projection& projection() const;
+
     static float FieldOfViewToFocalLength(float fieldOfView, float sensorSize);
+    // The same with the tangent of half the field of view already taken.
+    static float FocalLengthFromTanHalfFov(float tanHalfFov, float sensorSize);
     static float FocalLengthToFieldOfView(float focalLength, float sensorSize);
 
     // Left, right, bottom, top, near, far; normals face inside.
@@ -126,8 +154,24 @@ private:
     // View-space point (x right, y up, z forward) of a viewport point at a distance.
     Vector3 ViewportToView(const Vector3& viewport) const;
     Vector3 ViewToWorld(const Vector3& view) const;
-    Vector3 WorldToView(const Vector3& world) const;
     float TanHalfFov() const;
+    Matrix4x4 ComputeProjectionMatrix() const;
+    static Matrix4x4 ComputeWorldToCameraMatrix(const Vector3& position, const Quaternion& rotation);
+
+    // What the cached projection was derived from, compared bit for bit.
+    struct ProjectionKey {
+        const Transform* transform = nullptr;
+        std::uint64_t poseVersion = 0;
+        std::uint32_t orthographicSize = 0, fieldOfView = 0, nearPlane = 0, farPlane = 0, aspect = 0;
+        std::uint32_t rect[4] = {};
+        int screenWidth = 0, screenHeight = 0;
+        bool orthographic = false;
+        bool valid = false;
+        bool operator==(const ProjectionKey&) const = default;
+    };
+    ProjectionKey CurrentProjectionKey() const;
+    mutable ProjectionKey m_ProjectionKey;
+    mutable Projection m_Projection;
 
     std::int32_t m_CullingMask = kEverything;
     float m_Depth = 0;

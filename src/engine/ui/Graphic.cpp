@@ -173,6 +173,17 @@ void Graphic::Rebuild(CanvasUpdate update) {
 
 void Graphic::UpdateGeometry() { DoMeshGeneration(); }
 
+const Graphic::Neighbours& Graphic::RefreshNeighbours() const {
+    GameObject* go = gameObject();
+    m_Neighbours.componentsVersion = go ? go->componentsVersion() : 0;
+    m_Neighbours.rectTransform = rectTransform();
+    m_Neighbours.meshModifiers.clear();
+    if (go)
+        for (Component* c : go->components())
+            if (auto* mod = InterfaceCast<IMeshModifier>(c)) m_Neighbours.meshModifiers.emplace_back(ObjRef<Component>(c), mod);
+    return m_Neighbours;
+}
+
 void Graphic::DoMeshGeneration() {
     // One builder is reused across graphics; a rebuild started from inside another one
     // (a modifier forcing a graphic) takes a fresh builder.
@@ -189,17 +200,21 @@ void Graphic::DoMeshGeneration() {
     } release{useShared};
     s_InUse = true;
     vh.Clear();
-    RectTransform* rt = rectTransform();
+    RectTransform* rt = neighbours().rectTransform;
     if (const Rect r = rt ? rt->rect() : Rect(); rt && r.width() >= 0 && r.height() >= 0) {
         OnPopulateMesh(vh);
     } else {
         vh.Clear();
     }
-    std::vector<ObjRef<Component>> modifiers;
-    for (Component* c : gameObject()->components())
-        if (!c->IsDestroying() && InterfaceCast<IMeshModifier>(c)) modifiers.emplace_back(c);
-    for (auto& ref : modifiers)
-        if (Component* c = ref.Get()) InterfaceCast<IMeshModifier>(c)->ModifyMesh(vh);
+    // Read after populating: that may have added or removed components.
+    if (const Neighbours& n = neighbours(); !n.meshModifiers.empty()) {
+        // Taken before the first runs: a modifier may add or remove components.
+        std::vector<std::pair<ObjRef<Component>, IMeshModifier*>> modifiers;
+        for (const auto& m : n.meshModifiers)
+            if (Component* c = m.first.Get(); c && !c->IsDestroying()) modifiers.push_back(m);
+        for (auto& [ref, mod] : modifiers)
+            if (ref.Get()) mod->ModifyMesh(vh);
+    }
     vh.SwapIntoMesh(m_CanvasRenderer.EditMesh());
 }
 
@@ -212,14 +227,8 @@ void Graphic::UpdateMaterial() {
 void Graphic::OnPopulateMesh(VertexHelper& vh) {
     const Rect r = GetPixelAdjustedRect();
     const Vector4 v(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
-    const Color32 c(m_Color);
     vh.Clear();
-    vh.AddVert(Vector3(v.x, v.y, 0), c, Vector2(0, 0));
-    vh.AddVert(Vector3(v.x, v.w, 0), c, Vector2(0, 1));
-    vh.AddVert(Vector3(v.z, v.w, 0), c, Vector2(1, 1));
-    vh.AddVert(Vector3(v.z, v.y, 0), c, Vector2(1, 0));
-    vh.AddTriangle(0, 1, 2);
-    vh.AddTriangle(2, 3, 0);
+    vh.AddRectQuad(v, Color32(m_Color), Vector4(0, 0, 1, 1));
 }
 
 void Graphic::CopyGraphicSettings(const Graphic& other) {
@@ -231,7 +240,7 @@ void Graphic::CopyGraphicSettings(const Graphic& other) {
 }
 
 Rect Graphic::GetPixelAdjustedRect() const {
-    RectTransform* rt = rectTransform();
+    RectTransform* rt = neighbours().rectTransform;
     return rt ? rt->rect() : Rect();
 }
 

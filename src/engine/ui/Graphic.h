@@ -1,7 +1,10 @@
 #pragma once
 // Base of everything drawn on a canvas: colour, material, raycast target, and the rebuild
 // of its mesh (populate, then the mesh modifiers in component order) before rendering.
+#include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/ui/Canvas.h"
@@ -11,6 +14,8 @@
 #include "engine/ui/VertexHelper.h"
 
 namespace engine::ui {
+
+class IMeshModifier;
 
 class Graphic : public UIBehaviour, public ICanvasElement {
 public:
@@ -89,6 +94,21 @@ protected:
     ObjRef<Material> m_Material;
 
 private:
+    // What a mesh rebuild takes from the object's other components, kept while the object's
+    // component list is unchanged (a rebuild then reads none of them).
+    struct Neighbours {
+        std::uint32_t componentsVersion = 0;  // object versions start at 1
+        RectTransform* rectTransform = nullptr;
+        // In component order; a modifier destroyed since is skipped at use.
+        std::vector<std::pair<ObjRef<Component>, IMeshModifier*>> meshModifiers;
+    };
+    // Inline: read several times per rebuild, and almost always still valid.
+    const Neighbours& neighbours() const {
+        const GameObject* go = gameObject();
+        if (go && m_Neighbours.componentsVersion == go->componentsVersion()) return m_Neighbours;
+        return RefreshNeighbours();
+    }
+    const Neighbours& RefreshNeighbours() const;
     void CacheCanvas() const;
     void DoMeshGeneration();
 
@@ -101,6 +121,7 @@ private:
     Event<> m_OnDirtyLayout;
     Event<> m_OnDirtyVertices;
     Event<> m_OnDirtyMaterial;
+    mutable Neighbours m_Neighbours;
 };
 
 // Graphics per canvas, for the raycasters.

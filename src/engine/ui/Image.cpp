@@ -11,13 +11,7 @@ namespace engine::ui {
 namespace {
 void AddQuad(VertexHelper& vh, const Vector2& posMin, const Vector2& posMax, const Color32& color, const Vector2& uvMin,
              const Vector2& uvMax) {
-    const int start = vh.currentVertCount();
-    vh.AddVert(Vector3(posMin.x, posMin.y, 0), color, Vector2(uvMin.x, uvMin.y));
-    vh.AddVert(Vector3(posMin.x, posMax.y, 0), color, Vector2(uvMin.x, uvMax.y));
-    vh.AddVert(Vector3(posMax.x, posMax.y, 0), color, Vector2(uvMax.x, uvMax.y));
-    vh.AddVert(Vector3(posMax.x, posMin.y, 0), color, Vector2(uvMax.x, uvMin.y));
-    vh.AddTriangle(start, start + 1, start + 2);
-    vh.AddTriangle(start + 2, start + 3, start);
+    vh.AddRectQuad(Vector4(posMin.x, posMin.y, posMax.x, posMax.y), color, Vector4(uvMin.x, uvMin.y, uvMax.x, uvMax.y));
 }
 
 void AddQuad(VertexHelper& vh, const Vector2 (&pos)[4], const Color32& color, const Vector2 (&uv)[4]) {
@@ -166,14 +160,8 @@ void Image::GenerateSimpleSprite(VertexHelper& vh, bool preserveAspect) {
     const Vector4 v = GetDrawingDimensions(preserveAspect);
     Sprite* s = activeSprite();
     const Vector4 uv = s ? s->outerUV() : Vector4();
-    const Color32 c(m_Color);
     vh.Clear();
-    vh.AddVert(Vector3(v.x, v.y, 0), c, Vector2(uv.x, uv.y));
-    vh.AddVert(Vector3(v.x, v.w, 0), c, Vector2(uv.x, uv.w));
-    vh.AddVert(Vector3(v.z, v.w, 0), c, Vector2(uv.z, uv.w));
-    vh.AddVert(Vector3(v.z, v.y, 0), c, Vector2(uv.z, uv.y));
-    vh.AddTriangle(0, 1, 2);
-    vh.AddTriangle(2, 3, 0);
+    vh.AddRectQuad(v, Color32(m_Color), uv);
 }
 
 void Image::GenerateSprite(VertexHelper& vh, bool preserveAspect) {
@@ -465,13 +453,8 @@ void RawImage::OnPopulateMesh(VertexHelper& vh) {
     const Vector2 ts = tex->texelSize();
     const float sx = static_cast<float>(tex->width()) * ts.x;
     const float sy = static_cast<float>(tex->height()) * ts.y;
-    const Color32 c(m_Color);
-    vh.AddVert(Vector3(v.x, v.y, 0), c, Vector2(m_UVRect.xMin() * sx, m_UVRect.yMin() * sy));
-    vh.AddVert(Vector3(v.x, v.w, 0), c, Vector2(m_UVRect.xMin() * sx, m_UVRect.yMax() * sy));
-    vh.AddVert(Vector3(v.z, v.w, 0), c, Vector2(m_UVRect.xMax() * sx, m_UVRect.yMax() * sy));
-    vh.AddVert(Vector3(v.z, v.y, 0), c, Vector2(m_UVRect.xMax() * sx, m_UVRect.yMin() * sy));
-    vh.AddTriangle(0, 1, 2);
-    vh.AddTriangle(2, 3, 0);
+    vh.AddRectQuad(v, Color32(m_Color),
+                   Vector4(m_UVRect.xMin() * sx, m_UVRect.yMin() * sy, m_UVRect.xMax() * sx, m_UVRect.yMax() * sy));
 }
 
 }  // namespace engine::ui

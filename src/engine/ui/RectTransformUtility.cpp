@@ -4,28 +4,47 @@ namespace engine::ui {
 
 Ray RectTransformUtility::ScreenPointToRay(ICanvasCamera* cam, const Vector2& screenPoint) {
     if (cam) return cam->ScreenPointToRay(screenPoint);
-    return Ray(Vector3(screenPoint.x, screenPoint.y, -100.0f), Vector3::forward);
+    // The direction is normalised once, not per point.
+    static const Ray kOverlay(Vector3::zero, Vector3::forward);
+    Ray ray = kOverlay;
+    ray.set_origin(Vector3(screenPoint.x, screenPoint.y, -100.0f));
+    return ray;
 }
 
-bool RectTransformUtility::ScreenPointToWorldPointInRectangle(RectTransform* rect, const Vector2& screenPoint,
-                                                              ICanvasCamera* cam, Vector3& worldPoint) {
-    worldPoint = Vector3::zero;
-    if (!rect) return false;
-    const Ray ray = ScreenPointToRay(cam, screenPoint);
-    const Plane plane(rect->rotation() * Vector3::back, rect->position());
+namespace {
+Plane PlaneOf(RectTransform* rect) { return Plane(rect->rotation() * Vector3::back, rect->position()); }
+
+bool RaycastPlane(const Plane& plane, const Ray& ray, Vector3& worldPoint) {
     float distance = 0;
     // A ray running along the plane, or a plane behind the ray, gives no point.
     if (!plane.Raycast(ray, distance)) return false;
     worldPoint = ray.GetPoint(distance);
     return true;
 }
+}  // namespace
+
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(RectTransform* rect, const Vector2& screenPoint,
+                                                              ICanvasCamera* cam, Vector3& worldPoint) {
+    worldPoint = Vector3::zero;
+    if (!rect) return false;
+    return RaycastPlane(PlaneOf(rect), ScreenPointToRay(cam, screenPoint), worldPoint);
+}
 
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(RectTransform* rect, const Vector2& screenPoint,
                                                               ICanvasCamera* cam, Vector2& localPoint) {
     localPoint = Vector2::zero;
-    Vector3 world;
-    if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, cam, world)) return false;
-    const Vector3 local = rect->InverseTransformPoint(world);
+    if (!rect) return false;
+    return RectanglePlane(rect).RayToLocalPoint(ScreenPointToRay(cam, screenPoint), localPoint);
+}
+
+RectTransformUtility::RectanglePlane::RectanglePlane(RectTransform* rect)
+    : plane(PlaneOf(rect)), worldToLocal(rect->worldToLocalMatrix()) {}
+
+bool RectTransformUtility::RectanglePlane::RayToLocalPoint(const Ray& ray, Vector2& localPoint) const {
+    localPoint = Vector2::zero;
+    Vector3 world = Vector3::zero;
+    if (!RaycastPlane(plane, ray, world)) return false;
+    const Vector3 local = worldToLocal.MultiplyPoint3x4(world);
     localPoint = Vector2(local.x, local.y);
     return true;
 }

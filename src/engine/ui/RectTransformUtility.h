@@ -17,6 +17,16 @@ public:
     static bool RectangleContainsScreenPoint(RectTransform* rect, const Vector2& screenPoint, ICanvasCamera* cam,
                                              const Vector4& padding = {});
     static Vector2 WorldToScreenPoint(ICanvasCamera* cam, const Vector3& worldPoint);
+
+    // A rectangle's plane and the way back into its space, taken once for many screen points
+    // while the rectangle stays where it is.
+    struct RectanglePlane {
+        explicit RectanglePlane(RectTransform* rect);
+        // The point where the ray meets the plane, in the rectangle's space; false as above.
+        bool RayToLocalPoint(const Ray& ray, Vector2& localPoint) const;
+        Plane plane;
+        Matrix4x4 worldToLocal;
+    };
 };
 
 }  // namespace engine::ui

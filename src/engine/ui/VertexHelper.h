@@ -32,7 +32,8 @@ public:
                  const Vector4& uv2, const Vector4& uv3, const Vector3& normal, const Vector4& tangent);
     void AddVert(const Vector3& position, const Color32& color, const Vector4& uv0, const Vector4& uv1,
                  const Vector3& normal, const Vector4& tangent);
-    // Inline: the quad generators call these four times per graphic; the vertex is built in place.
+    // Inline: the quad generators call these four times per graphic. Built in place: a vertex
+    // built aside and copied in stalls on its own half-written copy.
     void AddVert(const Vector3& position, const Color32& color, const Vector4& uv0) {
         UIVertex& v = m_Vertices.emplace_back();  // default normal and tangent
         v.position = position;
@@ -44,6 +45,28 @@ public:
         m_Indices.push_back(idx0);
         m_Indices.push_back(idx1);
         m_Indices.push_back(idx2);
+    }
+    // The rect quad of the canvas graphics: corners (x, y), (x, w), (z, w), (z, y) of `pos`
+    // with the same corners of `uv` as uv0, then the triangles (0, 1, 2) and (2, 3, 0) after
+    // the current vertices; what four AddVert and two AddTriangle calls give, in one step.
+    // Each field is stored straight into place: corner arrays or a vertex built aside and
+    // copied in stall on reading back their own half-written stores.
+    void AddRectQuad(const Vector4& pos, const Color32& color, const Vector4& uv) {
+        const int start = currentVertCount();
+        auto corner = [&](float x, float y, float u, float v) {
+            UIVertex& out = m_Vertices.emplace_back();  // default normal and tangent
+            out.position.x = x;
+            out.position.y = y;
+            out.color = color;
+            out.uv0.x = u;
+            out.uv0.y = v;
+        };
+        corner(pos.x, pos.y, uv.x, uv.y);
+        corner(pos.x, pos.w, uv.x, uv.w);
+        corner(pos.z, pos.w, uv.z, uv.w);
+        corner(pos.z, pos.y, uv.z, uv.y);
+        AddTriangle(start, start + 1, start + 2);
+        AddTriangle(start + 2, start + 3, start);
     }
     // Four vertices and the two triangles (0, 1, 2) and (2, 3, 0) after the current ones.
     void AddUIVertexQuad(const UIVertex (&verts)[4]);

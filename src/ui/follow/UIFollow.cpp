@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <typeinfo>
 
 #include "engine/assets/EnumNames.h"
@@ -77,7 +78,8 @@ void UIFollow::set_SortingOrder(int value) {
 UIFollowSorter* UIFollow::Sorter() const { return m_Sorter.Get(); }
 
 engine::ui::RectTransform* UIFollow::RectTransform() {
-    if (!m_RectTransform.Get()) m_RectTransform = dynamic_cast<engine::ui::RectTransform*>(transform());
+    if (engine::ui::RectTransform* rect = m_RectTransform.Get()) return rect;
+    m_RectTransform = dynamic_cast<engine::ui::RectTransform*>(transform());
     return m_RectTransform.Get();
 }
 
@@ -89,8 +91,13 @@ RenderCamera* UIFollow::GetCanvasRenderCamera(engine::ui::Canvas* canvas) {
 }
 
 UIFollow::Validation UIFollow::Validate() {
+    Pass pass;
+    return Validate(pass);
+}
+
+UIFollow::Validation UIFollow::Validate(Pass& pass) {
     Validation v;
-    v.camera = Camera();
+    v.camera = pass.CameraOf(*this);
     if (m_Mode == UIFollowMode::Position) {
         v.point = m_Position;
         v.valid = true;
@@ -112,61 +119,68 @@ UIFollow::Validation UIFollow::Validate() {
 }
 
 bool UIFollow::HasTransformChanged(RenderCamera* renderCamera) const {
-    return HasTransformChanged(renderCamera, m_Mode == UIFollowMode::Transform ? m_Target.Get() : nullptr);
+    engine::Transform* target = m_Mode == UIFollowMode::Transform ? m_Target.Get() : nullptr;
+    return HasTransformChanged(ProjectionOf(renderCamera), target, target ? target->position() : Vector3::zero);
 }
 
-bool UIFollow::HasTransformChanged(RenderCamera* renderCamera, engine::Transform* target) const {
+bool UIFollow::HasTransformChanged(const Projection* camera, engine::Transform* target, const Vector3& targetPosition) const {
     if (m_Mode == UIFollowMode::Transform) {
         if (target) {
-            if (target->position() != m_CachedTargetPosition || target->localScale() != m_CachedTargetScale) return true;
+            if (targetPosition != m_CachedTargetPosition || target->localScale() != m_CachedTargetScale) return true;
         }
     }
-    if (renderCamera) {
-        engine::Transform* t = renderCamera->transform();
-        if (t->position() != m_CachedCameraPosition || t->rotation() != m_CachedCameraRotation) return true;
-        if (renderCamera->orthographic() != m_Orthographic) return true;
-        const float size = renderCamera->orthographic() ? renderCamera->orthographicSize() : renderCamera->fieldOfView();
+    if (camera) {
+        if (camera->version == m_UnchangedCameraVersion) return false;
+        if (camera->position != m_CachedCameraPosition || camera->rotation != m_CachedCameraRotation) return true;
+        if (camera->orthographic != m_Orthographic) return true;
+        const float size = camera->orthographic ? camera->orthographicSize : camera->fieldOfView;
         if (size != m_FovOrSize) return true;
+        m_UnchangedCameraVersion = camera->version;
     }
     return false;
 }
 
 void UIFollow::RecordTransforms(RenderCamera* renderCamera) {
-    engine::Transform* target = m_Mode == UIFollowMode::Transform ? m_Target.Get() : nullptr;
+    RecordTransforms(ProjectionOf(renderCamera), m_Mode == UIFollowMode::Transform ? m_Target.Get() : nullptr);
+}
+
+void UIFollow::RecordTransforms(const Projection* camera, engine::Transform* target) {
     if (target) {
         m_CachedTargetPosition = target->position();
         m_CachedTargetScale = target->localScale();
     } else if (m_Mode == UIFollowMode::Position) {
         m_CachedTargetScale = Vector3::one;
     }
-    if (renderCamera) {
-        engine::Transform* t = renderCamera->transform();
-        m_CachedCameraPosition = t->position();
-        m_CachedCameraRotation = t->rotation();
-        m_Orthographic = renderCamera->orthographic();
-        m_FovOrSize = m_Orthographic ? renderCamera->orthographicSize() : renderCamera->fieldOfView();
+    if (camera) {
+        m_CachedCameraPosition = camera->position;
+        m_CachedCameraRotation = camera->rotation;
+        m_Orthographic = camera->orthographic;
+        m_FovOrSize = m_Orthographic ? camera->orthographicSize : camera->fieldOfView;
+        m_UnchangedCameraVersion = 0;
     }
 }
 
-void UIFollow::UpdateDistance(RenderCamera* renderCamera, const Vector3& point) {
-    if (!renderCamera) {
+void UIFollow::UpdateDistance(RenderCamera* renderCamera, const Vector3& point) { UpdateDistance(ProjectionOf(renderCamera), point); }
+
+void UIFollow::UpdateDistance(const Projection* camera, const Vector3& point) {
+    if (!camera) {
         m_Distance = point.z;
         return;
     }
-    engine::Transform* t = renderCamera->transform();
-    const Vector3 forward = t->forward();
-    const Vector3 toPoint = point - t->position();
+    const Vector3 forward = camera->forward;
+    const Vector3 toPoint = point - camera->position;
     const float sqr = Vector3::Dot(forward, forward);
     const Vector3 projection = sqr < engine::Mathf::Epsilon ? Vector3::zero : forward * (Vector3::Dot(toPoint, forward) / sqr);
     const float length = projection.magnitude();
     m_Distance = Vector3::Dot(projection, forward) < 0 ? -length : length;
 }
 
-void UIFollow::CalculateDistanceScale(RenderCamera* renderCamera, bool isUI) {
+void UIFollow::CalculateDistanceScale(RenderCamera* renderCamera, bool isUI) { CalculateDistanceScale(ProjectionOf(renderCamera), isUI); }
+
+void UIFollow::CalculateDistanceScale(const Projection* camera, bool isUI) {
     float d = 1;
-    if (renderCamera && !isUI && m_ScaleByDistance)
-        d = renderCamera->orthographic() ? renderCamera->orthographicSize()
-                                         : RenderCamera::FieldOfViewToFocalLength(renderCamera->fieldOfView(), m_Distance);
+    if (camera && !isUI && m_ScaleByDistance)
+        d = camera->orthographic ? camera->orthographicSize : RenderCamera::FocalLengthFromTanHalfFov(camera->rawTanHalfFov, m_Distance);
     float scale = m_Scale / d;
     // 0 / 0 has no size: the smallest allowed one, never a NaN on the transform.
     if (std::isnan(scale)) scale = m_MinScale;
@@ -179,26 +193,71 @@ Vector3 UIFollow::CalculateOffset(bool isUI) const {
     return Vector3::Scale(offset, m_CachedTargetScale);
 }
 
+RenderCamera* UIFollow::Pass::CameraOf(UIFollow& follow) {
+    // Elements that store the same camera resolve it the same way.
+    const engine::ObjectRegistry::Handle stored = follow.m_Camera.handle();
+    if (m_HasCamera && stored.slot == m_StoredCamera.slot && stored.generation == m_StoredCamera.generation) {
+        follow.m_Camera = m_ChosenCameraRef;
+        return m_ChosenCamera;
+    }
+    m_ChosenCamera = follow.Camera();
+    m_ChosenCameraRef = follow.m_Camera;
+    m_StoredCamera = stored;
+    m_HasCamera = true;
+    return m_ChosenCamera;
+}
+
+const RenderCamera::Projection* UIFollow::Pass::ProjectionOf(RenderCamera* camera) {
+    if (camera != m_ProjectedCamera || !m_Projection) {
+        m_ProjectedCamera = camera;
+        m_Projection = UIFollow::ProjectionOf(camera);
+    }
+    return m_Projection;
+}
+
+bool UIFollow::Pass::ScreenPointToLocalPoint(engine::ui::RectTransform* parent, engine::ui::Canvas* canvas, const Vector2& screenPoint,
+                                             Vector2& localPoint) {
+    if (canvas != m_CameraCanvas || !canvas) {
+        m_CameraCanvas = canvas;
+        m_CanvasCamera = GetCanvasRenderCamera(canvas);
+    }
+    if (parent != m_PlaneParent || parent->poseVersion() != m_PlanePose) {
+        m_Plane.emplace(parent);
+        m_PlaneParent = parent;
+        m_PlanePose = parent->poseVersion();
+    }
+    return m_Plane->RayToLocalPoint(engine::ui::RectTransformUtility::ScreenPointToRay(m_CanvasCamera, screenPoint), localPoint);
+}
+
 void UIFollow::OnCanvasesRender() {
+    Pass pass;
+    OnCanvasesRender(pass);
+}
+
+namespace {
+bool SameBits(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+}  // namespace
+
+void UIFollow::OnCanvasesRender(Pass& pass) {
     m_HasChanged = false;
-    const Validation v = Validate();
+    const Validation v = Validate(pass);
     engine::ui::RectTransform* rect = RectTransform();
     if (!rect) return;
 
-    if (v.valid && (m_IsDirty || HasTransformChanged(v.camera, v.target))) {
-        engine::ui::RectTransform* parent = m_Parent.Get();
+    const Projection* camera = v.valid ? pass.ProjectionOf(v.camera) : nullptr;
+    if (v.valid && (m_IsDirty || HasTransformChanged(camera, v.target, v.point))) {
+        engine::ui::RectTransform* parent = pass.ParentOf(*this);
         if (!parent) return;
-        RecordTransforms(v.camera);
-        UpdateDistance(v.camera, v.point);
-        CalculateDistanceScale(v.camera, v.isUI);
+        RecordTransforms(camera, v.target);
+        UpdateDistance(camera, v.point);
+        CalculateDistanceScale(camera, v.isUI);
         const Vector3 offset = CalculateOffset(v.isUI);
         Vector3 point = v.point;
         if (!v.isUI) point += offset;
-        const Vector3 screen = v.camera ? v.camera->WorldToScreenPoint(point) : point;
+        const Vector3 screen = camera ? camera->WorldToScreenPoint(point) : point;
         Vector2 local;
         m_IsLocalPointValid = std::isfinite(screen.x) && std::isfinite(screen.y) &&
-                              engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-                                  parent, Vector2(screen.x, screen.y), GetCanvasRenderCamera(m_Canvas.Get()), local);
+                              pass.ScreenPointToLocalPoint(parent, pass.CanvasOf(*this), Vector2(screen.x, screen.y), local);
         if (m_IsLocalPointValid) {
             // Anchored at the parent's centre, whatever the parent's pivot.
             m_LocalPoint = local - parent->rect().center();
@@ -215,16 +274,25 @@ void UIFollow::OnCanvasesRender() {
 
     if (m_IsLocalPointValid && (m_IsDirty || m_CurrentFrame != engine::Time::frameCount())) {
         const Vector2 centre(0.5f, 0.5f);
-        if (rect->anchorMin().x != 0.5f || rect->anchorMin().y != 0.5f) rect->set_anchorMin(centre);
-        if (rect->anchorMax().x != 0.5f || rect->anchorMax().y != 0.5f) rect->set_anchorMax(centre);
+        const bool anchorMin = rect->anchorMin().x != 0.5f || rect->anchorMin().y != 0.5f;
+        if (anchorMin) rect->set_anchorMin(centre);
+        const bool anchorMax = rect->anchorMax().x != 0.5f || rect->anchorMax().y != 0.5f;
+        if (anchorMax) rect->set_anchorMax(centre);
         const float t = std::clamp(m_Interval, 0.0f, 1.0f);
         const Vector2 from = rect->anchoredPosition();
         rect->set_anchoredPosition(from + (m_LocalPoint - from) * t);
         const Vector3 scale = m_ScaleWithTarget ? m_CachedTargetScale * m_LocalScale : Vector3::one * m_LocalScale;
-        rect->set_localScale(scale);
+        // The same scale again would only mark the element and its children moved.
+        if (!SameBits(rect->localScale(), scale)) rect->set_localScale(scale);
         m_CachedLocalScale = scale;
         m_IsLocalPointValid = (rect->anchoredPosition() - m_LocalPoint).sqrMagnitude() > MINEST_DISTANCE;
         m_CurrentFrame = engine::Time::frameCount();
+        // A resized rectangle tells its listeners, who may change anything; a moved one moves
+        // what sits under it, a camera too.
+        if (anchorMin || anchorMax)
+            pass.Forget();
+        else if (rect->childCount() > 0)
+            pass.ForgetProjection();
     }
     m_IsDirty = false;
 }

@@ -3,6 +3,7 @@
 // another UI element: it projects the target through the right camera into its parent's
 // rectangle, eases towards that point, scales with the distance and keeps an offset.
 #include <cstdint>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UIBehaviour.h"
 
 namespace engine::content {
@@ -34,6 +36,7 @@ enum class UIFollowMode : std::int32_t { Transform = 0, Position = 1 };
 class UIFollow : public engine::ui::UIBehaviour {
 public:
     ENGINE_TYPE_NAME("CV.UISystem.UIFollow")
+    class Pass;
     // Squared canvas units below which the element counts as arrived.
     static constexpr float MINEST_DISTANCE = 0.0001f;
 
@@ -80,13 +83,58 @@ public:
         engine::Transform* target = nullptr;  // in Transform mode
     };
     Validation Validate();
+    Validation Validate(Pass& pass);
     bool HasTransformChanged(engine::render::Camera* renderCamera) const;
     void RecordTransforms(engine::render::Camera* renderCamera);
     void UpdateDistance(engine::render::Camera* renderCamera, const engine::Vector3& point);
     void CalculateDistanceScale(engine::render::Camera* renderCamera, bool isUI);
     engine::Vector3 CalculateOffset(bool isUI) const;
+    // What the elements of one tracker pass share: the camera the last element resolved and its
+    // projection, the last parent and canvas looked up, the last parent's plane (while it stays
+    // put) and the last canvas's render camera. Elements move only themselves and what sits
+    // under them; whatever else may change anything calls Forget.
+    class Pass {
+    public:
+        engine::render::Camera* CameraOf(UIFollow& follow);
+        const engine::render::Camera::Projection* ProjectionOf(engine::render::Camera* camera);
+        engine::ui::RectTransform* ParentOf(const UIFollow& follow) { return m_Parent.Get(follow.m_Parent); }
+        engine::ui::Canvas* CanvasOf(const UIFollow& follow) { return m_Canvas.Get(follow.m_Canvas); }
+        bool ScreenPointToLocalPoint(engine::ui::RectTransform* parent, engine::ui::Canvas* canvas, const engine::Vector2& screenPoint,
+                                     engine::Vector2& localPoint);
+        // A camera may sit under an element that moved.
+        void ForgetProjection() { m_ProjectedCamera = nullptr; }
+        void Forget() { *this = Pass(); }
+
+    private:
+        template <typename T>
+        struct Resolved {
+            engine::ObjectRegistry::Handle handle;
+            T* object = nullptr;
+            T* Get(const engine::ObjRef<T>& ref) {
+                const engine::ObjectRegistry::Handle h = ref.handle();
+                if (object && h.slot == handle.slot && h.generation == handle.generation) return object;
+                handle = h;
+                object = ref.Get();
+                return object;
+            }
+        };
+        bool m_HasCamera = false;
+        engine::ObjectRegistry::Handle m_StoredCamera;
+        engine::ObjRef<engine::render::Camera> m_ChosenCameraRef;
+        engine::render::Camera* m_ChosenCamera = nullptr;
+        engine::render::Camera* m_ProjectedCamera = nullptr;
+        const engine::render::Camera::Projection* m_Projection = nullptr;
+        Resolved<engine::ui::RectTransform> m_Parent;
+        Resolved<engine::ui::Canvas> m_Canvas;
+        engine::ui::RectTransform* m_PlaneParent = nullptr;
+        std::uint64_t m_PlanePose = 0;
+        std::optional<engine::ui::RectTransformUtility::RectanglePlane> m_Plane;
+        engine::ui::Canvas* m_CameraCanvas = nullptr;
+        engine::render::Camera* m_CanvasCamera = nullptr;
+    };
     // The tracker's step before the canvases render.
     void OnCanvasesRender();
+    void OnCanvasesRender(Pass& pass);
     // The camera a canvas draws with: none for a screen overlay.
     static engine::render::Camera* GetCanvasRenderCamera(engine::ui::Canvas* canvas);
     void RegisterFollowSorter(UIFollowSorter* sorter);
@@ -111,7 +159,12 @@ protected:
 private:
     friend class UIFollowSorter;
     void Leave();
-    bool HasTransformChanged(engine::render::Camera* renderCamera, engine::Transform* target) const;
+    using Projection = engine::render::Camera::Projection;
+    bool HasTransformChanged(const Projection* camera, engine::Transform* target, const engine::Vector3& targetPosition) const;
+    void RecordTransforms(const Projection* camera, engine::Transform* target);
+    void UpdateDistance(const Projection* camera, const engine::Vector3& point);
+    void CalculateDistanceScale(const Projection* camera, bool isUI);
+    static const Projection* ProjectionOf(engine::render::Camera* camera) { return camera ? &camera->projection() : nullptr; }
 
     UIFollowMode m_Mode = UIFollowMode::Transform;
     engine::ObjRef<engine::Transform> m_Target;
@@ -142,6 +195,9 @@ private:
     bool m_Orthographic = false;
     float m_FovOrSize = 0;
     engine::Vector3 m_CachedLocalScale{1, 1, 1};
+    // The camera projection last found equal to the recorded camera pose and lens: the same
+    // version compares equal again without reading them.
+    mutable std::uint64_t m_UnchangedCameraVersion = 0;
 
     float m_Distance = 0;
     bool m_HasChanged = false;

@@ -58,11 +58,12 @@ void UIFollowTracker::TrackSorter(UIFollowSorter* sorter) {
 void UIFollowTracker::UntrackSorter(UIFollowSorter* sorter) { Remove(s_Sorters, sorter); }
 
 void UIFollowTracker::RenderCanvases() {
+    UIFollow::Pass pass;
     // By index: an element that leaves during the pass shortens the list under us.
     for (std::size_t i = 0; i < s_Tracked.size(); ++i) {
         UIFollow* follow = s_Tracked[i].Get();
         if (!follow || !follow->isActiveAndEnabled()) continue;
-        engine::Guarded([follow] { follow->OnCanvasesRender(); });
+        if (!engine::Guarded([follow, &pass] { follow->OnCanvasesRender(pass); })) pass.Forget();
     }
     for (std::size_t i = 0; i < s_Sorters.size(); ++i) {
         UIFollowSorter* sorter = s_Sorters[i].Get();

@@ -111,6 +111,40 @@ TEST_F(BundleTest, WriterRefusesWhatTheReaderWould) {
     EXPECT_EQ(writer.assetCount(), 1u);
 }
 
+// Names of every length the index hashes differently (under 8 bytes, 8 to 16, longer), many
+// enough that probes wrap around the table; the same name once more is refused at the end.
+TEST_F(BundleTest, EveryNameIsFoundAmongMany) {
+    BundleWriter writer("many");
+    std::string error;
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i) {
+        std::string name = std::to_string(i);
+        name.insert(0, static_cast<std::size_t>(i % 40), 'n');
+        names.push_back(name);
+        ASSERT_TRUE(writer.Add(name, "text", std::string_view(name), error)) << error;
+    }
+    std::vector<std::byte> built;
+    ASSERT_TRUE(writer.Build(built, error)) << error;
+    auto bundle = Bundle::FromMemory(built, "many", error);
+    ASSERT_TRUE(bundle) << error;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto* asset = bundle->Find(names[i]);
+        ASSERT_EQ(asset, &bundle->assets()[i]) << names[i];
+        EXPECT_EQ(bundle->Text(names[i]), names[i]);
+        EXPECT_EQ(bundle->Find(names[i] + "x"), nullptr) << names[i];
+    }
+    EXPECT_EQ(bundle->Find(""), nullptr);
+
+    // The manifest as written, with the first name repeated as a last entry.
+    std::uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length |= static_cast<std::uint32_t>(built[8 + i]) << (8 * i);
+    std::string manifest(reinterpret_cast<const char*>(built.data()) + kBundleHeaderSize, length);
+    manifest.insert(manifest.size() - 2, R"(,{"name":")" + names[0] + R"(","type":"text","offset":0,"size":1})");
+    std::string payload(reinterpret_cast<const char*>(built.data()) + kBundleHeaderSize + length, built.size() - kBundleHeaderSize - length);
+    EXPECT_EQ(Bundle::FromMemory(RawBundle(manifest, payload), "twice", error), nullptr);
+    EXPECT_NE(error.find("asset name '" + names[0] + "' appears twice"), std::string::npos) << error;
+}
+
 TEST_F(BundleTest, MalformedFilesAreRefusedNamingTheFile) {
     const std::string ok = R"({"bundleName":"b","assets":[{"name":"a","type":"text","offset":0,"size":4}]})";
     auto asset = [](const std::string& fields) { return R"({"bundleName":"b","assets":[)" + fields + "]}"; };

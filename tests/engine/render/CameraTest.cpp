@@ -56,6 +56,70 @@ TEST_F(CameraTest, ConversionsMatchHandComputedPointsAndRoundTrip) {
     }
 }
 
+// The camera keeps what its conversions need between calls: each thing they depend on, changed
+// between two frames, must give what a camera that never cached anything gives.
+TEST_F(CameraTest, EveryChangeBetweenFramesReachesTheCachedConversions) {
+    struct Case {
+        const char* name;
+        void (*change)(Camera&, Transform& rig);
+    };
+    const Case cases[] = {
+        {"position", [](Camera& c, Transform&) { c.transform()->set_position({1, 2, -3}); }},
+        {"rotation", [](Camera& c, Transform&) { c.transform()->set_rotation(Quaternion::Euler(5, -20, 3)); }},
+        {"parent moved", [](Camera&, Transform& rig) { rig.set_position({0, 4, 0}); }},
+        {"parent turned", [](Camera&, Transform& rig) { rig.set_rotation(Quaternion::Euler(0, 30, 0)); }},
+        {"field of view", [](Camera& c, Transform&) { c.set_fieldOfView(35); }},
+        {"orthographic", [](Camera& c, Transform&) { c.set_orthographic(true); }},
+        {"orthographic size", [](Camera& c, Transform&) {
+             c.set_orthographic(true);
+             c.set_orthographicSize(9);
+         }},
+        {"near plane", [](Camera& c, Transform&) { c.set_nearClipPlane(2); }},
+        {"far plane", [](Camera& c, Transform&) { c.set_farClipPlane(50); }},
+        {"viewport rect", [](Camera& c, Transform&) { c.set_rect(Rect(0.25f, 0, 0.5f, 1)); }},
+        {"aspect", [](Camera& c, Transform&) { c.set_aspect(2); }},
+        {"screen size", [](Camera&, Transform&) { Screen::SetResolution(1920, 1080); }},
+    };
+    const auto same = [](const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    const auto expectSame = [&](const Camera& cached, const Camera& fresh) {
+        const Vector3 world(1.5f, -2, 12), screen(300, 700, 9);
+        const Vector3 a = cached.WorldToScreenPoint(world), b = fresh.WorldToScreenPoint(world);
+        EXPECT_TRUE(same(a, b)) << a.ToString() << " against " << b.ToString();
+        const Vector3 c = cached.ScreenToWorldPoint(screen), d = fresh.ScreenToWorldPoint(screen);
+        EXPECT_TRUE(same(c, d)) << c.ToString() << " against " << d.ToString();
+        const Ray r = cached.ScreenPointToRay(Vector2(200, 100)), q = fresh.ScreenPointToRay(Vector2(200, 100));
+        EXPECT_TRUE(same(r.origin(), q.origin()) && same(r.direction(), q.direction())) << r.ToString() << " against " << q.ToString();
+        const Matrix4x4 m = cached.projectionMatrix() * cached.worldToCameraMatrix();
+        const Matrix4x4 n = fresh.projectionMatrix() * fresh.worldToCameraMatrix();
+        for (int i = 0; i < 16; ++i) EXPECT_EQ(m[i], n[i]) << "matrix element " << i;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* rig = GameObject::Create("Rig");
+        Camera* cached = MakeCamera("Cached", 0, -1, {0, 1, -10});
+        cached->transform()->SetParent(rig->transform(), true);
+        expectSame(*cached, *cached);  // fills the cache
+        Step();
+        c.change(*cached, *rig->transform());
+        Step();
+        // Built after the change, with the same settings and the same place under the rig.
+        Camera* fresh = MakeCamera("Fresh", 0, -1);
+        fresh->transform()->SetParent(rig->transform(), false);
+        fresh->transform()->set_localPosition(cached->transform()->localPosition());
+        fresh->transform()->set_localRotation(cached->transform()->localRotation());
+        fresh->set_orthographic(cached->orthographic());
+        fresh->set_orthographicSize(cached->orthographicSize());
+        fresh->set_fieldOfView(cached->fieldOfView());
+        fresh->set_nearClipPlane(cached->nearClipPlane());
+        fresh->set_farClipPlane(cached->farClipPlane());
+        fresh->set_rect(cached->rect());
+        fresh->set_aspect(cached->aspect());
+        expectSame(*cached, *fresh);
+        Object::DestroyImmediate(rig);
+        Screen::SetResolution(1080, 1920);
+    }
+}
+
 TEST_F(CameraTest, RayThroughTheScreenCentreRunsAlongTheForwardAxis) {
     for (bool ortho : {false, true}) {
         SCOPED_TRACE(ortho ? "orthographic" : "perspective");

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "UITestSupport.h"
 #include "engine/ui/Image.h"
@@ -175,6 +176,54 @@ TEST_F(GraphicTest, MeshModifiersRunInComponentOrderAndOnlyWhileActive) {
     Step();
     EXPECT_EQ(image->mesh().vertices.size(), 4u);
     EXPECT_FLOAT_EQ(image->mesh().vertices[0].position.x, -49);
+}
+
+// A modifier that is a plain component: adding or removing it dirties nothing by itself.
+class AddTen : public UIBehaviour, public IMeshModifier {
+public:
+    void ModifyMesh(VertexHelper& vh) override {
+        UIVertex v;
+        for (int i = 0; i < vh.currentVertCount(); ++i)
+            if (vh.PopulateUIVertex(v, i)) {
+                v.position.x += 10;
+                vh.SetUIVertex(v, i);
+            }
+    }
+};
+
+TEST_F(GraphicTest, ModifierChangesBetweenRebuildsReachTheNextMesh) {
+    // The graphic keeps what it found on its object between rebuilds: every change to the
+    // object's components must show in the next mesh.
+    Image* image = MakeImage({100, 100});
+    GameObject* go = image->gameObject();
+    AddTen* plain = nullptr;
+    AddTen* second = nullptr;
+    AddOne* effect = nullptr;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float firstX;
+        std::size_t vertices;
+    };
+    const Case cases[] = {
+        {"no modifier", [] {}, -50, 4},
+        {"a plain modifier added", [&] { plain = go->AddComponent<AddTen>(); }, -40, 4},
+        {"an effect added after it", [&] { effect = go->AddComponent<AddOne>(); }, -39, 4},
+        {"the effect disabled", [&] { effect->set_enabled(false); }, -40, 4},
+        {"the effect enabled", [&] { effect->set_enabled(true); }, -39, 4},
+        {"a doubler added last", [&] { go->AddComponent<Double>(); }, -78, 6},
+        {"the plain one destroyed now", [&] { Object::DestroyImmediate(plain); }, -98, 6},
+        {"a second plain one added", [&] { second = go->AddComponent<AddTen>(); }, -88, 6},
+        {"it marked for destruction", [&] { Object::Destroy(second); }, -98, 6},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        image->SetVerticesDirty();  // a plain modifier does not dirty the graphic itself
+        Step();
+        const UIMesh& m = image->mesh();
+        ASSERT_EQ(m.vertices.size(), c.vertices) << c.what;
+        EXPECT_FLOAT_EQ(m.vertices[0].position.x, c.firstX) << c.what;
+    }
 }
 
 TEST_F(GraphicTest, RebuildHappensOnceBeforeRenderingAndOnlyWhenDirty) {

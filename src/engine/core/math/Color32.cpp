@@ -4,18 +4,6 @@
 
 namespace engine {
 
-namespace {
-
-std::uint8_t ToByte(float channel) {
-    // NaN survives Clamp01, so it is mapped to 0 here.
-    if (std::isnan(channel)) return 0;
-    return static_cast<std::uint8_t>(Mathf::Round(Mathf::Clamp01(channel) * 255.0f));
-}
-
-}  // namespace
-
-Color32::Color32(const Color& c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
-
 std::uint8_t& Color32::operator[](int index) {
     switch (index) {
         case 0: return r;

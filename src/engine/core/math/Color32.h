@@ -17,7 +17,8 @@ struct Color32 {
     constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
         : r(r_), g(g_), b(b_), a(a_) {}
     // Each channel clamped to 0..1, times 255 and rounded to nearest, halves to even.
-    Color32(const Color& c);
+    // Inline: every graphic's mesh rebuild converts its colour.
+    Color32(const Color& c) : r(ToByte(c.r)), g(ToByte(c.g)), b(ToByte(c.b)), a(ToByte(c.a)) {}
     // Each channel divided by 255.
     constexpr operator Color() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
 
@@ -27,6 +28,15 @@ struct Color32 {
     std::string ToString() const;
 
     friend constexpr bool operator==(const Color32&, const Color32&) = default;
+
+private:
+    static std::uint8_t ToByte(float channel) {
+        // NaN survives Clamp01, so it is mapped to 0 here.
+        if (channel != channel) return 0;
+        // 0..255 plus 2^23 keeps no fraction bits: the sum rounds halves to even, as Mathf::Round.
+        constexpr float kWhole = 8388608.0f;
+        return static_cast<std::uint8_t>((Mathf::Clamp01(channel) * 255.0f + kWhole) - kWhole);
+    }
 };
 
 }  // namespace engine
