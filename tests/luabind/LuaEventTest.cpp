@@ -178,6 +178,34 @@ TEST_F(LuaEventTest, AThrowingListenerEndsThatInvokeOnly) {
     EXPECT_EQ(Calls(), "first 2,second 2");
 }
 
+// Listeners whose values are not plain values of the event's environment.
+TEST_F(LuaEventTest, ForeignTablesAreRefusedGoneEnvironmentsSkippedAndNoTableIsNil) {
+    Run("function h(self, v) log('h', tostring(self), v) end");
+    lua_State* L = m_System->luaEnv()->State();
+    const int top = lua_gettop(L);
+    engine::lua::Env other;
+    {
+        LuaEvent<std::int32_t> foreign;
+        foreign.AddListener(Eval<Ref>("h"), other.NewTable());
+        ClearCalls();
+        try {
+            foreign.Invoke(1);
+            ADD_FAILURE() << "a table of another environment was passed";
+        } catch (const std::logic_error& e) {
+            EXPECT_STREQ(e.what(), "lua: a Ref of another environment");
+        }
+        EXPECT_EQ(Calls(), "");
+        EXPECT_EQ(lua_gettop(L), top);
+    }
+    LuaEvent<std::int32_t> event;
+    event.AddListener(std::move(other.DoString("return function() error('never') end").at(0)), other.NewTable());
+    event.AddListener(Eval<Ref>("h"), Table());
+    other.Dispose();
+    ClearCalls();
+    event.Invoke(3);
+    EXPECT_EQ(Calls(), "h nil 3");
+}
+
 TEST_F(LuaEventTest, ListenersAddedDuringAnInvokeWaitForTheNextOne) {
     Run(R"(
         ev = CV.Lua.LuaEvent_Int32.New()

@@ -66,7 +66,7 @@ void PushHandleCache(lua_State* L, const void* domain) {
     throw ArgError(index, std::string(expected) + " expected, got " + ValueTypeName(L, index));
 }
 
-void Stack<Ref>::Push(lua_State* L, const Ref& v) {
+void Stack<Ref>::PushOther(lua_State* L, const Ref& v) {
     if (v.Valid() && v.Core().get() != EnvCore::From(L)) throw std::logic_error("lua: a Ref of another environment");
     v.Push(L);
 }

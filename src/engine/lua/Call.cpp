@@ -1,6 +1,8 @@
 #include "engine/lua/Call.h"
 
 #include "engine/lua/Box.h"
+#include "engine/lua/Error.h"
+#include "engine/lua/Function.h"
 
 namespace engine::lua {
 
@@ -32,6 +34,20 @@ std::string ErrorText(lua_State* L, int index) {
     if (!text) return std::string("(error object is a ") + luaL_typename(L, index) + " value)";
     return std::string(text, size);
 }
+
+namespace detail {
+
+void ThrowUncallable(const Ref& ref) {
+    throw LuaError(ref.Core() ? "lua: the function's environment is gone" : "lua: empty function");
+}
+
+void ThrowCallError(lua_State* L, int base) {
+    std::string message = ErrorText(L, -1);
+    lua_settop(L, base);
+    throw LuaError(message);
+}
+
+}  // namespace detail
 
 const char* ValueTypeName(lua_State* L, int index) {
     if (Box* box = ToBox(L, index)) return box->type->name.c_str();

@@ -12,6 +12,54 @@
 
 namespace engine::lua {
 
+// A value already held in the registry of the state it is pushed onto: the holder checked
+// that once, when it took the value, so a push is a bare registry read.
+struct RegistrySlot {
+    int index;
+};
+template <>
+struct Stack<RegistrySlot> {
+    static void Push(lua_State* L, RegistrySlot slot) { lua_rawgeti(L, LUA_REGISTRYINDEX, slot.index); }
+};
+
+namespace detail {
+// Out of line, so a call's inline path stays short.
+[[noreturn]] void ThrowUncallable(const Ref& ref);
+// The error text on top of the stack as a LuaError, after resetting the stack to base.
+[[noreturn]] void ThrowCallError(lua_State* L, int base);
+
+// Calls the registry's function `fn` (nil when negative) with args, protected, Traceback as
+// handler, and leaves the stack as it found it: the one call path of Function and of the
+// bound calls that hold their function's registry slot themselves. A are the parameter types.
+template <typename R, typename... A>
+[[gnu::always_inline]] inline R CallRegistered(lua_State* L, int fn, A&&... args) {
+    const int base = lua_gettop(L);
+    lua_pushcfunction(L, Traceback);
+    if (fn >= 0) [[likely]] lua_rawgeti(L, LUA_REGISTRYINDEX, fn);
+    else lua_pushnil(L);
+    try {
+        (PushAny<A>(L, std::forward<A>(args)), ...);
+    } catch (...) {
+        lua_settop(L, base);
+        throw;
+    }
+    constexpr int kResults = std::is_void_v<R> ? 0 : 1;
+    if (lua_pcall(L, sizeof...(A), kResults, base + 1) != LUA_OK) [[unlikely]] ThrowCallError(L, base);
+    if constexpr (std::is_void_v<R>) {
+        lua_settop(L, base);
+    } else {
+        try {
+            R result = Stack<Plain<R>>::Check(L, base + 2);
+            lua_settop(L, base);
+            return result;
+        } catch (const ArgError& e) {
+            lua_settop(L, base);
+            throw LuaError(std::string("lua: bad result (") + e.what() + ")");
+        }
+    }
+}
+}  // namespace detail
+
 template <typename R, typename... Args>
 class Function<R(Args...)> {
 public:
@@ -24,35 +72,10 @@ public:
     const Ref& ref() const { return m_Ref; }
 
     R operator()(Args... args) const {
-        lua_State* L = m_Ref.State();
-        if (!L) throw LuaError(m_Ref.Core() ? "lua: the function's environment is gone" : "lua: empty function");
-        const int base = lua_gettop(L);
-        lua_pushcfunction(L, Traceback);
-        m_Ref.Push(L);
-        try {
-            (PushAny<Args>(L, std::forward<Args>(args)), ...);
-        } catch (...) {
-            lua_settop(L, base);
-            throw;
-        }
-        constexpr int kResults = std::is_void_v<R> ? 0 : 1;
-        if (lua_pcall(L, sizeof...(Args), kResults, base + 1) != LUA_OK) [[unlikely]] {
-            std::string message = ErrorText(L, -1);
-            lua_settop(L, base);
-            throw LuaError(message);
-        }
-        if constexpr (std::is_void_v<R>) {
-            lua_settop(L, base);
-        } else {
-            try {
-                R result = Stack<Plain<R>>::Check(L, base + 2);
-                lua_settop(L, base);
-                return result;
-            } catch (const ArgError& e) {
-                lua_settop(L, base);
-                throw LuaError(std::string("lua: bad result (") + e.what() + ")");
-            }
-        }
+        const EnvCore* core = m_Ref.Core().get();
+        if (m_Ref.RegistryIndex() == LUA_NOREF || !core || !core->alive) [[unlikely]]
+            detail::ThrowUncallable(m_Ref);
+        return detail::CallRegistered<R, Args...>(core->L, m_Ref.RegistryIndex(), std::forward<Args>(args)...);
     }
 
     Result<R> TryCall(Args... args) const noexcept {

@@ -214,7 +214,16 @@ template <>
 struct Stack<Ref> {
     static int Match(lua_State*, int) { return 1; }
     static Ref Check(lua_State* L, int i) { return Ref::FromStack(L, i); }
-    static void Push(lua_State* L, const Ref& v);
+    // Inline: every table or function handed to a Lua call comes through here.
+    static void Push(lua_State* L, const Ref& v) {
+        const EnvCore* core = v.Core().get();
+        if (v.RegistryIndex() >= 0 && core && core->alive && core == EnvCore::From(L)) [[likely]]
+            lua_rawgeti(L, LUA_REGISTRYINDEX, v.RegistryIndex());
+        else
+            PushOther(L, v);
+    }
+    // Nil, an invalid Ref, or one of another environment (which throws).
+    static void PushOther(lua_State* L, const Ref& v);
     static std::string Name(lua_State*) { return "value"; }
 };
 

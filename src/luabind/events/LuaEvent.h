@@ -25,19 +25,16 @@ public:
     void AddListener(engine::lua::Ref function, const LuaTable& target) { LuaEventBase::AddListener(target, std::move(function)); }
     void RemoveListener(const engine::lua::Ref& function, const LuaTable& target) { LuaEventBase::RemoveListener(target, function); }
 
-    void Invoke(const Ts&... values) {
-        // A copy of the snapshot: a nested invoke may replace the event's own.
+    // Inline where it is called: what an invoke adds to its calls is a few tests and a count.
+    [[gnu::always_inline]] void Invoke(const Ts&... values) {
+        // A hold on the snapshot: a nested invoke may replace the event's own.
         LuaEventInvokableCallList::Snapshot calls = PrepareInvoke();
         for (const auto& call : *calls) {
-            const void* kind = call->TypedKind();
-            if (kind == Call::Kind()) {
-                static_cast<Call*>(call.get())->InvokeTyped(values...);
-            } else if (kind == LuaEventInvokableCall<>::Kind()) {
-                static_cast<LuaEventInvokableCall<>*>(call.get())->InvokeTyped();
-            } else {
-                FillArray(values...);
-                call->Invoke(std::span<const std::any>(m_InvokeArray.data(), m_InvokeArray.size()));
-            }
+            LuaEventBaseInvokableCall* c = call.get();
+            if (c->TypedKind() == Call::Kind()) [[likely]]
+                static_cast<Call*>(c)->InvokeDirect(values...);
+            else
+                InvokeOther(*c, values...);
         }
     }
 
@@ -46,6 +43,18 @@ public:
     }
 
 private:
+    // Calls of another kind: without values, cached, or typed for other values (untyped form).
+    [[gnu::noinline]] void InvokeOther(LuaEventBaseInvokableCall& call, const Ts&... values) {
+        const void* kind = call.TypedKind();
+        if (kind == LuaEventInvokableCall<>::Kind()) {
+            static_cast<LuaEventInvokableCall<>&>(call).InvokeDirect();
+        } else if (kind == LuaEventBaseInvokableCall::CachedKind()) {
+            call.Invoke(std::span<const std::any>());  // passes its own value
+        } else {
+            FillArray(values...);
+            call.Invoke(std::span<const std::any>(m_InvokeArray.data(), m_InvokeArray.size()));
+        }
+    }
     void FillArray(const Ts&... values) {
         if (m_InvokeArray.size() != sizeof...(Ts)) m_InvokeArray.assign(sizeof...(Ts), std::any());
         std::size_t i = 0;

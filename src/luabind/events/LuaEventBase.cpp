@@ -53,6 +53,15 @@ void LuaEventBase::RebuildPersistentCalls() {
     m_CallsDirty = false;
 }
 
+void LuaEventBase::PrepareCalls() {
+    if (m_CallsDirty) {
+        RebuildPersistentCalls();
+    } else if (m_Calls.HasDynamicCalls()) {
+        for (const auto& call : m_Calls.persistentCalls()) call->Validate(*this);
+    }
+    m_Calls.RebuildIfNeeded();
+}
+
 void LuaEventBase::Invoke(std::span<const std::any> args) {
     LuaEventInvokableCallList::Snapshot calls = PrepareInvoke();
     for (const auto& call : *calls) call->Invoke(args);

@@ -40,9 +40,11 @@ public:
     // The untyped invoke: every call's Invoke(array).
     void Invoke(std::span<const std::any> args);
     // Resolves or re-targets the stored calls, then gives the executing list.
-    const LuaEventInvokableCallList::Snapshot& PrepareInvoke() {
-        RebuildPersistentCallsIfNeeded();
-        return m_Calls.PrepareInvoke();
+    // Most invokes find nothing to resolve, re-target or rebuild: one test. Stale stored calls
+    // always leave the list unready (dirtying them clears the list's stored calls).
+    LuaEventInvokableCallList::Snapshot PrepareInvoke() {
+        if (!m_Calls.Ready()) [[unlikely]] PrepareCalls();
+        return m_Calls.Hold();
     }
 
     std::size_t GetPersistentEventCount() const { return m_PersistentCalls.Count(); }
@@ -90,13 +92,10 @@ public:
     bool callsDirty() const { return m_CallsDirty; }
 
 protected:
-    void RebuildPersistentCallsIfNeeded() {
-        if (m_CallsDirty) return RebuildPersistentCalls();
-        for (const auto& call : m_Calls.persistentCalls()) call->Validate(*this);
-    }
     LuaEventInvokableCallList m_Calls;
 
 private:
+    void PrepareCalls();
     void RebuildPersistentCalls();
     void CheckIndex(std::size_t index) const;
     bool RegisterObject(std::size_t index, LuaBinding* target, const std::string& methodName, engine::Object* argument);

@@ -51,8 +51,10 @@ public:
     // the controller changes.
     void MarkDynamic(LuaBinding* owner, std::string methodName, LuaEventListenerMode mode);
     void Validate(LuaEventBase& event) {
-        if (m_Owner.handle().slot != 0) Follow(event);  // only calls bound to a controller move
+        if (IsDynamic()) Follow(event);
     }
+    // Bound to a controller (only such calls move); set before the call joins a list.
+    bool IsDynamic() const { return m_Owner.handle().slot != 0; }
     // Same target table and same function; a call without a function matches nothing.
     bool Find(const LuaTable& target, const engine::lua::Ref& function) const;
 
@@ -60,13 +62,18 @@ public:
     virtual const engine::lua::Ref& method() const = 0;
     LuaBinding* owner() const;
 
-    // The kind of typed call this is (shared by a typed call and its cached kind); a field,
-    // not a virtual call, since every invoke asks it of every call.
+    // The kind of typed call this is; a field, not a virtual call, since every invoke asks it
+    // of every call. Cached calls, whatever their argument, share one kind of their own.
     const void* TypedKind() const { return m_Kind; }
+    static const void* CachedKind() {
+        static const char s_Kind = 0;
+        return &s_Kind;
+    }
 
 protected:
     virtual void SetMethod(engine::lua::Ref function) = 0;
     void Follow(LuaEventBase& event);
+    // Replaced only together with the method (SetMethod follows), which re-reads its slot.
     LuaTable m_Target;
     engine::ObjRef<LuaBinding> m_Owner;
     std::string m_MethodName;
@@ -89,7 +96,7 @@ public:
     }
 
     LuaEventInvokableCall(LuaTable target, engine::lua::Ref function)
-        : LuaEventBaseInvokableCall(std::move(target), Kind()), m_Fn(std::move(function)), m_HasMethod(static_cast<bool>(m_Fn)) {}
+        : LuaEventInvokableCall(std::move(target), std::move(function), Kind()) {}
 
     void Invoke(std::span<const std::any> args) override {
         if constexpr (sizeof...(Ts) == 0) {
@@ -102,23 +109,43 @@ public:
             CallWith(args, std::index_sequence_for<Ts...>{});
         }
     }
-    virtual void InvokeTyped(const Ts&... values) {
-        if (Callable()) m_Fn(m_Target, values...);
+    virtual void InvokeTyped(const Ts&... values) { InvokeDirect(values...); }
+    // The call itself, for callers that know this is no cached call: nothing is looked up or
+    // checked again that could not have changed since the function and table were set.
+    void InvokeDirect(const Ts&... values) {
+        const engine::lua::EnvCore* core = m_FnCore;
+        if (!core || !core->alive) return;
+        if (m_TargetSlot < 0) [[unlikely]]
+            return m_Fn(m_Target, values...);  // nil, gone or foreign: the checked push decides
+        engine::lua::detail::CallRegistered<void, engine::lua::RegistrySlot, const Ts&...>(
+            core->L, m_Fn.ref().RegistryIndex(), engine::lua::RegistrySlot{m_TargetSlot}, values...);
     }
 
     const engine::lua::Ref& method() const override { return m_Fn.ref(); }
 
 protected:
+    LuaEventInvokableCall(LuaTable target, engine::lua::Ref function, const void* kind)
+        : LuaEventBaseInvokableCall(std::move(target), kind), m_Fn(std::move(function)) {
+        Bound();
+    }
     void SetMethod(engine::lua::Ref function) override {
         m_Fn = Fn(std::move(function));
-        m_HasMethod = static_cast<bool>(m_Fn);
+        Bound();
     }
-    // Holds a function (a value's type never changes) of a living environment.
-    bool Callable() const { return m_HasMethod && m_Fn.ref().Valid(); }
     Fn m_Fn;
-    bool m_HasMethod;
 
 private:
+    // After the function or the table changed: what every call would otherwise check again.
+    void Bound() {
+        m_FnCore = m_Fn ? m_Fn.ref().Core().get() : nullptr;
+        const engine::lua::Ref& target = m_Target.ref();
+        m_TargetSlot = m_FnCore && target.Core().get() == m_FnCore ? target.RegistryIndex() : -1;
+    }
+    // The function's environment while it holds a function, else null.
+    const engine::lua::EnvCore* m_FnCore = nullptr;
+    // The table's registry slot in that environment; negative: pushed through the checked path.
+    int m_TargetSlot = -1;
+
     template <std::size_t... I>
     static void CheckTypes(std::span<const std::any> args, std::index_sequence<I...>) {
         (CheckType<Ts>(args[I], I), ...);
@@ -149,15 +176,14 @@ template <typename T>
 class LuaEventCachedInvokableCall final : public LuaEventInvokableCall<T> {
 public:
     LuaEventCachedInvokableCall(LuaTable target, engine::lua::Ref function, T argument)
-        : LuaEventInvokableCall<T>(std::move(target), std::move(function)), m_Arg(std::move(argument)) {}
+        : LuaEventInvokableCall<T>(std::move(target), std::move(function), LuaEventBaseInvokableCall::CachedKind()),
+          m_Arg(std::move(argument)) {}
 
     void Invoke(std::span<const std::any>) override { Call(); }
     void InvokeTyped(const T&) override { Call(); }
 
 private:
-    void Call() {
-        if (this->Callable()) this->m_Fn(this->m_Target, m_Arg);
-    }
+    void Call() { this->InvokeDirect(m_Arg); }
     T m_Arg;
 };
 

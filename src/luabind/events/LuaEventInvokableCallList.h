@@ -2,6 +2,7 @@
 // The bound calls of one event: the resolved stored calls, then the runtime ones. Invokes walk
 // an immutable snapshot of the executing list, rebuilt only after a change, so a listener
 // added, removed or invoked again during an invoke cannot disturb the walk in progress.
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -28,17 +29,27 @@ public:
         return *this;
     }
     ~LuaEventCallSnapshot() {
-        if (m_Block && --m_Block->refs == 0) delete m_Block;
+        if (m_Block && --m_Block->refs == 0) [[unlikely]] Free(m_Block);
     }
 
     const std::vector<CallPtr>& operator*() const { return m_Block ? m_Block->calls : Empty(); }
     const std::vector<CallPtr>* operator->() const { return &**this; }
+
+    // A copy of a built snapshot (one that holds a list, empty or not): no test for none.
+    static LuaEventCallSnapshot HoldBuilt(const LuaEventCallSnapshot& built) {
+        LuaEventCallSnapshot held;
+        held.m_Block = built.m_Block;
+        ++held.m_Block->refs;
+        return held;
+    }
 
 private:
     struct Block {
         std::vector<CallPtr> calls;
         int refs;
     };
+    // Out of line: the release of the last hold is rare and long.
+    [[gnu::noinline]] static void Free(Block* block) { delete block; }
     static const std::vector<CallPtr>& Empty() {
         static const std::vector<CallPtr> s_Empty;
         return s_Empty;
@@ -60,16 +71,27 @@ public:
 
     std::size_t Count() const { return m_PersistentCalls.size() + m_RuntimeCalls.size(); }
     const std::vector<CallPtr>& persistentCalls() const { return m_PersistentCalls; }
+    // A stored call follows its owner's controller and must be validated before each invoke.
+    bool HasDynamicCalls() const { return (m_Pending & kDynamic) != 0; }
 
-    // The list invokes walk; the same snapshot until the next change.
-    const Snapshot& PrepareInvoke() { return m_NeedsUpdate ? Rebuild() : m_ExecutingCalls; }
+    // Nothing to rebuild and no call to re-target: an invoke may take the snapshot as it is.
+    // False until the first rebuild, and after every change.
+    bool Ready() const { return m_Pending == 0; }
+    void RebuildIfNeeded() {
+        if (m_Pending & kRebuild) Rebuild();
+    }
+    // The list invokes walk, held for the walk; the same snapshot until the next change.
+    // After RebuildIfNeeded() or while Ready().
+    Snapshot Hold() const { return Snapshot::HoldBuilt(m_ExecutingCalls); }
 
 private:
-    const Snapshot& Rebuild();
+    static constexpr std::uint8_t kRebuild = 1;  // the snapshot is stale (or was never built)
+    static constexpr std::uint8_t kDynamic = 2;  // some stored call follows a controller
+    void Rebuild();
     std::vector<CallPtr> m_PersistentCalls;
     std::vector<CallPtr> m_RuntimeCalls;
     Snapshot m_ExecutingCalls;
-    bool m_NeedsUpdate = true;
+    std::uint8_t m_Pending = kRebuild;
 };
 
 }  // namespace CV::Lua

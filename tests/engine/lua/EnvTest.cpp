@@ -1,4 +1,5 @@
 #include <atomic>
+#include <functional>
 #include <map>
 #include <thread>
 #include <vector>
@@ -241,6 +242,36 @@ TEST_F(EnvTest, RefsGoInertWhenTheEnvIsGone) {
     EXPECT_TRUE(table.ref().IsNil());
     env.Tick();
     env.Dispose();
+}
+
+// The checks a call makes before it reaches Lua, each with its own text; none leaves anything
+// on the stack.
+TEST_F(EnvTest, CallsRefuseEmptyGoneAndForeignValues) {
+    Run("function selfOf(self) return tostring(self) end");
+    auto selfOf = env.GetFunction<std::string(const Table&)>("selfOf");
+    Env other;
+    Function<std::string(const Table&)> gone(std::move(other.DoString("return function() return 'x' end").at(0)));
+    Table foreign = other.NewTable();
+    EXPECT_EQ(selfOf(Table()), "nil");  // an empty table passes nil
+
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        std::string text;
+    } cases[] = {
+        {"empty", [] { Function<void()>()(); }, "lua: empty function"},
+        {"foreign", [&] { selfOf(foreign); }, "lua: a Ref of another environment"},
+        {"gone", [&] { other.Dispose(); gone(Table()); }, "lua: the function's environment is gone"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.what << " was called";
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.text) << c.what;
+        }
+        EXPECT_EQ(Top(), 0) << c.what;
+    }
 }
 
 TEST_F(EnvTest, RefsDroppedOnOtherThreadsAreReleasedAtTheNextTick) {
