@@ -33,6 +33,7 @@ public:
 
 protected:
     UIWrapItem() = default;
+    ~UIWrapItem() override;
 
 private:
     void SetVisible(bool visible);
@@ -44,7 +45,8 @@ private:
     bool m_Pending = false;
 
     static inline int s_DeferDepth = 0;
-    static inline std::vector<engine::ObjRef<UIWrapItem<>>> s_Pending;
+    // Plain pointers: an item leaves the list when it is deleted.
+    static inline std::vector<UIWrapItem<>*> s_Pending;
 };
 
 // An item filled with entries of type T.

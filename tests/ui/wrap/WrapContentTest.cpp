@@ -140,6 +140,23 @@ TEST_F(WrapContentTest, AThrowingShowHookLeavesTheListUpdatingLater) {
     EXPECT_EQ(Shown(), Range(8, 13));
 }
 
+TEST_F(WrapContentTest, AnItemDeletedWhileItsGroupChangeWaitsIsSkipped) {
+    MakeVertical(20);
+    Step();
+    auto* first = content->GetItemByIndex(0);
+    auto* second = content->GetItemByIndex(1);
+    ASSERT_TRUE(first && second);
+    {
+        CV::UIWrapItem<>::DeferGroupChanges defer;
+        content->Release(0);
+        content->Release(1);
+        EXPECT_EQ(second->canvasGroup()->alpha(), 1) << "waits for the end of the update";
+        Object::DestroyImmediate(first->gameObject());
+    }
+    EXPECT_EQ(second->canvasGroup()->alpha(), 0);
+    EXPECT_FALSE(second->canvasGroup()->blocksRaycasts());
+}
+
 TEST_F(WrapContentTest, ShowOutsideTheDataAnswersNone) {
     MakeVertical(3);
     EXPECT_EQ(content->Show(3, false), nullptr);
