@@ -25,6 +25,11 @@ namespace engine::content {
 
 namespace {
 
+// Written so that offset + size cannot wrap.
+bool FitsPayload(std::uint64_t offset, std::uint64_t size, std::uint64_t payloadSize) {
+    return size <= payloadSize && offset <= payloadSize - size;
+}
+
 // Where the parser stands: depth 0 outside, 1 in the root object, 2 in "assets", 3 in an
 // asset. Values of unknown keys are skipped whole, however deep.
 class ManifestSax {
@@ -252,8 +257,7 @@ private:
         if ((m_Seen & (kOffset | kSize)) != (kOffset | kSize)) {
             return Stop(Format("asset '{0}' has no whole non-negative offset and size", m_Asset.name));
         }
-        // Written so that offset + size cannot wrap.
-        if (m_Asset.size > m_PayloadSize || m_Asset.offset > m_PayloadSize - m_Asset.size) {
+        if (!FitsPayload(m_Asset.offset, m_Asset.size, m_PayloadSize)) {
             return Stop(Format("asset '{0}' (offset {1}, size {2}) lies outside the {3}-byte payload", m_Asset.name,
                                m_Asset.offset, m_Asset.size, m_PayloadSize));
         }
@@ -481,7 +485,7 @@ private:
                 m_At = start;
                 if (!SpacedAsset(asset)) return false;
             }
-            if (asset.name.empty() || asset.size > m_PayloadSize || asset.offset > m_PayloadSize - asset.size) return false;
+            if (asset.name.empty() || !FitsPayload(asset.offset, asset.size, m_PayloadSize)) return false;
             // Entries mostly share a type: ask the list only when it changes.
             if (!SameText(asset.type, m_LastType)) {
                 if (!IsKnownBundleAssetType(asset.type)) return false;

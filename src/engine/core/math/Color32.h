@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/math/Color.h"
+#include "engine/core/math/Mathf.h"
 
 namespace engine {
 
@@ -33,9 +34,7 @@ private:
     static std::uint8_t ToByte(float channel) {
         // NaN survives Clamp01, so it is mapped to 0 here.
         if (channel != channel) return 0;
-        // 0..255 plus 2^23 keeps no fraction bits: the sum rounds halves to even, as Mathf::Round.
-        constexpr float kWhole = 8388608.0f;
-        return static_cast<std::uint8_t>((Mathf::Clamp01(channel) * 255.0f + kWhole) - kWhole);
+        return static_cast<std::uint8_t>(Mathf::Round(Mathf::Clamp01(channel) * 255.0f));
     }
 };
 

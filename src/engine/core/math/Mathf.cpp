@@ -35,17 +35,6 @@ float Mathf::SmoothDampAngle(float current, float target, float& currentVelocity
                       deltaTime);
 }
 
-float Mathf::Round(float f) {
-    // From 2^23 on every float is whole; NaN fails the comparison and comes back as it is.
-    constexpr float kWhole = 8388608.0f;
-    if (!(std::fabs(f) < kWhole) || f == 0.0f) return f;
-    // Adding and taking away 2^23 leaves no fraction bits: the sum is rounded to a whole
-    // number, halves to even (the default rounding mode). Colours convert with this per
-    // vertex, where the floor and remainder steps cost several times as much.
-    const float shift = std::copysign(kWhole, f);
-    return (f + shift) - shift;
-}
-
 namespace {
 
 // float -> int without the undefined behaviour of an out-of-range cast.

@@ -84,7 +84,17 @@ struct Mathf {
                                  float maxSpeed, float deltaTime);
 
     // Rounds to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
-    static float Round(float f);
+    // Inline: colours convert with it per vertex.
+    static float Round(float f) {
+        // From 2^23 on every float is whole; NaN fails the comparison and comes back as it is.
+        constexpr float kWhole = 8388608.0f;
+        if (!(std::fabs(f) < kWhole) || f == 0.0f) return f;
+        // Adding and taking away 2^23 leaves no fraction bits: the sum is rounded to a whole
+        // number, halves to even (the default rounding mode), far cheaper than floor and
+        // remainder steps.
+        const float shift = std::copysign(kWhole, f);
+        return (f + shift) - shift;
+    }
     // The Int forms saturate at the int range and give 0 for NaN.
     static int RoundToInt(float f);
     static int FloorToInt(float f);
